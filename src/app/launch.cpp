@@ -1,0 +1,54 @@
+#include "app/wallpaper_app.hpp"
+#include "support/log.hpp"
+#include "surface/wallpaper_surface.hpp"
+
+namespace velmo {
+namespace {
+
+constexpr double firstRunNoteDelay = 0.6;
+
+const char* text(bool value) { return value ? "true" : "false"; }
+
+} // namespace
+
+void WallpaperApp::applicationDidFinishLaunching() {
+    log("launch " + version() + " from " + platform_.bundle.bundlePath().string() + " view " + cameraView_ +
+        " paused " + text(userPaused_) + " login " + text(atLogin_));
+    quitOtherCopies();
+
+    const auto screens = platform_.windowServer.screens();
+    if (screens.empty()) {
+        platform_.application.terminate();
+        return;
+    }
+    const platform::Rect frame = screens.front();
+
+    window_ = std::make_unique<WallpaperWindow>(platform_.windowServer, frame, platform::window_style::borderless,
+                                                platform::BackingStore::buffered, false);
+    applyWallpaperWindowSettings(**window_, name_, wallpaperLevel_, *this);
+
+    viewer_ = makeWallpaperView(platform_.webViews, platform::Rect{{0, 0}, frame.size}, handler_);
+    viewer_->setNavigationDelegate(this);
+    (*window_)->setContentView(*viewer_);
+
+    buildStatusMenu();
+    observeNewerCopies();
+    observeSystem();
+    observeDisplay();
+
+    (*window_)->orderFrontRegardless();
+    appliedRate_.reset();
+    viewer_->loadRequest(entryRequest());
+
+    if (!atLogin_) platform_.runLoop.runAfter(firstRunNoteDelay, [this] { tellItIsOn(false); });
+}
+
+bool WallpaperApp::applicationShouldHandleReopen(bool) {
+    log("reopened");
+    if (window_) (*window_)->orderFrontRegardless();
+    refreshRate();
+    tellItIsOn(true);
+    return true;
+}
+
+} // namespace velmo

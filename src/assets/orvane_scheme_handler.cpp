@@ -1,0 +1,75 @@
+#include "assets/orvane_scheme_handler.hpp"
+
+#include "assets/asset_path.hpp"
+#include "assets/mapped_file.hpp"
+#include "assets/mime_types.hpp"
+#include "assets/pack_name.hpp"
+#include "velmo/lzfse.hpp"
+
+namespace velmo {
+namespace {
+
+constexpr std::string_view notFoundBody = "Not found";
+
+void respond(platform::SchemeTask& task, const platform::Url& url, int status, std::string_view contentType,
+             const platform::Bytes& body) {
+    platform::HeaderFields headers{
+        {"Content-Type", std::string(contentType)},
+        {"Content-Length", std::to_string(body.size())},
+        {"Cache-Control", "no-cache"},
+        {"Access-Control-Allow-Origin", "*"},
+    };
+    const auto response = platform::HttpResponse::make(url, status, "HTTP/1.1", std::move(headers));
+    if (!response) {
+        task.didFailWithError(platform::makeUrlError(platform::url_error::cannotParseResponse));
+        return;
+    }
+    task.didReceiveResponse(*response);
+    task.didReceiveData(body);
+    task.didFinish();
+}
+
+} // namespace
+
+OrvaneSchemeHandler::OrvaneSchemeHandler(const platform::Bundle& bundle) {
+    if (const auto resources = bundle.resourcePath())
+        root_ = std::filesystem::path(standardizedPath((std::filesystem::absolute(*resources) / "orvanes").string()));
+}
+
+std::filesystem::path OrvaneSchemeHandler::packed(const std::filesystem::path& folder, std::string_view assetPath) {
+    return folder / packFileName(assetPath);
+}
+
+std::optional<platform::Bytes> OrvaneSchemeHandler::readPacked(const std::filesystem::path& packFile) {
+    const auto file = MappedFile::open(packFile);
+    if (!file) return std::nullopt;
+    auto unpacked = lzfse::decodeAll(file->bytes());
+    if (!unpacked) return std::nullopt;
+    return std::move(unpacked).value();
+}
+
+void OrvaneSchemeHandler::startURLSchemeTask(platform::SchemeTask& task) {
+    const auto& url = task.requestUrl();
+    if (!url || url->host() != host || !root_) {
+        task.didFailWithError(platform::makeUrlError(platform::url_error::badURL));
+        return;
+    }
+    const std::string rootPath = root_->string();
+    const auto assetPath = containedAssetPath(rootPath, requestedAssetPath(url->path()));
+    if (!assetPath) {
+        respond(task, *url, 403, "text/plain", {});
+        return;
+    }
+    const auto body = readPacked(packed(*root_, *assetPath));
+    if (!body) {
+        respond(task, *url, 404, "text/plain", platform::bytesOf(notFoundBody));
+        return;
+    }
+    respond(task, *url, 200, mimeTypeForExtension(pathExtension(*assetPath)), *body);
+}
+
+void OrvaneSchemeHandler::stopURLSchemeTask(platform::SchemeTask&) {
+    // Every task is finished inside the call that started it, so there is nothing left to stop.
+}
+
+} // namespace velmo

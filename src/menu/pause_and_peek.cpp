@@ -1,0 +1,33 @@
+#include "app/wallpaper_app.hpp"
+
+namespace velmo {
+namespace {
+
+constexpr double peekDuration = 4.0;
+constexpr std::string_view wallpaperPausedKey = "wallpaperPaused";
+
+} // namespace
+
+void WallpaperApp::peek() {
+    if (peekTimer_) peekTimer_->invalidate();
+    (*window_)->setLevel(platform::floatingWindowLevel);
+    (*window_)->orderFrontRegardless();
+    refreshRate();
+    peekTimer_ = platform_.runLoop.scheduleTimer(peekDuration, false, [this] {
+        platform_.runLoop.runOnMain([this] { restoreLevelAfterPeek(); });
+    });
+}
+
+void WallpaperApp::restoreLevelAfterPeek() {
+    (*window_)->setLevel(wallpaperLevel_);
+    (*window_)->orderFrontRegardless();
+    refreshRate();
+}
+
+void WallpaperApp::togglePause() {
+    userPaused_ = !userPaused_;
+    platform_.userDefaults.setBool(wallpaperPausedKey, userPaused_);
+    refreshRate();
+}
+
+} // namespace velmo

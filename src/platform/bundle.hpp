@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/image.hpp"
+#include "platform/value.hpp"
+
+namespace velmo::platform {
+
+inline constexpr std::string_view displayNameKey = "CFBundleDisplayName";
+inline constexpr std::string_view shortVersionKey = "CFBundleShortVersionString";
+
+// The application's own folder: its information values, resources and images.
+class Bundle {
+public:
+    virtual ~Bundle() = default;
+    virtual std::filesystem::path bundlePath() const = 0;
+    virtual std::optional<std::string> bundleIdentifier() const = 0;
+    virtual std::optional<std::filesystem::path> resourcePath() const = 0;
+    virtual std::optional<PropertyValue> objectForInfoDictionaryKey(std::string_view key) const = 0;
+    virtual std::optional<Image> imageNamed(std::string_view name) const = 0;
+};
+
+} // namespace velmo::platform

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/alert.hpp"
+#include "platform/application.hpp"
+#include "platform/bundle.hpp"
+#include "platform/clock.hpp"
+#include "platform/login_items.hpp"
+#include "platform/menu.hpp"
+#include "platform/notifications.hpp"
+#include "platform/power_sources.hpp"
+#include "platform/process_info.hpp"
+#include "platform/run_loop.hpp"
+#include "platform/running_applications.hpp"
+#include "platform/status_bar.hpp"
+#include "platform/updater.hpp"
+#include "platform/user_defaults.hpp"
+#include "platform/user_folders.hpp"
+#include "platform/web_view.hpp"
+#include "platform/window.hpp"
+
+namespace velmo::platform {
+
+// Every service of the platform the product uses. A backend owns them; the product only borrows.
+struct Platform {
+    Application& application;
+    RunLoop& runLoop;
+    WindowServer& windowServer;
+    WebViewFactory& webViews;
+    StatusBar& statusBar;
+    AlertPresenter& alerts;
+    UserDefaults& userDefaults;
+    Bundle& bundle;
+    ProcessInfo& processInfo;
+    PowerSources& powerSources;
+    NotificationCenter& workspaceNotifications;
+    NotificationCenter& defaultNotifications;
+    DistributedNotificationCenter& distributedNotifications;
+    RunningApplications& runningApplications;
+    LoginItemService& loginItems;
+    UpdaterFactory& updaters;
+    Clock& clock;
+    UserFolders& folders;
+};
+
+// The process's platform, for the few free functions that, like the log, have no owner to ask.
+// Installed once by the entry point (or a test) before any product code runs.
+void installPlatform(Platform* platform);
+Platform* installedPlatform();
+
+} // namespace velmo::platform

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+namespace velmo::platform {
+
+namespace thermal_state {
+inline constexpr int nominal = 0;
+inline constexpr int fair = 1;
+inline constexpr int serious = 2;
+inline constexpr int critical = 3;
+} // namespace thermal_state
+
+class ProcessInfo {
+public:
+    virtual ~ProcessInfo() = default;
+    virtual std::int32_t processIdentifier() const = 0;
+    // Seconds since the machine started, from a clock that never goes back.
+    virtual double systemUptime() const = 0;
+    virtual bool isLowPowerModeEnabled() const = 0;
+    // One of thermal_state.
+    virtual int thermalState() const = 0;
+};
+
+} // namespace velmo::platform

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/color.hpp"
+#include "platform/geometry.hpp"
+
+namespace velmo::platform {
+
+class WebView;
+
+using WindowLevel = std::int64_t;
+
+inline constexpr WindowLevel floatingWindowLevel = 3;
+
+enum class WindowLevelKey : int { desktopIcon = 18 };
+
+namespace window_style {
+inline constexpr std::uint64_t borderless = 0;
+}
+
+enum class BackingStore : int { buffered = 2 };
+
+namespace collection_behavior {
+inline constexpr std::uint64_t canJoinAllSpaces = 1;
+inline constexpr std::uint64_t stationary = 16;
+inline constexpr std::uint64_t ignoresCycle = 64;
+} // namespace collection_behavior
+
+namespace occlusion_state {
+inline constexpr std::uint64_t visible = 2;
+}
+
+class WindowDelegate {
+public:
+    virtual ~WindowDelegate() = default;
+    virtual void windowDidChangeOcclusionState() = 0;
+};
+
+// What a window may become; the backend asks this instead of deciding itself.
+class WindowRole {
+public:
+    virtual ~WindowRole() = default;
+    virtual bool canBecomeKey() const = 0;
+    virtual bool canBecomeMain() const = 0;
+};
+
+class Window {
+public:
+    virtual ~Window() = default;
+
+    virtual void setTitle(const std::string& title) = 0;
+    virtual void setOpaque(bool opaque) = 0;
+    virtual void setBackgroundColor(Color color) = 0;
+    virtual void setHasShadow(bool hasShadow) = 0;
+    virtual void setReleasedWhenClosed(bool released) = 0;
+    virtual void setIgnoresMouseEvents(bool ignores) = 0;
+    virtual void setCollectionBehavior(std::uint64_t behavior) = 0;
+    virtual void setLevel(WindowLevel level) = 0;
+    virtual WindowLevel level() const = 0;
+    virtual void setDelegate(WindowDelegate* delegate) = 0;
+    virtual void setContentView(WebView& view) = 0;
+    virtual void orderFrontRegardless() = 0;
+    virtual void setFrame(Rect frame, bool display) = 0;
+    virtual Rect frame() const = 0;
+    // Flags of occlusion_state; `visible` set when any part of the window can be seen.
+    virtual std::uint64_t occlusionState() const = 0;
+};
+
+// Screens, window levels and window creation.
+class WindowServer {
+public:
+    virtual ~WindowServer() = default;
+
+    // The frames of the screens in global coordinates; the first one is the first screen.
+    virtual std::vector<Rect> screens() const = 0;
+
+    virtual WindowLevel windowLevelForKey(WindowLevelKey key) const = 0;
+
+    // The role must outlive the window.
+    virtual std::unique_ptr<Window> makeWindow(Rect contentRect, std::uint64_t styleMask, BackingStore backing,
+                                               bool defer, const WindowRole& role) = 0;
+};
+
+} // namespace velmo::platform

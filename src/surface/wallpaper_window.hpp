@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/window.hpp"
+
+namespace velmo {
+
+// The desktop window: it never takes keyboard focus and never becomes the main window.
+class WallpaperWindow final : public platform::WindowRole {
+public:
+    WallpaperWindow(platform::WindowServer& server, platform::Rect contentRect, std::uint64_t styleMask,
+                    platform::BackingStore backing, bool defer)
+        : window_(server.makeWindow(contentRect, styleMask, backing, defer, *this)) {}
+
+    bool canBecomeKey() const override { return false; }
+    bool canBecomeMain() const override { return false; }
+
+    platform::Window* operator->() const { return window_.get(); }
+    platform::Window& operator*() const { return *window_; }
+
+private:
+    std::unique_ptr<platform::Window> window_;
+};
+
+} // namespace velmo

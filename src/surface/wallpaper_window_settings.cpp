@@ -1,0 +1,18 @@
+#include "surface/wallpaper_surface.hpp"
+
+namespace velmo {
+
+void applyWallpaperWindowSettings(platform::Window& window, const std::string& title, platform::WindowLevel level,
+                                  platform::WindowDelegate& delegate) {
+    window.setTitle(title);
+    window.setOpaque(true);
+    window.setBackgroundColor(wallpaperBackgroundColor);
+    window.setHasShadow(false);
+    window.setReleasedWhenClosed(false);
+    window.setIgnoresMouseEvents(true);
+    window.setCollectionBehavior(wallpaperCollectionBehavior);
+    window.setLevel(level);
+    window.setDelegate(&delegate);
+}
+
+} // namespace velmo

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "fake/journal.hpp"
+#include "platform/notifications.hpp"
+
+namespace velmo::fake {
+
+// Delivers synchronously, on the posting thread, to every observer whose name and object match.
+class FakeNotificationCenter final : public platform::NotificationCenter {
+public:
+    FakeNotificationCenter(Journal& journal, std::string label) : journal_(journal), label_(std::move(label)) {}
+
+    void addObserver(std::string name, std::optional<std::string> object, platform::NotificationHandler handler) override;
+
+    void post(const platform::Notification& notification) const;
+    void post(std::string_view name) const { post(platform::Notification{std::string(name), {}, {}, {}}); }
+
+    struct Observer {
+        std::string name;
+        std::optional<std::string> object;
+        platform::NotificationHandler handler;
+    };
+    std::vector<Observer> observers;
+
+private:
+    Journal& journal_;
+    std::string label_;
+};
+
+struct PostedNotification {
+    std::string name;
+    std::optional<std::string> object;
+    platform::UserInfo userInfo;
+    bool deliverImmediately;
+};
+
+class FakeDistributedNotificationCenter final : public platform::DistributedNotificationCenter {
+public:
+    explicit FakeDistributedNotificationCenter(Journal& journal) : journal_(journal) {}
+
+    void addObserver(std::string name, std::optional<std::string> object, platform::SuspensionBehavior suspension,
+                     platform::NotificationHandler handler) override;
+    void postNotification(const std::string& name, const std::optional<std::string>& object,
+                          const platform::UserInfo& userInfo, bool deliverImmediately) override;
+
+    // A notification arriving from another process.
+    void deliver(const platform::Notification& notification) const;
+
+    struct Observer {
+        std::string name;
+        std::optional<std::string> object;
+        platform::SuspensionBehavior suspension;
+        platform::NotificationHandler handler;
+    };
+    std::vector<Observer> observers;
+    std::vector<PostedNotification> posted;
+
+private:
+    Journal& journal_;
+};
+
+} // namespace velmo::fake

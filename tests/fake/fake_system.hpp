@@ -1,0 +1,98 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "fake/fake_run_loop.hpp"
+#include "platform/bundle.hpp"
+#include "platform/clock.hpp"
+#include "platform/power_sources.hpp"
+#include "platform/process_info.hpp"
+#include "platform/user_defaults.hpp"
+#include "platform/user_folders.hpp"
+
+namespace velmo::fake {
+
+class FakeUserDefaults final : public platform::UserDefaults {
+public:
+    std::optional<platform::PropertyValue> objectForKey(std::string_view key) const override;
+    void setObject(std::string_view key, platform::PropertyValue value) override { values[std::string(key)] = value; }
+    void removeObject(std::string_view key) override { values.erase(std::string(key)); }
+
+    std::map<std::string, platform::PropertyValue, std::less<>> values;
+};
+
+class FakeBundle final : public platform::Bundle {
+public:
+    FakeBundle();
+
+    std::filesystem::path bundlePath() const override { return path; }
+    std::optional<std::string> bundleIdentifier() const override { return identifier; }
+    std::optional<std::filesystem::path> resourcePath() const override { return resources; }
+    std::optional<platform::PropertyValue> objectForInfoDictionaryKey(std::string_view key) const override;
+    std::optional<platform::Image> imageNamed(std::string_view name) const override;
+
+    std::filesystem::path path = "/opt/velmo";
+    std::optional<std::string> identifier = "app.velmo.wallpaper";
+    std::optional<std::filesystem::path> resources = std::filesystem::path("/opt/velmo/share/velmo");
+    std::map<std::string, platform::PropertyValue, std::less<>> info;
+    std::map<std::string, std::filesystem::path, std::less<>> images;
+};
+
+// Uptime runs with the virtual clock, from a settable start.
+class FakeProcessInfo final : public platform::ProcessInfo {
+public:
+    explicit FakeProcessInfo(const FakeRunLoop& runLoop) : runLoop_(runLoop) {}
+
+    std::int32_t processIdentifier() const override { return pid; }
+    double systemUptime() const override { return uptimeAtStart + runLoop_.now(); }
+    bool isLowPowerModeEnabled() const override { return lowPowerMode; }
+    int thermalState() const override { return thermal; }
+
+    std::int32_t pid = 4242;
+    double uptimeAtStart = 3600;
+    bool lowPowerMode = false;
+    int thermal = platform::thermal_state::nominal;
+
+private:
+    const FakeRunLoop& runLoop_;
+};
+
+class FakePowerSources final : public platform::PowerSources {
+public:
+    std::optional<std::string> providingPowerSourceType() const override { return type; }
+    std::optional<std::string> type = std::string(platform::acPowerType);
+};
+
+// Wall time runs with the virtual clock, from a fixed moment, in a settable zone.
+class FakeClock final : public platform::Clock {
+public:
+    explicit FakeClock(const FakeRunLoop& runLoop) : runLoop_(runLoop) {}
+
+    std::chrono::system_clock::time_point now() const override;
+    int utcOffsetSeconds(std::chrono::system_clock::time_point) const override { return utcOffset; }
+
+    std::chrono::system_clock::time_point start = std::chrono::sys_days{std::chrono::year{2026} / 12 / 31} +
+                                                  std::chrono::hours{5} + std::chrono::minutes{29};
+    int utcOffset = 0;
+
+private:
+    const FakeRunLoop& runLoop_;
+};
+
+// A fresh temporary folder per platform, removed with it.
+class FakeUserFolders final : public platform::UserFolders {
+public:
+    FakeUserFolders();
+    ~FakeUserFolders() override;
+
+    std::filesystem::path logFolder() const override { return logs; }
+
+    const std::filesystem::path root;
+    std::filesystem::path logs;
+};
+
+} // namespace velmo::fake

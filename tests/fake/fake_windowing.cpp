@@ -1,0 +1,89 @@
+#include "fake/fake_windowing.hpp"
+
+#include "fake/text.hpp"
+
+namespace velmo::fake {
+namespace {
+
+std::string describe(platform::Rect rect) {
+    return number(rect.origin.x) + "," + number(rect.origin.y) + " " + number(rect.size.width) + "x" +
+           number(rect.size.height);
+}
+
+std::string describe(platform::Color color) {
+    return number(color.red) + " " + number(color.green) + " " + number(color.blue) + " " + number(color.alpha);
+}
+
+} // namespace
+
+void FakeWindow::setBackgroundColor(platform::Color color) { record("setBackgroundColor " + describe(color)); }
+
+void FakeWindow::setLevel(platform::WindowLevel level) {
+    level_ = level;
+    record("setLevel " + std::to_string(level));
+}
+
+void FakeWindow::setDelegate(platform::WindowDelegate* delegate) {
+    delegate_ = delegate;
+    record(delegate ? "setDelegate" : "setDelegate none");
+}
+
+void FakeWindow::orderFrontRegardless() {
+    ordered_ = true;
+    record("orderFrontRegardless");
+}
+
+void FakeWindow::setFrame(platform::Rect frame, bool display) {
+    frame_ = frame;
+    record("setFrame " + describe(frame) + (display ? " display" : ""));
+}
+
+void FakeWindow::setVisible(bool visible) {
+    occlusion_ = visible ? platform::occlusion_state::visible : 0;
+    if (delegate_) delegate_->windowDidChangeOcclusionState();
+}
+
+std::unique_ptr<platform::Window> FakeWindowServer::makeWindow(platform::Rect contentRect, std::uint64_t styleMask,
+                                                               platform::BackingStore backing, bool defer,
+                                                               const platform::WindowRole& role) {
+    journal_.record("window.make " + describe(contentRect) + " style " + std::to_string(styleMask) + " backing " +
+                    std::to_string(int(backing)) + (defer ? " defer" : " nodefer"));
+    auto window = std::make_unique<FakeWindow>(journal_, contentRect, role);
+    lastWindow = window.get();
+    return window;
+}
+
+void FakeWebView::setAutoresizingMask(std::uint64_t mask) {
+    autoresizingMask = mask;
+    journal_.record("webView.setAutoresizingMask " + std::to_string(mask));
+}
+
+void FakeWebView::setUnderPageBackgroundColor(platform::Color color) {
+    underPageBackgroundColor = color;
+    journal_.record("webView.setUnderPageBackgroundColor " + describe(color));
+}
+
+void FakeWebView::setNavigationDelegate(platform::NavigationDelegate* delegate) {
+    delegate_ = delegate;
+    journal_.record("webView.setNavigationDelegate");
+}
+
+void FakeWebView::evaluateJavaScript(const std::string& statement) {
+    evaluatedStatements.push_back(statement);
+    journal_.record("webView.evaluateJavaScript " + statement);
+}
+
+void FakeWebView::loadRequest(const platform::UrlRequest& request) {
+    loadedRequests.push_back(request);
+    journal_.record("webView.loadRequest " + request.url.string());
+}
+
+std::unique_ptr<platform::WebView> FakeWebViewFactory::makeWebView(platform::Rect frame,
+                                                                   const platform::WebViewConfiguration& configuration) {
+    journal_.record("webView.make " + describe(frame));
+    auto view = std::make_unique<FakeWebView>(journal_, frame, configuration);
+    lastView = view.get();
+    return view;
+}
+
+} // namespace velmo::fake
