@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "running_app.hpp"
+
+namespace velmo {
+namespace {
+
+using testing::Lines;
+using testing::RunningApp;
+
+struct DecisionCase {
+    const char* label;
+    std::function<void(RunningApp&)> condition;
+    const char* logLine;
+    const char* statement;
+};
+
+// The first finished load tells the page its rate, whatever constrains it.
+TEST(FrameRateGovernor, DecisionTable) {
+    const DecisionCase cases[] = {
+        {"mains, nominal", [](auto&) {}, "rate 60", "window.__wallpaperSetRate?.(60)"},
+        {"battery", [](auto& r) { r.fake.powerSources.type = "Battery Power"; }, "rate 30", "window.__wallpaperSetRate?.(30)"},
+        {"battery, other spelling", [](auto& r) { r.fake.powerSources.type = "battery power"; }, "rate 60", "window.__wallpaperSetRate?.(60)"},
+        {"no power source answer", [](auto& r) { r.fake.powerSources.type.reset(); }, "rate 60", "window.__wallpaperSetRate?.(60)"},
+        {"low-power mode", [](auto& r) { r.fake.processInfo.lowPowerMode = true; }, "rate 30", "window.__wallpaperSetRate?.(30)"},
+        {"thermal fair", [](auto& r) { r.fake.processInfo.thermal = 1; }, "rate 60", "window.__wallpaperSetRate?.(60)"},
+        {"thermal serious", [](auto& r) { r.fake.processInfo.thermal = 2; }, "rate 30", "window.__wallpaperSetRate?.(30)"},
+        {"thermal critical", [](auto& r) { r.fake.processInfo.thermal = 3; }, "rate 30", "window.__wallpaperSetRate?.(30)"},
+        {"thermal unknown value", [](auto& r) { r.fake.processInfo.thermal = 7; }, "rate 60", "window.__wallpaperSetRate?.(60)"},
+        {"covered", [](auto& r) { r.window().setVisible(false); }, "rate 0 (not on screen)", "window.__wallpaperSetRate?.(0)"},
+        {"sleeping", [](auto& r) { r.fake.workspaceNotifications.post(platform::notification_names::workspaceWillSleep); },
+         "rate 0 (not on screen)", "window.__wallpaperSetRate?.(0)"},
+        {"session inactive", [](auto& r) { r.fake.workspaceNotifications.post(platform::notification_names::workspaceSessionDidResignActive); },
+         "rate 0 (not on screen)", "window.__wallpaperSetRate?.(0)"},
+        {"paused", [](auto& r) { r.app->togglePause(); }, "rate 0 (paused in menu)", "window.__wallpaperSetRate?.(0)"},
+        {"paused, battery", [](auto& r) { r.app->togglePause(); r.fake.powerSources.type = "Battery Power"; },
+         "rate 0 (paused in menu)", "window.__wallpaperSetRate?.(0)"},
+    };
+    for (const auto& c : cases) {
+        RunningApp running(testing::quietLaunch);
+        c.condition(running);
+        running.newLogLines();
+        running.newStatements();
+
+        running.view().finishLoading();
+        EXPECT_EQ(running.newLogLines(), Lines{c.logLine}) << c.label;
+        EXPECT_EQ(running.newStatements(), Lines{c.statement}) << c.label;
+    }
+}
+
+TEST(FrameRateGovernor, PausedAndNotOnScreenNamesBothReasons) {
+    RunningApp running([](auto& f) {
+        testing::quietLaunch(f);
+        f.userDefaults.setBool("wallpaperPaused", true);
+    });
+    running.fake.workspaceNotifications.post(platform::notification_names::workspaceScreensDidSleep);
+    running.newLogLines();
+    running.view().finishLoading();
+    EXPECT_EQ(running.newLogLines(), Lines{"rate 0 (paused in menu) (not on screen)"});
+}
+
+TEST(FrameRateGovernor, UnchangedInputsWriteAndSendNothing) {
+    RunningApp running(testing::quietLaunch);
+    running.finishLoadAndSettle();
+    running.app->refreshRate();
+    running.app->refreshRate();
+    running.fake.runLoop.advance(45); // three polls
+    EXPECT_EQ(running.newLogLines(), Lines{});
+    EXPECT_EQ(running.newStatements(), Lines{});
+}
+
+TEST(FrameRateGovernor, EveryFinishedLoadTellsThePageAgain) {
+    RunningApp running(testing::quietLaunch);
+    running.finishLoadAndSettle();
+    running.view().finishLoading();
+    EXPECT_EQ(running.newLogLines(), Lines{"rate 60"});
+    EXPECT_EQ(running.newStatements(), Lines{"window.__wallpaperSetRate?.(60)"});
+}
+
+TEST(FrameRateGovernor, NothingHappensBeforeTheWebViewExists) {
+    fake::FakePlatform fake;
+    WallpaperApp app(fake.platform());
+    app.refreshRate();
+    EXPECT_TRUE(fake.logMessages().empty());
+}
+
+TEST(FrameRateGovernor, UnpluggedCableReachesThirtyWithinOnePoll) {
+    RunningApp running(testing::quietLaunch);
+    running.fake.runLoop.advance(10);
+    running.finishLoadAndSettle();
+    running.fake.powerSources.type = "Battery Power";
+    running.fake.runLoop.advance(4.9); // the poll is due 15 s after launch
+    EXPECT_EQ(running.newLogLines(), Lines{});
+    running.fake.runLoop.advance(0.2);
+    EXPECT_EQ(running.newLogLines(), Lines{"rate 30"});
+    running.fake.powerSources.type = "AC Power";
+    running.fake.runLoop.advance(15);
+    EXPECT_EQ(running.newLogLines(), Lines{"rate 60"});
+}
+
+} // namespace
+} // namespace velmo

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "running_app.hpp"
+
+namespace velmo {
+namespace {
+
+namespace names = platform::notification_names;
+using testing::Lines;
+using testing::RunningApp;
+
+using Step = std::function<void(RunningApp&)>;
+
+Step post(std::string_view name) {
+    return [name](RunningApp& r) { r.fake.workspaceNotifications.post(name); };
+}
+Step postDefault(std::string_view name) {
+    return [name](RunningApp& r) { r.fake.defaultNotifications.post(name); };
+}
+const Step sleepMachine = post(names::workspaceWillSleep);
+const Step sleepScreens = post(names::workspaceScreensDidSleep);
+const Step wakeMachine = post(names::workspaceDidWake);
+const Step wakeScreens = post(names::workspaceScreensDidWake);
+const Step resignSession = post(names::workspaceSessionDidResignActive);
+const Step activateSession = post(names::workspaceSessionDidBecomeActive);
+const Step cover = [](RunningApp& r) { r.window().setVisible(false); };
+const Step uncover = [](RunningApp& r) { r.window().setVisible(true); };
+const Step crash = [](RunningApp& r) { r.view().terminateContentProcess(); };
+const Step finishLoad = [](RunningApp& r) { r.view().finishLoading(); };
+const Step pause = [](RunningApp& r) { r.app->togglePause(); };
+const Step reloadCommand = [](RunningApp& r) { r.app->reload(); };
+Step wait(double seconds) {
+    return [seconds](RunningApp& r) { r.fake.runLoop.advance(seconds); };
+}
+Step thermal(int state) {
+    return [state](RunningApp& r) {
+        r.fake.processInfo.thermal = state;
+        r.fake.defaultNotifications.post(names::processInfoThermalStateDidChange);
+    };
+}
+const Step lowPowerOn = [](RunningApp& r) {
+    r.fake.processInfo.lowPowerMode = true;
+    r.fake.defaultNotifications.post(names::processInfoPowerStateDidChange);
+};
+
+struct Scenario {
+    const char* label;
+    std::vector<Step> steps;
+    Lines log;
+    Lines statements;
+    std::size_t loadsAfterLaunch;
+};
+
+// Each scenario starts with the page loaded at rate 60 on mains power, on screen, not paused.
+TEST(PlaybackScenarios, EventsInOrderGiveTheseLinesAndStatements) {
+    const std::string reloading = "reloading after the page stopped";
+    const std::string stopped = "the page's process stopped";
+    const Scenario scenarios[] = {
+        {"machine sleep then wake", {sleepMachine, wakeMachine}, {"rate 0 (not on screen)", "rate 60"},
+         {"window.__wallpaperSetRate?.(0)", "window.__wallpaperSetRate?.(60)"}, 0},
+        {"both sleeps, both wakes", {sleepMachine, sleepScreens, wakeScreens, wakeMachine}, {"rate 0 (not on screen)", "rate 60"},
+         {"window.__wallpaperSetRate?.(0)", "window.__wallpaperSetRate?.(60)"}, 0},
+        {"wake while the session is inactive", {resignSession, sleepScreens, wakeScreens}, {"rate 0 (not on screen)"},
+         {"window.__wallpaperSetRate?.(0)"}, 0},
+        {"session away and back", {resignSession, activateSession}, {"rate 0 (not on screen)", "rate 60"},
+         {"window.__wallpaperSetRate?.(0)", "window.__wallpaperSetRate?.(60)"}, 0},
+        {"covered and uncovered", {cover, uncover}, {"rate 0 (not on screen)", "rate 60"},
+         {"window.__wallpaperSetRate?.(0)", "window.__wallpaperSetRate?.(60)"}, 0},
+        {"thermal serious then fair", {thermal(2), thermal(1)}, {"rate 30", "rate 60"},
+         {"window.__wallpaperSetRate?.(30)", "window.__wallpaperSetRate?.(60)"}, 0},
+        {"low-power mode switched on", {lowPowerOn}, {"rate 30"}, {"window.__wallpaperSetRate?.(30)"}, 0},
+        {"pause and resume", {pause, pause}, {"rate 0 (paused in menu)", "rate 60"},
+         {"window.__wallpaperSetRate?.(0)", "window.__wallpaperSetRate?.(60)"}, 0},
+        {"crash on screen", {crash, finishLoad}, {stopped, reloading, "rate 60"}, {"window.__wallpaperSetRate?.(60)"}, 1},
+        {"crash while asleep, reloaded after the wake", {sleepScreens, crash, wait(30), wakeScreens, finishLoad},
+         {"rate 0 (not on screen)", stopped, "rate 60", reloading, "rate 60"},
+         {"window.__wallpaperSetRate?.(0)", "window.__wallpaperSetRate?.(60)", "window.__wallpaperSetRate?.(60)"}, 1},
+        {"crash while paused on screen", {pause, crash, finishLoad}, {"rate 0 (paused in menu)", stopped, reloading, "rate 0 (paused in menu)"},
+         {"window.__wallpaperSetRate?.(0)", "window.__wallpaperSetRate?.(0)"}, 1},
+        {"load failures are only logged",
+         {[](RunningApp& r) { r.view().failLoading(platform::Error{"WebKitNetworkError", 1, "The page went away"}); },
+          [](RunningApp& r) { r.view().failProvisionalLoading(platform::makeUrlError(platform::url_error::badURL)); }},
+         {"load failed: The page went away", "load failed: bad URL"}, {}, 0},
+    };
+    for (const auto& scenario : scenarios) {
+        RunningApp running(testing::quietLaunch);
+        running.finishLoadAndSettle();
+        const auto loadsBefore = running.loadCount();
+        for (const auto& step : scenario.steps) step(running);
+        EXPECT_EQ(running.newLogLines(), scenario.log) << scenario.label;
+        EXPECT_EQ(running.newStatements(), scenario.statements) << scenario.label;
+        EXPECT_EQ(running.loadCount() - loadsBefore, scenario.loadsAfterLaunch) << scenario.label;
+    }
+}
+
+TEST(PlaybackScenarios, FourthCrashInAWindowWaitsUntilTheWindowHasPassed) {
+    RunningApp running(testing::quietLaunch);
+    running.finishLoadAndSettle();
+    for (int i = 0; i < 3; ++i) {
+        crash(running);
+        finishLoad(running);
+        wait(60)(running);
+    }
+    EXPECT_EQ(running.loadCount(), 4u);
+    running.newLogLines();
+
+    crash(running);
+    wait(600 - 180 - 1)(running); // the window opened with the first reload, 180 s ago
+    EXPECT_EQ(running.newLogLines(), Lines{"the page's process stopped"});
+    EXPECT_EQ(running.loadCount(), 4u);
+
+    wait(16)(running); // the first poll more than 600 s after the window began grants it
+    EXPECT_EQ(running.newLogLines(), Lines{"reloading after the page stopped"});
+    EXPECT_EQ(running.loadCount(), 5u);
+}
+
+TEST(PlaybackScenarios, ReloadDropsAPendingRequestAndResetsTheBudget) {
+    RunningApp running(testing::quietLaunch);
+    running.finishLoadAndSettle();
+    sleepScreens(running);
+    crash(running);
+    reloadCommand(running);
+    EXPECT_EQ(running.loadCount(), 2u);
+    EXPECT_EQ(running.app->appliedRate(), std::nullopt);
+    wakeScreens(running);
+    EXPECT_EQ(running.loadCount(), 2u) << "the dropped request must not reload again";
+    finishLoad(running);
+
+    for (int i = 0; i < 3; ++i) {
+        crash(running);
+        finishLoad(running);
+    }
+    reloadCommand(running);
+    finishLoad(running);
+    const auto loads = running.loadCount();
+    crash(running);
+    EXPECT_EQ(running.loadCount(), loads + 1) << "a fresh budget reloads at once";
+}
+
+TEST(PlaybackScenarios, EntryRequestUsesTheProtocolCachePolicyAndAMinuteTimeout) {
+    RunningApp running([](auto& f) {
+        testing::quietLaunch(f);
+        f.userDefaults.setObject("wallpaperView", std::string("wide"));
+    });
+    running.finishLoadAndSettle();
+    crash(running);
+    reloadCommand(running);
+    for (const auto& request : running.view().loadedRequests) {
+        EXPECT_EQ(request.url.string(), "orvane://app/tessary/index.html?app=1&view=wide");
+        EXPECT_EQ(request.cachePolicy, platform::RequestCachePolicy::useProtocolCachePolicy);
+        EXPECT_EQ(request.timeoutInterval, 60);
+    }
+    EXPECT_EQ(running.loadCount(), 3u);
+}
+
+TEST(SystemEvents, NotificationsFromAnotherThreadAreHandledOnTheMainThread) {
+    RunningApp running(testing::quietLaunch);
+    running.finishLoadAndSettle();
+    running.fake.processInfo.lowPowerMode = true;
+    std::thread([&] { running.fake.defaultNotifications.post(names::processInfoPowerStateDidChange); }).join();
+    EXPECT_EQ(running.newLogLines(), Lines{}) << "nothing may run on the delivering thread";
+    running.fake.runLoop.drain();
+    EXPECT_EQ(running.newLogLines(), Lines{"rate 30"});
+}
+
+TEST(SystemEvents, ScreenChangesRefitTheWindowToTheFirstScreen) {
+    RunningApp running(testing::quietLaunch);
+    running.finishLoadAndSettle();
+    running.fake.journal.clear();
+
+    running.fake.windowServer.screens_ = {platform::Rect{{-2560, 0}, {2560, 1440}}, platform::Rect{{0, 0}, {1920, 1080}}};
+    postDefault(names::applicationDidChangeScreenParameters)(running);
+    EXPECT_EQ(running.window().frame(), (platform::Rect{{-2560, 0}, {2560, 1440}}));
+    EXPECT_EQ(running.fake.journal.startingWith("window.setFrame"), Lines{"window.setFrame -2560,0 2560x1440 display"});
+
+    // An empty screen list leaves the window in place; the governor still runs.
+    running.fake.windowServer.screens_.clear();
+    running.fake.powerSources.type = "Battery Power";
+    postDefault(names::applicationDidChangeScreenParameters)(running);
+    EXPECT_EQ(running.window().frame(), (platform::Rect{{-2560, 0}, {2560, 1440}}));
+    EXPECT_EQ(running.newLogLines(), Lines{"rate 30"});
+    EXPECT_EQ(running.fake.journal.startingWith("window.setFrame").size(), 1u);
+}
+
+TEST(SystemEvents, PollTimerRepeatsEveryFifteenSeconds) {
+    RunningApp running(testing::quietLaunch);
+    EXPECT_EQ(running.fake.journal.startingWith("runLoop.scheduleTimer 15"), Lines{"runLoop.scheduleTimer 15 repeating"});
+    running.finishLoadAndSettle();
+    for (int poll = 0; poll < 3; ++poll) {
+        running.fake.powerSources.type = poll % 2 == 0 ? "Battery Power" : "AC Power";
+        running.fake.runLoop.advance(15);
+        EXPECT_EQ(running.newLogLines(), Lines{poll % 2 == 0 ? "rate 30" : "rate 60"}) << poll;
+    }
+}
+
+} // namespace
+} // namespace velmo
