@@ -63,9 +63,15 @@ Status readCompactFrequencies(std::span<const std::uint8_t> bytes, FrequencyTabl
     return success;
 }
 
-std::size_t writeCompactFrequencies(const FrequencyTables& tables,
-                                    std::span<std::uint8_t, maxCompactFrequencyBytes> out) noexcept {
-    std::uint8_t* dst = out.data();
+std::size_t compactFrequencyBytes(const FrequencyTables& tables) noexcept {
+    std::size_t bits = 0;
+    for (const std::span<const std::uint16_t> table : inStoredOrder(tables))
+        for (const std::uint16_t frequency : table) bits += encodeCode(frequency).bits;
+    return (bits + 7) / 8;
+}
+
+std::size_t writeCompactFrequencies(const FrequencyTables& tables, std::uint8_t* out) noexcept {
+    std::uint8_t* dst = out;
     std::uint64_t accum = 0;
     unsigned pending = 0;
     for (const std::span<const std::uint16_t> table : inStoredOrder(tables)) {
@@ -81,7 +87,7 @@ std::size_t writeCompactFrequencies(const FrequencyTables& tables,
         }
     }
     if (pending > 0) *dst++ = static_cast<std::uint8_t>(accum);
-    return static_cast<std::size_t>(dst - out.data());
+    return static_cast<std::size_t>(dst - out);
 }
 
 } // namespace velmo::lzfse

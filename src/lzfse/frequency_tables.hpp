@@ -30,8 +30,10 @@ Status readCompactFrequencies(std::span<const std::uint8_t> bytes, FrequencyTabl
 // The largest number of bytes writeCompactFrequencies() produces.
 inline constexpr std::size_t maxCompactFrequencyBytes = (format::frequencyCount * 14 + 7) / 8;
 
-// Writes the v2 encoding of `tables` (every value < 1048) to `out` and returns the bytes used.
-std::size_t writeCompactFrequencies(const FrequencyTables& tables,
-                                    std::span<std::uint8_t, maxCompactFrequencyBytes> out) noexcept;
+// The size of the v2 encoding of `tables` (every value < 1048).
+std::size_t compactFrequencyBytes(const FrequencyTables& tables) noexcept;
+
+// Writes the v2 encoding of `tables` to `out` and returns its size.
+std::size_t writeCompactFrequencies(const FrequencyTables& tables, std::uint8_t* out) noexcept;
 
 } // namespace velmo::lzfse

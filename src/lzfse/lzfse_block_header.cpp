@@ -100,9 +100,8 @@ Status readV2Header(std::span<const std::uint8_t> block, LzfseBlockHeader& h) no
     return validate(h);
 }
 
-std::size_t writeV2Header(const LzfseBlockHeader& h, std::span<std::uint8_t, maxV2HeaderBytes> out) noexcept {
-    const std::size_t tableBytes =
-        writeCompactFrequencies(h.frequencies, out.subspan<format::v2FixedHeaderSize, maxCompactFrequencyBytes>());
+std::size_t writeV2Header(const LzfseBlockHeader& h, std::uint8_t* out) noexcept {
+    const std::size_t tableBytes = writeCompactFrequencies(h.frequencies, out + format::v2FixedHeaderSize);
     const std::size_t headerBytes = format::v2FixedHeaderSize + tableBytes;
     const std::uint64_t w0 = packField(h.literalCount, 0) | packField(h.literalPayloadBytes, 20) |
                              packField(h.matchCount, 40) | packField(static_cast<unsigned>(h.literalBits + 7), 60);
@@ -110,11 +109,11 @@ std::size_t writeV2Header(const LzfseBlockHeader& h, std::span<std::uint8_t, max
     for (unsigned i = 0; i < 4; ++i) w1 |= packField(h.literalStates[i], 10 * i);
     const std::uint64_t w2 = packField(headerBytes, 0) | packField(h.lState, 32) | packField(h.mState, 42) |
                              packField(h.dState, 52);
-    store32(out.data(), format::lzfseV2Magic);
-    store32(out.data() + 4, h.rawBytes);
-    store64(out.data() + 8, w0);
-    store64(out.data() + 16, w1);
-    store64(out.data() + 24, w2);
+    store32(out, format::lzfseV2Magic);
+    store32(out + 4, h.rawBytes);
+    store64(out + 8, w0);
+    store64(out + 16, w1);
+    store64(out + 24, w2);
     return headerBytes;
 }
 

@@ -36,7 +36,8 @@ Status readV2Header(std::span<const std::uint8_t> block, LzfseBlockHeader& heade
 
 inline constexpr std::size_t maxV2HeaderBytes = format::v2FixedHeaderSize + maxCompactFrequencyBytes;
 
-// Writes the v2 header of `header` (whose headerBytes is ignored) and returns its size.
-std::size_t writeV2Header(const LzfseBlockHeader& header, std::span<std::uint8_t, maxV2HeaderBytes> out) noexcept;
+// Writes the v2 form of `header` to `out` and returns its size (headerBytes is ignored; the size is
+// v2FixedHeaderSize + compactFrequencyBytes(header.frequencies)).
+std::size_t writeV2Header(const LzfseBlockHeader& header, std::uint8_t* out) noexcept;
 
 } // namespace velmo::lzfse
