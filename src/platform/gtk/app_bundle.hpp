@@ -1,0 +1,33 @@
+#pragma once
+
+#include <glib.h>
+
+#include "platform/bundle.hpp"
+
+namespace velmo::gtk {
+
+// The relocatable bundle: the binary lives in <bundle>/bin, the resources in <bundle>/share/velmo,
+// with the information values in Info.ini, images as <name>.png or <name>.svg and the pack folder.
+class AppBundle final : public platform::Bundle {
+public:
+    explicit AppBundle(std::filesystem::path bundlePath);
+    ~AppBundle() override;
+    AppBundle(const AppBundle&) = delete;
+    AppBundle& operator=(const AppBundle&) = delete;
+
+    std::filesystem::path bundlePath() const override { return path_; }
+    std::optional<std::string> bundleIdentifier() const override;
+    std::optional<std::filesystem::path> resourcePath() const override { return resources_; }
+    std::optional<platform::PropertyValue> objectForInfoDictionaryKey(std::string_view key) const override;
+    std::optional<platform::Image> imageNamed(std::string_view name) const override;
+
+private:
+    std::filesystem::path path_;
+    std::optional<std::filesystem::path> resources_;
+    GKeyFile* info_;
+};
+
+// The bundle of the running executable, found from its own path.
+std::filesystem::path runningBundlePath();
+
+} // namespace velmo::gtk

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/application.hpp"
+
+namespace velmo::gtk {
+
+// The environment variable that the login entry sets on the launches it starts.
+inline constexpr const char* launchedAtLoginVariable = "VELMO_LAUNCHED_AT_LOGIN";
+
+// The application object over gtk_main. An accessory application has no taskbar entry; its windows
+// say so themselves (skip-taskbar), so the policy is only recorded here.
+class GtkApplication final : public platform::Application {
+public:
+    // Reads, and removes from the environment, how this process was launched: children such as the
+    // web content process must not inherit it.
+    GtkApplication();
+
+    void setActivationPolicy(platform::ActivationPolicy policy) override { policy_ = policy; }
+    void setDelegate(platform::ApplicationDelegate* delegate) override { delegate_ = delegate; }
+    void run() override;
+    void terminate() override;
+    void activateIgnoringOtherApps(bool ignoring) override;
+    std::optional<platform::LaunchEvent> currentLaunchEvent() const override;
+
+private:
+    platform::ActivationPolicy policy_ = platform::ActivationPolicy::regular;
+    platform::ApplicationDelegate* delegate_ = nullptr;
+    bool launchedAtLogin_ = false;
+    bool launching_ = false;
+    bool running_ = false;
+    bool terminated_ = false;
+};
+
+} // namespace velmo::gtk

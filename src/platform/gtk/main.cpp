@@ -1,0 +1,16 @@
+#include <gtk/gtk.h>
+
+#include <cstdio>
+
+#include "app/main.hpp"
+#include "platform/gtk/gtk_platform.hpp"
+
+int main(int argc, char** argv) {
+    if (!gtk_init_check(&argc, &argv)) {
+        std::fprintf(stderr, "velmo: cannot open the display%s%s\n", g_getenv("DISPLAY") ? " " : "",
+                     g_getenv("DISPLAY") ? g_getenv("DISPLAY") : "");
+        return 1;
+    }
+    velmo::gtk::GtkPlatform platform;
+    return velmo::Main::main(platform.ports());
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <functional>
+
+namespace velmo::gtk {
+
+// Follows whether any part of a top-level window can be seen. The X server's visibility events
+// only help without a compositor (a compositing manager reports every window as unobscured), so
+// the tracker also checks the window manager's stacking list: a window wholly covered by other
+// viewable windows on the current desktop is not visible either. Checks are debounced, so a quick
+// unmap and map (a change of level) does not flicker.
+class OcclusionTracker {
+public:
+    // `changed` runs on the main thread whenever isVisible() flips.
+    OcclusionTracker(GtkWidget* window, std::function<void()> changed);
+    ~OcclusionTracker();
+    OcclusionTracker(const OcclusionTracker&) = delete;
+    OcclusionTracker& operator=(const OcclusionTracker&) = delete;
+
+    bool isVisible() const { return visible_; }
+
+private:
+    static GdkFilterReturn filterEvent(GdkXEvent* xevent, GdkEvent* event, gpointer self);
+    static gboolean onMapChange(GtkWidget* widget, GdkEvent* event, gpointer self);
+    static gboolean onVisibility(GtkWidget* widget, GdkEventVisibility* event, gpointer self);
+    static gboolean runCheck(gpointer self);
+
+    void scheduleCheck();
+    void check();
+    bool coveredOrHiddenInStacking() const;
+
+    GtkWidget* window_;
+    std::function<void()> changed_;
+    bool mapped_ = false;
+    bool fullyObscured_ = false;
+    bool visible_ = false;
+    guint pendingCheck_ = 0;
+};
+
+} // namespace velmo::gtk

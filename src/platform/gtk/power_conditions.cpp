@@ -1,0 +1,78 @@
+#include "platform/gtk/power_conditions.hpp"
+
+#include <string_view>
+
+#include "platform/gtk/thermal_zones.hpp"
+#include "platform/notifications.hpp"
+#include "platform/process_info.hpp"
+
+namespace velmo::gtk {
+namespace {
+
+constexpr guint thermalPollSeconds = 15;
+// power-profiles-daemon lists the reasons for degraded performance, separated by commas.
+constexpr std::string_view temperatureReason = "high-operating-temperature";
+
+bool listsReason(std::string_view reasons, std::string_view reason) {
+    while (!reasons.empty()) {
+        const auto comma = reasons.find(',');
+        if (reasons.substr(0, comma) == reason) return true;
+        if (comma == std::string_view::npos) break;
+        reasons.remove_prefix(comma + 1);
+    }
+    return false;
+}
+
+} // namespace
+
+PowerConditions::PowerConditions(NotificationPoster post, std::filesystem::path thermalFolder)
+    : post_(std::move(post)),
+      thermalFolder_(std::move(thermalFolder)),
+      profileMonitor_(g_power_profile_monitor_dup_default()),
+      powerProfiles_("net.hadess.PowerProfiles", "/net/hadess/PowerProfiles", "net.hadess.PowerProfiles",
+                     [this] { updateThermalState(); }),
+      thermalState_(platform::thermal_state::nominal),
+      thermalPoll_(g_timeout_add_seconds(thermalPollSeconds, &PowerConditions::pollThermalZones, this)) {
+    if (profileMonitor_)
+        g_signal_connect(profileMonitor_, "notify::power-saver-enabled", G_CALLBACK(&PowerConditions::powerSaverChanged),
+                         this);
+    thermalState_ = currentThermalState();
+}
+
+PowerConditions::~PowerConditions() {
+    g_source_remove(thermalPoll_);
+    if (profileMonitor_) g_signal_handlers_disconnect_by_data(profileMonitor_, this);
+    g_clear_object(&profileMonitor_);
+}
+
+bool PowerConditions::lowPowerMode() const {
+    return profileMonitor_ && g_power_profile_monitor_get_power_saver_enabled(profileMonitor_);
+}
+
+void PowerConditions::powerSaverChanged(GObject*, GParamSpec*, gpointer self) {
+    static_cast<PowerConditions*>(self)->post_(platform::notification_names::processInfoPowerStateDidChange);
+}
+
+gboolean PowerConditions::pollThermalZones(gpointer self) {
+    static_cast<PowerConditions*>(self)->updateThermalState();
+    return G_SOURCE_CONTINUE;
+}
+
+int PowerConditions::currentThermalState() const {
+    if (anyThermalZoneCritical(thermalFolder_)) return platform::thermal_state::critical;
+    GVariant* degraded = powerProfiles_.property("PerformanceDegraded");
+    if (!degraded) return platform::thermal_state::nominal;
+    const bool hot = g_variant_is_of_type(degraded, G_VARIANT_TYPE_STRING) &&
+                     listsReason(g_variant_get_string(degraded, nullptr), temperatureReason);
+    g_variant_unref(degraded);
+    return hot ? platform::thermal_state::serious : platform::thermal_state::nominal;
+}
+
+void PowerConditions::updateThermalState() {
+    const int state = currentThermalState();
+    if (state == thermalState_) return;
+    thermalState_ = state;
+    post_(platform::notification_names::processInfoThermalStateDidChange);
+}
+
+} // namespace velmo::gtk

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/process_info.hpp"
+
+namespace velmo::gtk {
+
+// Where the low-power mode and the thermal state come from; swapped for live sources later.
+class PowerConditions {
+public:
+    virtual ~PowerConditions() = default;
+    virtual bool isLowPowerModeEnabled() const = 0;
+    virtual int thermalState() const = 0;
+};
+
+// No power-saver profile and a cool machine.
+class NominalPowerConditions final : public PowerConditions {
+public:
+    bool isLowPowerModeEnabled() const override { return false; }
+    int thermalState() const override { return platform::thermal_state::nominal; }
+};
+
+class LinuxProcessInfo final : public platform::ProcessInfo {
+public:
+    explicit LinuxProcessInfo(const PowerConditions& power) : power_(power) {}
+
+    std::int32_t processIdentifier() const override;
+    // CLOCK_BOOTTIME: it counts suspended time too, as the time since the machine started should.
+    double systemUptime() const override;
+    bool isLowPowerModeEnabled() const override { return power_.isLowPowerModeEnabled(); }
+    int thermalState() const override { return power_.thermalState(); }
+
+private:
+    const PowerConditions& power_;
+};
+
+} // namespace velmo::gtk

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <gtk/gtk.h>
+
+#include "platform/menu.hpp"
+
+namespace velmo::gtk {
+
+// A GtkMenu that mirrors a menu model, item for item and in order, and stays in step with it:
+// titles, enabled state and check marks follow every change the model reports. An item shows as a
+// check item while its state is on and as a plain item otherwise, so that commands never carry an
+// empty check box and a switch that is off looks like the model says, with no mark. A key
+// equivalent becomes a Ctrl accelerator (Ctrl+Shift for an upper-case key).
+//
+// Choosing an item performs its action. The model's delegate is asked to bring the items up to
+// date (Menu::willOpen) whenever the menu is about to be shown: refresh() is called for menus that
+// a tray host shows, and the GtkMenu's own "show" covers a menu popped up in this process. The
+// delegate is asked once more after every action, since a command may change what the items show.
+class TrayMenu {
+public:
+    // The model must hold all its items already; items added later are not shown.
+    explicit TrayMenu(std::shared_ptr<platform::Menu> model);
+    ~TrayMenu();
+    TrayMenu(const TrayMenu&) = delete;
+    TrayMenu& operator=(const TrayMenu&) = delete;
+
+    GtkMenu* widget() const { return GTK_MENU(menu_); }
+    void refresh();
+
+private:
+    struct Entry {
+        TrayMenu* owner;
+        std::shared_ptr<platform::MenuItem> item;
+        GtkWidget* widget = nullptr;
+        gulong activateHandler = 0;
+    };
+
+    static void activated(GtkMenuItem* widget, gpointer entry);
+    static void shown(GtkWidget* menu, gpointer self);
+
+    void render(Entry& entry);
+    void replaceWidget(Entry& entry, GtkWidget* widget);
+    void perform(Entry& entry);
+    int positionOf(const Entry& entry) const;
+
+    std::shared_ptr<platform::Menu> model_;
+    GtkWidget* menu_;
+    GtkAccelGroup* accelerators_;
+    std::vector<std::unique_ptr<Entry>> entries_;
+};
+
+} // namespace velmo::gtk

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "platform/login_items.hpp"
+
+namespace velmo::gtk {
+
+// Open at login as an XDG autostart entry, "<autostart folder>/app.velmo.wallpaper.desktop". The
+// item is enabled while the entry exists, starts this executable and is neither hidden nor
+// switched off by the desktop (Hidden=true, X-GNOME-Autostart-enabled=false); the entry's Exec
+// line marks its launches with launchedAtLoginSetting. Registering (re)writes the entry
+// atomically; unregistering removes it.
+class XdgAutostartLoginItems final : public platform::LoginItemService {
+public:
+    XdgAutostartLoginItems(std::filesystem::path executable, std::string displayName,
+                           std::filesystem::path autostartFolder = defaultAutostartFolder());
+
+    // $XDG_CONFIG_HOME/autostart, with ~/.config as the default configuration folder.
+    static std::filesystem::path defaultAutostartFolder();
+
+    platform::LoginItemStatus status() const override;
+    std::optional<platform::Error> registerItem() override;
+    std::optional<platform::Error> unregisterItem() override;
+    // Generic X11 desktops have no common settings page for autostart entries: nothing opens.
+    void openSystemSettingsLoginItems() override {}
+
+    const std::filesystem::path& entryFile() const { return entryFile_; }
+
+private:
+    std::filesystem::path executable_;
+    std::string displayName_;
+    std::filesystem::path entryFile_;
+};
+
+} // namespace velmo::gtk
