@@ -1,0 +1,29 @@
+#include "assets/pack_name.hpp"
+
+#include <openssl/evp.h>
+
+#include <array>
+#include <cstdlib>
+
+namespace velmo::assets {
+
+std::string packFileName(std::string_view assetPath) {
+    std::array<unsigned char, 32> digest{};
+    unsigned int size = 0;
+    // SHA-256 of bytes in memory only fails when the library cannot allocate; nothing sensible can
+    // be named then.
+    if (EVP_Digest(assetPath.data(), assetPath.size(), digest.data(), &size, EVP_sha256(), nullptr) != 1 ||
+        size != digest.size())
+        std::abort();
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string name;
+    name.reserve(2 * digest.size() + 5);
+    for (const unsigned char byte : digest) {
+        name += hex[byte >> 4];
+        name += hex[byte & 15];
+    }
+    name += ".pack";
+    return name;
+}
+
+} // namespace velmo::assets
