@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdlib>
 
-namespace velmo::assets {
+namespace velmo {
 
 std::string packFileName(std::string_view assetPath) {
     std::array<unsigned char, 32> digest{};
@@ -26,4 +26,4 @@ std::string packFileName(std::string_view assetPath) {
     return name;
 }
 
-} // namespace velmo::assets
+} // namespace velmo

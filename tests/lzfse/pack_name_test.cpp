@@ -4,7 +4,7 @@
 
 #include "assets/pack_name.hpp"
 
-namespace velmo::assets {
+namespace velmo {
 namespace {
 
 TEST(PackFileName, IsTheDigestOfTheUnchangedPathBytes) {
@@ -30,4 +30,4 @@ TEST(PackFileName, IsSixtyNineCharactersOfLowerCaseHex) {
 }
 
 } // namespace
-} // namespace velmo::assets
+} // namespace velmo

@@ -32,7 +32,7 @@ bool isUpToDate(const fs::path& source, const fs::path& pack) {
 
 std::set<std::string> packNamesOf(const std::vector<SceneFile>& files) {
     std::set<std::string> names;
-    for (const SceneFile& file : files) names.insert(assets::packFileName(file.assetPath));
+    for (const SceneFile& file : files) names.insert(packFileName(file.assetPath));
     return names;
 }
 
@@ -67,7 +67,7 @@ PackSummary packScene(const fs::path& sceneDir, const fs::path& outDir, std::ost
     fs::create_directories(outDir);
     PackSummary summary;
     for (const SceneFile& file : files) {
-        const std::string name = assets::packFileName(file.assetPath);
+        const std::string name = packFileName(file.assetPath);
         const fs::path pack = outDir / name;
         if (isUpToDate(file.source, pack)) {
             ++summary.upToDate;
@@ -89,7 +89,7 @@ std::vector<std::string> checkPacks(const fs::path& sceneDir, const fs::path& ou
     const std::vector<SceneFile> files = listSceneFiles(sceneDir);
     std::vector<std::string> problems;
     for (const SceneFile& file : files)
-        if (std::string problem = checkOne(file, outDir / assets::packFileName(file.assetPath)); !problem.empty())
+        if (std::string problem = checkOne(file, outDir / packFileName(file.assetPath)); !problem.empty())
             problems.push_back(std::move(problem));
     for (const fs::path& stray : strayPacks(outDir, packNamesOf(files)))
         problems.push_back(stray.filename().string() + ": belongs to no scene file");
