@@ -1,0 +1,135 @@
+"""Private buses, mocked system services, an X server and the probe for the desktop services tests."""
+
+import os
+import select
+import subprocess
+import time
+
+import dbus
+import dbusmock
+import pytest
+
+PROBE = os.environ.get("VELMO_SERVICES_PROBE", "")
+
+
+class Probe:
+    """The probe binary in one of its modes, spoken to line by line."""
+
+    def __init__(self, *args, env=None):
+        self.process = subprocess.Popen([PROBE, *args], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                        env=env or os.environ.copy(), text=True, bufsize=1)
+        self.lines = []
+        self.expect("ready")
+
+    @property
+    def pid(self):
+        return self.process.pid
+
+    def _read_line(self, deadline):
+        remaining = deadline - time.monotonic()
+        if remaining <= 0 or not select.select([self.process.stdout], [], [], remaining)[0]:
+            return None
+        line = self.process.stdout.readline()
+        return line.rstrip("\n") if line else None
+
+    def expect(self, prefix, timeout=5.0):
+        """The first line, unread so far, that starts with `prefix`; lines before it stay unread."""
+        for index, line in enumerate(self.lines):
+            if line.startswith(prefix):
+                return self.lines.pop(index)
+        deadline = time.monotonic() + timeout
+        while (line := self._read_line(deadline)) is not None:
+            if line.startswith(prefix):
+                return line
+            self.lines.append(line)
+        raise AssertionError(f"no line starting with {prefix!r}; got {self.lines}")
+
+    def absent(self, prefix, wait=1.0):
+        """Fails when a line starting with `prefix` arrives within `wait` seconds."""
+        deadline = time.monotonic() + wait
+        while (line := self._read_line(deadline)) is not None:
+            self.lines.append(line)
+        assert not [line for line in self.lines if line.startswith(prefix)], self.lines
+
+    def ask(self, command, prefix, timeout=5.0):
+        self.process.stdin.write(command + "\n")
+        return self.expect(prefix, timeout)
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.stdin.close()
+            try:
+                self.process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+
+
+@pytest.fixture(scope="session")
+def buses():
+    """A private session bus and a private system bus, named in the environment."""
+    dbusmock.DBusTestCase.start_session_bus()
+    dbusmock.DBusTestCase.start_system_bus()
+    yield
+    dbusmock.DBusTestCase.stop_dbus(dbusmock.DBusTestCase.system_bus_pid)
+    dbusmock.DBusTestCase.stop_dbus(dbusmock.DBusTestCase.session_bus_pid)
+
+
+@pytest.fixture
+def mock_service(buses):
+    """Starts python-dbusmock templates on the system bus; each is stopped after the test."""
+    started = []
+
+    def start(template, parameters=None):
+        process, obj = dbusmock.DBusTestCase.spawn_server_template(template, parameters or {},
+                                                                   stdout=subprocess.DEVNULL, system_bus=True)
+        started.append(process)
+        return obj
+
+    yield start
+    for process in started:
+        process.terminate()
+        process.wait()
+
+
+@pytest.fixture
+def probes(buses):
+    """Starts probes; each is ended after the test."""
+    started = []
+
+    def start(*args, env=None):
+        probe = Probe(*args, env=env)
+        started.append(probe)
+        return probe
+
+    yield start
+    for probe in started:
+        probe.close()
+
+
+@pytest.fixture(scope="session")
+def display():
+    """A private X server, named in DISPLAY for everything started after it."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-screen", "0", "640x480x24"],
+                              pass_fds=[write_end], stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as announced:
+        number = announced.readline().strip()
+    previous = os.environ.get("DISPLAY")
+    os.environ["DISPLAY"] = ":" + number
+    yield os.environ["DISPLAY"]
+    server.terminate()
+    server.wait()
+    if previous is None:
+        del os.environ["DISPLAY"]
+    else:
+        os.environ["DISPLAY"] = previous
+
+
+def session_bus():
+    return dbus.bus.BusConnection(os.environ["DBUS_SESSION_BUS_ADDRESS"])
+
+
+def system_bus():
+    return dbus.bus.BusConnection(os.environ["DBUS_SYSTEM_BUS_ADDRESS"])

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace velmo::probe {
+
+// system POWER_SUPPLY_FOLDER THERMAL_FOLDER: power source, low power, thermal, sleep, session, screens.
+int runSystem(int argc, char** argv);
+// copy BUNDLE_LOCATION: presence, running copies and the announcement.
+int runCopy(int argc, char** argv);
+// tray ICON_FILE: the status item and its menu.
+int runTray(int argc, char** argv);
+
+} // namespace velmo::probe
