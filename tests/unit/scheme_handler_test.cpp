@@ -166,7 +166,9 @@ TEST_F(SchemeHandlerTest, NoByteOutsideTheAssetFolderIsEverServed) {
         }
         EXPECT_NE(task.text(), secretText) << url;
         EXPECT_TRUE(task.status() == 403 || task.status() == 404) << url << " gave " << task.status();
-        if (task.status() == 403) EXPECT_EQ(task.header("Content-Length"), "0") << url;
+        if (task.status() == 403) {
+            EXPECT_EQ(task.header("Content-Length"), "0") << url;
+        }
     }
 }
 
