@@ -1,0 +1,76 @@
+#include "updates/feed.hpp"
+
+#include <json-glib/json-glib.h>
+
+#include "updates/address_policy.hpp"
+#include "updates/encoding.hpp"
+#include "updates/package_name.hpp"
+
+namespace velmo::updates {
+namespace {
+
+FeedReading refuse(std::string problem) { return FeedReading{std::nullopt, std::move(problem)}; }
+
+// The member's text; none when it is missing or not a JSON string.
+std::optional<std::string> textMember(JsonObject* object, const char* name) {
+    JsonNode* node = json_object_get_member(object, name);
+    if (node == nullptr || !JSON_NODE_HOLDS_VALUE(node) || json_node_get_value_type(node) != G_TYPE_STRING) {
+        return std::nullopt;
+    }
+    return std::string(json_node_get_string(node));
+}
+
+// Cuts at a character boundary; json-glib hands out valid UTF-8 only.
+std::string shortened(std::string text, std::size_t limit) {
+    if (text.size() <= limit) return text;
+    std::size_t end = limit;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    text.resize(end);
+    return text + "…";
+}
+
+FeedReading readFeedObject(JsonObject* object) {
+    const auto versionText = textMember(object, "version");
+    const auto packageUrl = textMember(object, "packageURL");
+    const auto sha256Text = textMember(object, "sha256");
+    const auto signatureText = textMember(object, "signature");
+    if (!versionText || !packageUrl || !sha256Text || !signatureText) {
+        return refuse("a required text member is missing");
+    }
+
+    const auto version = Version::parse(*versionText);
+    if (!version) return refuse("the version is not dotted numbers");
+    if (!isAllowedUpdateAddress(*packageUrl)) return refuse("the package address is not https");
+    const auto fileName = packageFileName(*packageUrl, *version);
+    if (!fileName) return refuse("the package is not of a type the installer opens");
+    const auto sha256 = decodeHex(*sha256Text);
+    if (!sha256 || sha256->size() != sha256Size) return refuse("the SHA-256 is not 64 hexadecimal digits");
+    const auto signature = decodeBase64(*signatureText);
+    if (!signature || signature->size() != ed25519SignatureSize) return refuse("the signature is not 64 bytes");
+
+    Feed feed;
+    feed.version = *version;
+    feed.releaseNotes = shortened(textMember(object, "releaseNotes").value_or(""), maxReleaseNotesSize);
+    feed.packageUrl = *packageUrl;
+    feed.packageFileName = *fileName;
+    feed.sha256 = *sha256;
+    feed.signature = *signature;
+    return FeedReading{std::move(feed), {}};
+}
+
+} // namespace
+
+FeedReading readFeed(std::string_view json) {
+    if (json.empty()) return refuse("the feed is empty");
+    if (json.size() > maxFeedSize) return refuse("the feed is too large");
+    g_autoptr(JsonParser) parser = json_parser_new_immutable();
+    g_autoptr(GError) error = nullptr;
+    if (!json_parser_load_from_data(parser, json.data(), static_cast<gssize>(json.size()), &error)) {
+        return refuse(std::string("not JSON: ") + (error != nullptr ? error->message : "unreadable"));
+    }
+    JsonNode* root = json_parser_get_root(parser);
+    if (root == nullptr || !JSON_NODE_HOLDS_OBJECT(root)) return refuse("the feed is not a JSON object");
+    return readFeedObject(json_node_get_object(root));
+}
+
+} // namespace velmo::updates

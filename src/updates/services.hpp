@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/bytes.hpp"
+
+namespace velmo::updates {
+
+enum class FetchFailure {
+    refusedAddress, // the address, or one it redirected to, is not allowed
+    unreachable,    // no network, unknown host, connection refused or dropped
+    insecure,       // the TLS certificate or handshake failed
+    timedOut,
+    httpStatus,     // the server answered with a status other than 200
+    tooLarge,       // the body went past the size limit
+};
+
+struct FetchLimits {
+    double timeoutSeconds = 30;
+    std::size_t maxBytes = 0;
+};
+
+struct FetchResult {
+    std::optional<FetchFailure> failure;
+    int httpStatus = 0;
+    platform::Bytes body;
+    std::string detail; // the transport's own words, for the log and tests
+};
+
+// Reads a resource over HTTP(S) without blocking. The completion runs exactly once on the main
+// loop, possibly before fetch returns; it does not run after the fetcher is destroyed.
+class HttpFetcher {
+public:
+    virtual ~HttpFetcher() = default;
+    virtual void fetch(const std::string& url, const FetchLimits& limits,
+                       std::function<void(FetchResult)> completion) = 0;
+};
+
+enum class Verification { valid, digestMismatch, badSignature };
+
+// Checks a package's bytes against the SHA-256 digest and the Ed25519 signature the feed gives,
+// under the public key the application ships with.
+class PackageVerifier {
+public:
+    virtual ~PackageVerifier() = default;
+    virtual Verification verify(const platform::Bytes& package, const platform::Bytes& sha256,
+                                const platform::Bytes& signature, const platform::Bytes& publicKey) const = 0;
+};
+
+// The folder that keeps downloaded packages. Names are plain file names, never paths.
+class PackageStore {
+public:
+    virtual ~PackageStore() = default;
+    // Writes the file completely or not at all; none when it could not be written.
+    virtual std::optional<std::filesystem::path> save(std::string_view fileName, const platform::Bytes& contents) = 0;
+    virtual void remove(std::string_view fileName) = 0;
+};
+
+// Hands a stored package to the system's installer. Opening only: the package is never run.
+class PackageOpener {
+public:
+    virtual ~PackageOpener() = default;
+    virtual bool open(const std::filesystem::path& package) = 0;
+};
+
+} // namespace velmo::updates

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "platform/alert.hpp"
+#include "platform/bundle.hpp"
+#include "platform/clock.hpp"
+#include "platform/run_loop.hpp"
+#include "platform/user_defaults.hpp"
+#include "updates/services.hpp"
+
+namespace velmo::updates {
+
+inline constexpr std::string_view feedUrlKey = "UpdateFeedURL";
+inline constexpr std::string_view publicKeyKey = "UpdatePublicKey";
+
+// How long the network may take and how often the schedule looks. Tests shorten them.
+struct UpdateTimings {
+    double feedTimeoutSeconds = 30;
+    double packageTimeoutSeconds = 15 * 60;
+    // The first automatic check waits this long after start-up, so that it never slows the launch.
+    double firstCheckDelaySeconds = 5;
+    double recheckIntervalSeconds = 60 * 60;
+};
+
+// Packages larger than this are not downloaded. Verification needs the whole package in memory.
+inline constexpr std::size_t maxPackageSize = 512 * 1024 * 1024;
+
+// What the update logic works with: the platform's ports and the update services behind them.
+struct UpdateContext {
+    platform::Bundle& bundle;
+    platform::UserDefaults& defaults;
+    platform::AlertPresenter& alerts;
+    platform::RunLoop& runLoop;
+    platform::Clock& clock;
+    HttpFetcher& fetcher;
+    PackageVerifier& verifier;
+    PackageStore& store;
+    PackageOpener& opener;
+    UpdateTimings timings;
+};
+
+} // namespace velmo::updates
