@@ -19,6 +19,7 @@ class Probe:
         self.process = subprocess.Popen([PROBE, *args], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                         env=env or os.environ.copy(), text=True, bufsize=1)
         self.lines = []
+        self._pending = b""
         self.expect("ready")
 
     @property
@@ -26,11 +27,17 @@ class Probe:
         return self.process.pid
 
     def _read_line(self, deadline):
-        remaining = deadline - time.monotonic()
-        if remaining <= 0 or not select.select([self.process.stdout], [], [], remaining)[0]:
-            return None
-        line = self.process.stdout.readline()
-        return line.rstrip("\n") if line else None
+        # Unbuffered reads: select() must see every byte that has not been handed out yet.
+        while b"\n" not in self._pending:
+            remaining = deadline - time.monotonic()
+            if remaining <= 0 or not select.select([self.process.stdout], [], [], remaining)[0]:
+                return None
+            chunk = os.read(self.process.stdout.fileno(), 4096)
+            if not chunk:
+                return None
+            self._pending += chunk
+        line, self._pending = self._pending.split(b"\n", 1)
+        return line.decode()
 
     def expect(self, prefix, timeout=5.0):
         """The first line, unread so far, that starts with `prefix`; lines before it stay unread."""
@@ -118,6 +125,7 @@ def display():
         number = announced.readline().strip()
     previous = os.environ.get("DISPLAY")
     os.environ["DISPLAY"] = ":" + number
+    os.environ["NO_AT_BRIDGE"] = "1"  # no accessibility bus on the private session bus
     yield os.environ["DISPLAY"]
     server.terminate()
     server.wait()

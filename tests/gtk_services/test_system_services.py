@@ -1,5 +1,6 @@
 """Power source, low power, thermal state, sleep and session, read from mocked system services."""
 
+import subprocess
 import time
 
 import dbus
@@ -138,3 +139,11 @@ def test_a_zone_at_its_critical_trip_point_is_critical(probes, folders, tmp_path
                         ("trip_point_1_type", "critical"), ("trip_point_1_temp", "105000")]:
         (zone / name).write_text(value + "\n")
     assert probes("system", supplies, thermal).ask("thermal", "thermal") == "thermal 3"
+
+
+def test_the_x_screen_saver_puts_the_screens_to_sleep_and_wakes_them(display, probes, folders):
+    probe = probes("system", *folders)
+    subprocess.run(["xset", "s", "activate"], check=True)
+    probe.expect("posted NSWorkspaceScreensDidSleepNotification")
+    subprocess.run(["xset", "s", "reset"], check=True)
+    probe.expect("posted NSWorkspaceScreensDidWakeNotification")

@@ -45,6 +45,8 @@ platform::AlertOutcome GtkAlertPresenter::runModal(const platform::Alert& alert)
                                  ? addSuppressionButton(GTK_MESSAGE_DIALOG(dialog), alert.suppressionButtonTitle)
                                  : nullptr;
 
+    // The message doubles as the window's title, for window lists and for tools that find windows by name.
+    gtk_window_set_title(GTK_WINDOW(dialog), alert.messageText.c_str());
     gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
     gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
     gtk_widget_realize(dialog);

@@ -67,7 +67,12 @@ GdkFilterReturn OcclusionTracker::filterEvent(GdkXEvent* xevent, GdkEvent*, gpoi
 gboolean OcclusionTracker::onMapChange(GtkWidget*, GdkEvent* event, gpointer self) {
     auto* tracker = static_cast<OcclusionTracker*>(self);
     tracker->mapped_ = event->type == GDK_MAP;
-    if (!tracker->mapped_) tracker->fullyObscured_ = false;
+    if (tracker->mapped_) {
+        // Being shown is told at once, so the first page load already finds the window visible.
+        tracker->check();
+        return FALSE;
+    }
+    tracker->fullyObscured_ = false;
     tracker->scheduleCheck();
     return FALSE;
 }

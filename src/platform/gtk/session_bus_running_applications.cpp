@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include <unistd.h>
+
 #include "platform/gtk/session_bus_running_application.hpp"
 
 namespace velmo::gtk {
@@ -19,8 +21,9 @@ std::unique_ptr<ProcessHandle> openProcess(std::int32_t pid) {
 
 } // namespace
 
-SessionBusRunningApplications::SessionBusRunningApplications(std::string bundleIdentifier)
-    : names_(std::move(bundleIdentifier)), bus_(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {}
+SessionBusRunningApplications::SessionBusRunningApplications(std::string bundleIdentifier,
+                                                             std::filesystem::path bundleLocation)
+    : names_(std::move(bundleIdentifier)), bundleLocation_(std::move(bundleLocation)), bus_(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {}
 
 SessionBusRunningApplications::~SessionBusRunningApplications() { g_clear_object(&bus_); }
 
@@ -85,6 +88,8 @@ std::shared_ptr<platform::RunningApplication> SessionBusRunningApplications::cop
 
 std::optional<std::filesystem::path> SessionBusRunningApplications::bundleLocationOf(const CopyNames& names,
                                                                                     const std::string& busName) const {
+    if (names.bundleIdentifier() == names_.bundleIdentifier() && busName == names_.busName(getpid()))
+        return bundleLocation_;
     GVariant* reply = callBus(busName.c_str(), names.copyObjectPath().c_str(), "org.freedesktop.DBus.Properties", "Get",
                               g_variant_new("(ss)", names.copyInterface().c_str(), "BundleLocation"), "(v)");
     if (!reply) return std::nullopt;

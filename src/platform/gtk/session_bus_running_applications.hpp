@@ -12,9 +12,10 @@ namespace velmo::gtk {
 // synchronous with a short timeout; without a session bus no copy is found.
 class SessionBusRunningApplications final : public platform::RunningApplications {
 public:
-    // `bundleIdentifier` is this application's; a pid that no copy of it owns is reported as a
-    // process without bundle identifier while it runs.
-    explicit SessionBusRunningApplications(std::string bundleIdentifier);
+    // `bundleIdentifier` and `bundleLocation` are this copy's own (it cannot ask itself over the
+    // bus while it waits for the answer). A pid that no copy owns is reported as a process
+    // without bundle identifier while it runs.
+    SessionBusRunningApplications(std::string bundleIdentifier, std::filesystem::path bundleLocation);
     ~SessionBusRunningApplications() override;
     SessionBusRunningApplications(const SessionBusRunningApplications&) = delete;
     SessionBusRunningApplications& operator=(const SessionBusRunningApplications&) = delete;
@@ -32,6 +33,7 @@ private:
                       GVariant* arguments, const char* replyType) const;
 
     CopyNames names_;
+    std::filesystem::path bundleLocation_;
     GDBusConnection* bus_;
 };
 

@@ -29,7 +29,7 @@ void announce(gtk::SessionBusNotificationCenter& center, std::int64_t pid) {
 int runCopy(int argc, char** argv) {
     if (argc < 1) return 2;
     gtk::SessionBusPresence presence(bundleIdentifier, argv[0]);
-    gtk::SessionBusRunningApplications running(bundleIdentifier);
+    gtk::SessionBusRunningApplications running(bundleIdentifier, argv[0]);
     gtk::SessionBusNotificationCenter center(bundleIdentifier);
     center.addObserver(quitNote, bundleIdentifier, platform::SuspensionBehavior::deliverImmediately,
                        [](const platform::Notification& note) {

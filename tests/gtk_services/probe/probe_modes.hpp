@@ -6,6 +6,8 @@ namespace velmo::probe {
 int runSystem(int argc, char** argv);
 // copy BUNDLE_LOCATION: presence, running copies and the announcement.
 int runCopy(int argc, char** argv);
+// alert [--suppression] BUTTON...: one modal alert each time it is asked for.
+int runAlert(int argc, char** argv);
 // tray ICON_FILE: the status item and its menu.
 int runTray(int argc, char** argv);
 
