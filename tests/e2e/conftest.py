@@ -1,0 +1,235 @@
+"""Harness for the end-to-end tests: the real velmo binary on a private Xvfb display with metacity,
+a private session bus and a private home, read through its log file, X properties and pixels."""
+
+import os
+import pathlib
+import shutil
+import signal
+import subprocess
+import sys
+import threading
+import time
+
+import pytest
+
+sys.path.insert(0, str(pathlib.Path(__file__).parent))
+
+import packs  # noqa: E402
+
+HERE = pathlib.Path(__file__).parent
+REPO = HERE.parent.parent
+SCREEN = (1280, 720)
+BACKGROUND = (0x0B, 0x24, 0x2C)
+
+
+def built_bundle() -> pathlib.Path:
+    configured = os.environ.get("VELMO_BUNDLE_DIR")
+    candidates = [pathlib.Path(configured)] if configured else sorted(REPO.glob("build*/bundle"))
+    for bundle in candidates:
+        if (bundle / "bin" / "velmo").is_file():
+            return bundle
+    pytest.skip("no built velmo bundle (set VELMO_BUNDLE_DIR)")
+
+
+def wait_until(condition, timeout, what):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.1)
+    raise AssertionError(f"timed out after {timeout} s waiting for {what}")
+
+
+def free_display() -> int:
+    for number in range(120, 400):
+        if not pathlib.Path(f"/tmp/.X{number}-lock").exists() and not pathlib.Path(f"/tmp/.X11-unix/X{number}").exists():
+            return number
+    raise RuntimeError("no free X display number")
+
+
+class Desktop:
+    """One private X display with a window manager and a session bus, torn down with the test."""
+
+    def __init__(self, root: pathlib.Path, compositing: bool = False):
+        self.root = root
+        self.processes = []
+        home = root / "home"
+        self.env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": str(home),
+            "XDG_CONFIG_HOME": str(home / ".config"),
+            "XDG_STATE_HOME": str(home / ".local" / "state"),
+            "XDG_DATA_HOME": str(home / ".local" / "share"),
+            "XDG_CACHE_HOME": str(home / ".cache"),
+            "XDG_RUNTIME_DIR": str(root / "runtime"),
+            "LANG": "C.UTF-8",
+            "NO_AT_BRIDGE": "1",
+        }
+        for folder in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"):
+            pathlib.Path(self.env[folder]).mkdir(parents=True, exist_ok=True)
+        pathlib.Path(self.env["XDG_RUNTIME_DIR"]).mkdir(mode=0o700, parents=True, exist_ok=True)
+        self._start_display()
+        self._start_bus()
+        self.spawn(["metacity", "--composite" if compositing else "--no-composite"], log="metacity")
+        wait_until(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.xprop_root("_NET_SUPPORTING_WM_CHECK"), 10,
+                   "the window manager")
+
+    def _start_display(self):
+        for _ in range(5):
+            number = free_display()
+            display = f":{number}"
+            server = self.spawn(["Xvfb", display, "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp",
+                                 "-noreset"],
+                                log="xvfb")
+            self.env["DISPLAY"] = display
+            try:
+                wait_until(lambda: server.poll() is not None or self.run(["xdpyinfo"], check=False).returncode == 0, 10,
+                           "the X server")
+            except AssertionError:
+                pass
+            if server.poll() is None:
+                return
+            self.processes.remove(server)  # lost the race for that number; try the next one
+        raise RuntimeError("could not start Xvfb")
+
+    def _start_bus(self):
+        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"], env=self.env,
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.processes.append(bus)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
+
+    def spawn(self, command, log, env=None, **kwargs):
+        out = open(self.root / f"{log}.out", "ab")
+        process = subprocess.Popen(command, env=env or self.env, stdout=out, stderr=subprocess.STDOUT, **kwargs)
+        self.processes.append(process)
+        return process
+
+    def probe(self, *arguments):
+        """Starts a helper window (helpers/probe_window.py) and waits until it is on screen."""
+        probe = Probe(self, arguments)
+        probe.wait_for("ready")
+        return probe
+
+    def run(self, command, check=True, **kwargs):
+        return subprocess.run(command, env=self.env, check=check, capture_output=True, text=True, timeout=30, **kwargs)
+
+    def is_composited(self):
+        check = "import gi; gi.require_version('Gdk', '3.0'); from gi.repository import Gdk; " \
+                "print(Gdk.Screen.get_default().is_composited())"
+        return self.run(["/usr/bin/python3", "-c", check]).stdout.strip() == "True"
+
+    def xprop_root(self, prop):
+        return self.run(["xprop", "-root", prop], check=False).stdout
+
+    def stacking(self):
+        """Client windows, bottom to top."""
+        text = self.xprop_root("_NET_CLIENT_LIST_STACKING")
+        return [int(word.strip(","), 16) for word in text.split("#")[-1].split()] if "#" in text else []
+
+    def screenshot(self):
+        """The root window as (width, height, rgb bytes)."""
+        info = self.run(["xwininfo", "-root"]).stdout
+        fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
+        width, height = int(fields["Width"]), int(fields["Height"])
+        data = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"], env=self.env, check=True,
+                              capture_output=True, timeout=30).stdout
+        assert len(data) == width * height * 3
+        return width, height, data
+
+    def close(self):
+        for process in reversed(self.processes):
+            if process.poll() is None:
+                process.send_signal(signal.SIGTERM)
+        for process in reversed(self.processes):
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+
+
+class Probe:
+    """A helper X client whose printed lines are collected as they come."""
+
+    def __init__(self, desktop: Desktop, arguments):
+        self.process = subprocess.Popen(["/usr/bin/python3", str(HERE / "helpers" / "probe_window.py"), *arguments],
+                                        env=desktop.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        desktop.processes.append(self.process)
+        self.lines = []
+        threading.Thread(target=lambda: self.lines.extend(line.strip() for line in self.process.stdout),
+                         daemon=True).start()
+
+    def wait_for(self, text, timeout=10):
+        return wait_until(lambda: text in self.lines, timeout, f"the probe to print {text!r} (got {self.lines})")
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(timeout=5)
+
+
+class Velmo:
+    """The app under test on a desktop: its process, its log and its window."""
+
+    def __init__(self, desktop: Desktop, bundle: pathlib.Path, extra_env=None):
+        self.desktop = desktop
+        self.log_file = pathlib.Path(desktop.env["XDG_STATE_HOME"]) / "Velmo.log"
+        env = dict(desktop.env, **(extra_env or {}))
+        self.process = desktop.spawn([str(bundle / "bin" / "velmo")], log="velmo", env=env)
+
+    def lines(self):
+        """Log messages without their time stamps."""
+        if not self.log_file.exists():
+            return []
+        return [line.split(" ", 1)[1] for line in self.log_file.read_text().splitlines() if " " in line]
+
+    def wait_for_line(self, text, count=1, timeout=20):
+        """Waits until `text` is the start of at least `count` lines; returns all lines."""
+        return wait_until(lambda: (lines := self.lines()) and sum(l.startswith(text) for l in lines) >= count and lines,
+                          timeout, f"{count} log line(s) starting {text!r}; log so far: {self.lines()}")
+
+    def window(self):
+        """The X id of the wallpaper window, once the window manager manages it."""
+        def find():
+            for window in self.desktop.stacking():
+                info = self.desktop.run(["xprop", "-id", hex(window), "_NET_WM_PID"], check=False).stdout
+                if info.strip().endswith(f"= {self.process.pid}"):
+                    return window
+            return None
+        return wait_until(find, 10, "the wallpaper window")
+
+    def geometry(self):
+        info = self.desktop.run(["xwininfo", "-id", hex(self.window())]).stdout
+        fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
+        return tuple(int(fields[key]) for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+
+    def web_processes(self):
+        result = self.desktop.run(["pgrep", "-P", str(self.process.pid), "-f", "WebKitWebProcess"], check=False)
+        return [int(pid) for pid in result.stdout.split()]
+
+
+@pytest.fixture(scope="session")
+def fixture_bundle(tmp_path_factory):
+    """A copy of the built bundle whose pack folder holds the small test scene."""
+    source = built_bundle()
+    bundle = tmp_path_factory.mktemp("bundle") / "Velmo"
+    shutil.copytree(source / "bin", bundle / "bin")
+    resources = bundle / "share" / "velmo"
+    resources.mkdir(parents=True)
+    shutil.copy2(source / "share" / "velmo" / "Info.ini", resources / "Info.ini")
+    packs.pack_scene(HERE / "fixtures" / "scene", resources / "orvanes")
+    return bundle
+
+
+@pytest.fixture
+def desktop(tmp_path):
+    session = Desktop(tmp_path)
+    yield session
+    session.close()
+
+
+@pytest.fixture
+def velmo(desktop, fixture_bundle):
+    app = Velmo(desktop, fixture_bundle)
+    app.wait_for_line("launch ")
+    yield app

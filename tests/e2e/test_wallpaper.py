@@ -1,0 +1,174 @@
+"""The wallpaper on a real X server: what it shows, how it sits among other windows, how it
+follows the screen, and how it recovers when the page's process stops."""
+
+import os
+import re
+import shutil
+import signal
+import time
+
+import pytest
+
+from conftest import BACKGROUND, SCREEN, Desktop, Velmo, wait_until
+
+PALETTE = [(0xFF, 0x40, 0x00), (0xFF, 0xD0, 0x00), (0x40, 0xFF, 0x40), (0x00, 0xC0, 0xFF), (0xC0, 0x40, 0xFF)]
+
+
+def pixel(shot, x, y):
+    width, _, data = shot
+    offset = (y * width + x) * 3
+    return tuple(data[offset:offset + 3])
+
+
+def close_to(colour, expected, tolerance=24):
+    return all(abs(a - b) <= tolerance for a, b in zip(colour, expected))
+
+
+def test_launch_logs_and_runs_the_page_at_full_rate(velmo, fixture_bundle):
+    lines = velmo.wait_for_line("rate 60")
+    assert re.fullmatch(rf"launch 0\.1\.0 from {re.escape(str(fixture_bundle))} view shot paused false login (true|false)",
+                        lines[0])
+    assert not any(line.startswith("load failed") for line in lines)
+
+
+def wait_for_scene(desktop):
+    """Waits until the scene has painted its first band; returns that screenshot."""
+    return wait_until(lambda: (shot := desktop.screenshot()) and
+                      close_to(pixel(shot, SCREEN[0] // 10, SCREEN[1] // 2), PALETTE[0]) and shot, 15, "the scene")
+
+
+def test_the_page_is_drawn_over_the_whole_screen(velmo, desktop):
+    # The scene paints five bands once its module and data have come through the private scheme.
+    shot = wait_for_scene(desktop)
+    band = SCREEN[0] // len(PALETTE)
+    for index, colour in enumerate(PALETTE):
+        for y in (5, SCREEN[1] // 2, SCREEN[1] - 5):
+            seen = pixel(shot, index * band + band // 2, y)
+            assert close_to(seen, colour), f"band {index} at y {y}: {seen}"
+    width, height, data = shot
+    background = sum(close_to(tuple(data[i:i + 3]), BACKGROUND, 4) for i in range(0, len(data), 3 * 97))
+    assert background == 0
+
+
+def test_window_sits_on_the_desktop_below_everything(velmo, desktop):
+    velmo.wait_for_line("rate 60")
+    window = velmo.window()
+    properties = desktop.run(["xprop", "-id", hex(window), "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE", "WM_HINTS"]).stdout
+    assert "_NET_WM_WINDOW_TYPE_DESKTOP" in properties
+    state = re.search(r"_NET_WM_STATE\(ATOM\) = (.*)", properties).group(1)
+    for flag in ("_NET_WM_STATE_BELOW", "_NET_WM_STATE_STICKY", "_NET_WM_STATE_SKIP_TASKBAR",
+                 "_NET_WM_STATE_SKIP_PAGER"):
+        assert flag in state
+    assert "Client accepts input or input focus: False" in properties
+    assert velmo.geometry() == (0, 0, *SCREEN)
+
+
+def test_a_login_launch_is_reported_and_not_passed_on(desktop, fixture_bundle):
+    app = Velmo(desktop, fixture_bundle, {"VELMO_LAUNCHED_AT_LOGIN": "1"})
+    lines = app.wait_for_line("rate 60")
+    assert lines[0].endswith(" login true")
+    for pid in app.web_processes():
+        environment = open(f"/proc/{pid}/environ", "rb").read().split(b"\0")
+        assert not any(entry.startswith(b"VELMO_LAUNCHED_AT_LOGIN=") for entry in environment)
+
+
+def test_a_click_on_the_wallpaper_reaches_the_window_beneath(desktop, fixture_bundle):
+    # A desktop-type window mapped first lies beneath the wallpaper, in the same layer.
+    beneath = desktop.probe("beneath", "100", "100", "200", "200")
+    app = Velmo(desktop, fixture_bundle)
+    app.wait_for_line("rate 60")
+    wallpaper = app.window()
+    stacking = desktop.stacking()
+    assert stacking.index(wallpaper) > min(stacking.index(w) for w in stacking if w != wallpaper)
+
+    desktop.run(["xdotool", "mousemove", "150", "160", "click", "1"])
+    beneath.wait_for("press 150 160")
+
+
+def test_a_window_covering_the_wallpaper_stops_it(velmo, desktop):
+    velmo.wait_for_line("rate 60")
+    cover = desktop.probe("cover")
+    velmo.wait_for_line("rate 0 (not on screen)")
+    cover.close()
+    lines = velmo.wait_for_line("rate 60", count=sum(line == "rate 60" for line in velmo.lines()) + 1)
+    assert lines[-1] == "rate 60"
+
+
+def test_covering_is_noticed_under_a_compositing_window_manager(tmp_path, fixture_bundle):
+    compositing = Desktop(tmp_path, compositing=True)
+    try:
+        if not compositing.is_composited():
+            pytest.skip("metacity does not composite on this X server")
+        app = Velmo(compositing, fixture_bundle)
+        app.wait_for_line("rate 60")
+        cover = compositing.probe("cover")
+        app.wait_for_line("rate 0 (not on screen)")
+        cover.close()
+        app.wait_for_line("rate 60", count=sum(line == "rate 60" for line in app.lines()) + 1)
+    finally:
+        compositing.close()
+
+
+def test_the_page_is_reloaded_three_times_then_left_down(velmo, desktop):
+    # A web process killed in its first moments takes WebKit's UI process down with it (WebKit
+    # aborts when the new process dies before reporting its pid), so each kill waits for a page.
+    wait_for_scene(desktop)
+    rate_lines = sum(line == "rate 60" for line in velmo.lines())
+    for attempt in range(1, 4):
+        (process,) = wait_until(velmo.web_processes, 10, "the page's process")
+        os.kill(process, signal.SIGKILL)
+        velmo.wait_for_line("reloading after the page stopped", count=attempt)
+        velmo.wait_for_line("rate 60", count=rate_lines + attempt)
+    (process,) = wait_until(velmo.web_processes, 10, "the page's process")
+    os.kill(process, signal.SIGKILL)
+    velmo.wait_for_line("the page's process stopped", count=4)
+    time.sleep(3)
+    lines = velmo.lines()
+    assert lines[-1] == "the page's process stopped"
+    assert sum(line == "reloading after the page stopped" for line in lines) == 3
+
+
+def test_a_bundle_without_resources_logs_the_failed_load(desktop, fixture_bundle, tmp_path):
+    bare = tmp_path / "Bare"
+    shutil.copytree(fixture_bundle / "bin", bare / "bin")
+    app = Velmo(desktop, bare)
+    lines = app.wait_for_line("load failed: ")
+    time.sleep(2)
+    lines = app.lines()
+    assert lines[0].startswith("launch  from ")  # no Info.ini, so no version
+    assert sum(line.startswith("load failed: ") for line in lines) == 1
+    assert not any(line.startswith("reloading") for line in lines)
+    assert app.process.poll() is None
+
+
+def test_the_window_follows_the_screen_size(velmo, desktop):
+    velmo.wait_for_line("rate 60")
+    desktop.run(["xrandr", "--newmode", "1024x600", "0", "1024", "0", "0", "0", "600", "0", "0", "0"])
+    desktop.run(["xrandr", "--addmode", "screen", "1024x600"])
+    for size in ((1024, 600), SCREEN):
+        desktop.run(["xrandr", "--output", "screen", "--mode", f"{size[0]}x{size[1]}"])
+        wait_until(lambda: velmo.geometry() == (0, 0, *size), 10, f"the window at {size} (is {velmo.geometry()})")
+
+
+def test_unreadable_settings_are_kept_aside(desktop, fixture_bundle):
+    settings = desktop.root / "home" / ".config" / "velmo" / "defaults.ini"
+    settings.parent.mkdir(parents=True)
+    settings.write_text("this is [not a key file\n")
+    app = Velmo(desktop, fixture_bundle)
+    app.wait_for_line("rate 60")
+    (kept,) = settings.parent.glob("defaults.ini.corrupt-*")
+    assert kept.read_text() == "this is [not a key file\n"
+
+
+@pytest.mark.parametrize("stored, launch_line_end, first_rate", [
+    ("[Text]\nwallpaperView=night\n[Boolean]\nwallpaperPaused=true\n", "view night paused true", "rate 0 (paused in menu)"),
+    # A number is not a view name, and the view stays the default.
+    ("[Integer]\nwallpaperView=5\n[Boolean]\nwallpaperPaused=false\n", "view shot paused false", "rate 60"),
+])
+def test_stored_settings_are_read_by_type(desktop, fixture_bundle, stored, launch_line_end, first_rate):
+    settings = desktop.root / "home" / ".config" / "velmo" / "defaults.ini"
+    settings.parent.mkdir(parents=True)
+    settings.write_text(stored)
+    app = Velmo(desktop, fixture_bundle)
+    lines = app.wait_for_line(first_rate)
+    assert f" {launch_line_end} login " in lines[0]
