@@ -44,9 +44,9 @@ TEST(AutostartExecLine, MarksTheLaunchAndReadsBackThroughEnv) {
 class AutostartLoginItems : public testing::Test {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("velmo-autostart-" + std::to_string(getpid()) + "-" +
-                   testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ =
+            std::filesystem::temp_directory_path() / ("velmo-autostart-" + std::to_string(getpid()) + "-" +
+                                                      testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder_);
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
@@ -80,7 +80,8 @@ TEST_F(AutostartLoginItems, RegisteringWritesAnEntryThatStartsThisExecutableAtLo
     EXPECT_NE(text.find("Type=Application\n"), std::string::npos) << text;
     EXPECT_NE(text.find("Name=Velmo\n"), std::string::npos) << text;
     // The key file's own escaping doubles the backslashes that quote the argument.
-    EXPECT_NE(text.find(R"(Exec=env VELMO_LAUNCHED_AT_LOGIN=1 "/opt/Velmo \\"beta\\" 2/bin/velmo")" "\n"),
+    EXPECT_NE(text.find(R"(Exec=env VELMO_LAUNCHED_AT_LOGIN=1 "/opt/Velmo \\"beta\\" 2/bin/velmo")"
+                        "\n"),
               std::string::npos)
         << text;
 

@@ -12,9 +12,9 @@ namespace {
 class SysfsFolder : public testing::Test {
 protected:
     void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() /
-                ("velmo-sysfs-" + std::to_string(getpid()) + "-" +
-                 testing::UnitTest::GetInstance()->current_test_info()->name());
+        root_ =
+            std::filesystem::temp_directory_path() / ("velmo-sysfs-" + std::to_string(getpid()) + "-" +
+                                                      testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_);
     }
@@ -50,10 +50,8 @@ TEST_F(SysfsFolder, OnlyACriticalTripPointThatIsReachedIsCritical) {
         bool critical;
     };
     const Case cases[] = {
-        {"99000", "critical", "100000", false},
-        {"100000", "critical", "100000", true},
-        {"120000", "hot", "100000", false},
-        {"120000", "critical", "0", false},
+        {"99000", "critical", "100000", false},   {"100000", "critical", "100000", true},
+        {"120000", "hot", "100000", false},       {"120000", "critical", "0", false},
         {"garbage", "critical", "100000", false},
     };
     EXPECT_FALSE(anyThermalZoneCritical(root_));

@@ -25,40 +25,39 @@ bool listsReason(std::string_view reasons, std::string_view reason) {
 
 } // namespace
 
-PowerConditions::PowerConditions(NotificationPoster post, std::filesystem::path thermalFolder)
-    : post_(std::move(post)),
-      thermalFolder_(std::move(thermalFolder)),
+SystemPowerConditions::SystemPowerConditions(NotificationPoster post, std::filesystem::path thermalFolder)
+    : post_(std::move(post)), thermalFolder_(std::move(thermalFolder)),
       profileMonitor_(g_power_profile_monitor_dup_default()),
       powerProfiles_("net.hadess.PowerProfiles", "/net/hadess/PowerProfiles", "net.hadess.PowerProfiles",
                      [this] { updateThermalState(); }),
       thermalState_(platform::thermal_state::nominal),
-      thermalPoll_(g_timeout_add_seconds(thermalPollSeconds, &PowerConditions::pollThermalZones, this)) {
+      thermalPoll_(g_timeout_add_seconds(thermalPollSeconds, &SystemPowerConditions::pollThermalZones, this)) {
     if (profileMonitor_)
-        g_signal_connect(profileMonitor_, "notify::power-saver-enabled", G_CALLBACK(&PowerConditions::powerSaverChanged),
-                         this);
+        g_signal_connect(profileMonitor_, "notify::power-saver-enabled",
+                         G_CALLBACK(&SystemPowerConditions::powerSaverChanged), this);
     thermalState_ = currentThermalState();
 }
 
-PowerConditions::~PowerConditions() {
+SystemPowerConditions::~SystemPowerConditions() {
     g_source_remove(thermalPoll_);
     if (profileMonitor_) g_signal_handlers_disconnect_by_data(profileMonitor_, this);
     g_clear_object(&profileMonitor_);
 }
 
-bool PowerConditions::lowPowerMode() const {
+bool SystemPowerConditions::isLowPowerModeEnabled() const {
     return profileMonitor_ && g_power_profile_monitor_get_power_saver_enabled(profileMonitor_);
 }
 
-void PowerConditions::powerSaverChanged(GObject*, GParamSpec*, gpointer self) {
-    static_cast<PowerConditions*>(self)->post_(platform::notification_names::processInfoPowerStateDidChange);
+void SystemPowerConditions::powerSaverChanged(GObject*, GParamSpec*, gpointer self) {
+    static_cast<SystemPowerConditions*>(self)->post_(platform::notification_names::processInfoPowerStateDidChange);
 }
 
-gboolean PowerConditions::pollThermalZones(gpointer self) {
-    static_cast<PowerConditions*>(self)->updateThermalState();
+gboolean SystemPowerConditions::pollThermalZones(gpointer self) {
+    static_cast<SystemPowerConditions*>(self)->updateThermalState();
     return G_SOURCE_CONTINUE;
 }
 
-int PowerConditions::currentThermalState() const {
+int SystemPowerConditions::currentThermalState() const {
     if (anyThermalZoneCritical(thermalFolder_)) return platform::thermal_state::critical;
     GVariant* degraded = powerProfiles_.property("PerformanceDegraded");
     if (!degraded) return platform::thermal_state::nominal;
@@ -68,7 +67,7 @@ int PowerConditions::currentThermalState() const {
     return hot ? platform::thermal_state::serious : platform::thermal_state::nominal;
 }
 
-void PowerConditions::updateThermalState() {
+void SystemPowerConditions::updateThermalState() {
     const int state = currentThermalState();
     if (state == thermalState_) return;
     thermalState_ = state;

@@ -4,6 +4,7 @@
 
 #include <gio/gio.h>
 
+#include "platform/gtk/process_info.hpp"
 #include "platform/gtk/system_events_bus_proxy.hpp"
 #include "platform/gtk/system_events_poster.hpp"
 
@@ -16,16 +17,16 @@ namespace velmo::gtk {
 // reports its performance degraded for temperature and critical while a thermal zone has reached
 // a critical trip point (checked every 15 seconds); a change posts the thermal-state notification.
 // Without those services both read as their neutral values.
-class PowerConditions {
+class SystemPowerConditions final : public PowerConditions {
 public:
-    explicit PowerConditions(NotificationPoster post, std::filesystem::path thermalFolder = "/sys/class/thermal");
-    ~PowerConditions();
-    PowerConditions(const PowerConditions&) = delete;
-    PowerConditions& operator=(const PowerConditions&) = delete;
+    explicit SystemPowerConditions(NotificationPoster post, std::filesystem::path thermalFolder = "/sys/class/thermal");
+    ~SystemPowerConditions() override;
+    SystemPowerConditions(const SystemPowerConditions&) = delete;
+    SystemPowerConditions& operator=(const SystemPowerConditions&) = delete;
 
-    bool lowPowerMode() const;
+    bool isLowPowerModeEnabled() const override;
     // One of platform::thermal_state.
-    int thermalState() const { return thermalState_; }
+    int thermalState() const override { return thermalState_; }
 
 private:
     static void powerSaverChanged(GObject* monitor, GParamSpec* property, gpointer self);

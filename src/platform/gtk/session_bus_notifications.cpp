@@ -25,10 +25,10 @@ SessionBusNotificationCenter::SessionBusNotificationCenter(std::string bundleIde
     : names_(std::move(bundleIdentifier)), bus_(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)),
       cancellable_(g_cancellable_new()) {
     if (!bus_) return;
-    subscription_ = g_dbus_connection_signal_subscribe(
-        bus_, nullptr, names_.announcementInterface().c_str(), CopyNames::announcementMember,
-        names_.announcementPath().c_str(), nullptr, G_DBUS_SIGNAL_FLAGS_NONE, &SessionBusNotificationCenter::received,
-        this, nullptr);
+    subscription_ = g_dbus_connection_signal_subscribe(bus_, nullptr, names_.announcementInterface().c_str(),
+                                                       CopyNames::announcementMember, names_.announcementPath().c_str(),
+                                                       nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+                                                       &SessionBusNotificationCenter::received, this, nullptr);
 }
 
 SessionBusNotificationCenter::~SessionBusNotificationCenter() {
@@ -46,8 +46,8 @@ void SessionBusNotificationCenter::addObserver(std::string name, std::optional<s
 void SessionBusNotificationCenter::postNotification(const std::string& name, const std::optional<std::string>& object,
                                                     const platform::UserInfo& userInfo, bool) {
     if (!bus_) return;
-    GVariant* arguments = g_variant_new("(ss@a{sv})", name.c_str(), object.value_or("").c_str(),
-                                        userInfoToVariant(userInfo));
+    GVariant* arguments =
+        g_variant_new("(ss@a{sv})", name.c_str(), object.value_or("").c_str(), userInfoToVariant(userInfo));
     g_dbus_connection_emit_signal(bus_, nullptr, names_.announcementPath().c_str(),
                                   names_.announcementInterface().c_str(), CopyNames::announcementMember, arguments,
                                   nullptr);

@@ -35,8 +35,8 @@ private:
     };
     struct Arrival;
 
-    static void received(GDBusConnection* connection, const gchar* sender, const gchar* path, const gchar* interfaceName,
-                         const gchar* signal, GVariant* parameters, gpointer self);
+    static void received(GDBusConnection* connection, const gchar* sender, const gchar* path,
+                         const gchar* interfaceName, const gchar* signal, GVariant* parameters, gpointer self);
     static void senderIdentified(GObject* source, GAsyncResult* result, gpointer arrival);
 
     bool isObserved(const platform::Notification& notification) const;

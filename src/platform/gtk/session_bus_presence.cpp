@@ -41,17 +41,17 @@ void SessionBusPresence::exportCopyObject() {
     GDBusInterfaceInfo* info = copyInterfaceInfo(names_.copyInterface());
     if (!info) return;
     static const GDBusInterfaceVTable vtable{nullptr, &SessionBusPresence::getProperty, nullptr, {}};
-    registration_ = g_dbus_connection_register_object(bus_, names_.copyObjectPath().c_str(), info, &vtable, this,
-                                                      nullptr, nullptr);
+    registration_ =
+        g_dbus_connection_register_object(bus_, names_.copyObjectPath().c_str(), info, &vtable, this, nullptr, nullptr);
     g_dbus_interface_info_unref(info);
 }
 
 // Synchronous, so that a copy started right after this one already finds it.
 void SessionBusPresence::requestName() {
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-        g_variant_new("(su)", names_.busName(getpid()).c_str(), doNotQueue), G_VARIANT_TYPE("(u)"),
-        G_DBUS_CALL_FLAGS_NONE, busTimeoutMs, nullptr, nullptr);
+    GVariant* reply =
+        g_dbus_connection_call_sync(bus_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                    "RequestName", g_variant_new("(su)", names_.busName(getpid()).c_str(), doNotQueue),
+                                    G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, busTimeoutMs, nullptr, nullptr);
     if (!reply) return;
     guint32 result = 0;
     g_variant_get(reply, "(u)", &result);
@@ -62,7 +62,8 @@ void SessionBusPresence::requestName() {
 GVariant* SessionBusPresence::getProperty(GDBusConnection*, const gchar*, const gchar*, const gchar*,
                                           const gchar* property, GError** error, gpointer data) {
     auto* self = static_cast<SessionBusPresence*>(data);
-    if (g_strcmp0(property, "BundleLocation") == 0 && !self->bundleLocation_.empty()) return g_variant_new_string(self->bundleLocation_.c_str());
+    if (g_strcmp0(property, "BundleLocation") == 0 && !self->bundleLocation_.empty())
+        return g_variant_new_string(self->bundleLocation_.c_str());
     g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_PROPERTY, "No property %s", property);
     return nullptr;
 }

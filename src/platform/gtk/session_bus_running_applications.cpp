@@ -23,7 +23,8 @@ std::unique_ptr<ProcessHandle> openProcess(std::int32_t pid) {
 
 SessionBusRunningApplications::SessionBusRunningApplications(std::string bundleIdentifier,
                                                              std::filesystem::path bundleLocation)
-    : names_(std::move(bundleIdentifier)), bundleLocation_(std::move(bundleLocation)), bus_(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {}
+    : names_(std::move(bundleIdentifier)), bundleLocation_(std::move(bundleLocation)),
+      bus_(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {}
 
 SessionBusRunningApplications::~SessionBusRunningApplications() { g_clear_object(&bus_); }
 
@@ -42,8 +43,8 @@ std::vector<std::shared_ptr<platform::RunningApplication>>
 SessionBusRunningApplications::runningApplicationsWithBundleIdentifier(std::string_view bundleIdentifier) const {
     std::vector<std::shared_ptr<platform::RunningApplication>> copies;
     const CopyNames names{std::string(bundleIdentifier)};
-    GVariant* reply = callBus("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ListNames",
-                              nullptr, "(as)");
+    GVariant* reply =
+        callBus("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ListNames", nullptr, "(as)");
     if (!reply) return copies;
     GVariantIter* busNames = nullptr;
     g_variant_get(reply, "(as)", &busNames);
@@ -68,9 +69,8 @@ SessionBusRunningApplications::runningApplicationWithProcessIdentifier(std::int6
                                               std::move(handle));
 }
 
-std::shared_ptr<platform::RunningApplication> SessionBusRunningApplications::copyOwning(const CopyNames& names,
-                                                                                        const std::string& busName,
-                                                                                        std::int64_t pid) const {
+std::shared_ptr<platform::RunningApplication>
+SessionBusRunningApplications::copyOwning(const CopyNames& names, const std::string& busName, std::int64_t pid) const {
     const auto processId = static_cast<std::int32_t>(pid);
     auto handle = openProcess(processId);
     if (!handle) return nullptr;
@@ -87,7 +87,7 @@ std::shared_ptr<platform::RunningApplication> SessionBusRunningApplications::cop
 }
 
 std::optional<std::filesystem::path> SessionBusRunningApplications::bundleLocationOf(const CopyNames& names,
-                                                                                    const std::string& busName) const {
+                                                                                     const std::string& busName) const {
     if (names.bundleIdentifier() == names_.bundleIdentifier() && busName == names_.busName(getpid()))
         return bundleLocation_;
     GVariant* reply = callBus(busName.c_str(), names.copyObjectPath().c_str(), "org.freedesktop.DBus.Properties", "Get",

@@ -20,9 +20,10 @@ public:
     SessionBusRunningApplications(const SessionBusRunningApplications&) = delete;
     SessionBusRunningApplications& operator=(const SessionBusRunningApplications&) = delete;
 
-    std::vector<std::shared_ptr<platform::RunningApplication>> runningApplicationsWithBundleIdentifier(
-        std::string_view bundleIdentifier) const override;
-    std::shared_ptr<platform::RunningApplication> runningApplicationWithProcessIdentifier(std::int64_t pid) const override;
+    std::vector<std::shared_ptr<platform::RunningApplication>>
+    runningApplicationsWithBundleIdentifier(std::string_view bundleIdentifier) const override;
+    std::shared_ptr<platform::RunningApplication>
+    runningApplicationWithProcessIdentifier(std::int64_t pid) const override;
 
 private:
     // The copy that owns `busName`, when the bus confirms that its connection belongs to `pid`.

@@ -9,21 +9,30 @@ GVariant* valueToVariant(const platform::PropertyValue& value) {
     return std::visit(
         [](const auto& v) -> GVariant* {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, bool>) return g_variant_new_boolean(v);
-            else if constexpr (std::is_same_v<T, std::int64_t>) return g_variant_new_int64(v);
-            else if constexpr (std::is_same_v<T, double>) return g_variant_new_double(v);
-            else return g_variant_new_string(v.c_str());
+            if constexpr (std::is_same_v<T, bool>)
+                return g_variant_new_boolean(v);
+            else if constexpr (std::is_same_v<T, std::int64_t>)
+                return g_variant_new_int64(v);
+            else if constexpr (std::is_same_v<T, double>)
+                return g_variant_new_double(v);
+            else
+                return g_variant_new_string(v.c_str());
         },
         value);
 }
 
 std::optional<platform::PropertyValue> valueFromVariant(GVariant* value) {
-    if (g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN)) return platform::PropertyValue{bool(g_variant_get_boolean(value))};
-    if (g_variant_is_of_type(value, G_VARIANT_TYPE_INT64)) return platform::PropertyValue{std::int64_t{g_variant_get_int64(value)}};
-    if (g_variant_is_of_type(value, G_VARIANT_TYPE_INT32)) return platform::PropertyValue{std::int64_t{g_variant_get_int32(value)}};
-    if (g_variant_is_of_type(value, G_VARIANT_TYPE_UINT32)) return platform::PropertyValue{std::int64_t{g_variant_get_uint32(value)}};
+    if (g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN))
+        return platform::PropertyValue{bool(g_variant_get_boolean(value))};
+    if (g_variant_is_of_type(value, G_VARIANT_TYPE_INT64))
+        return platform::PropertyValue{std::int64_t{g_variant_get_int64(value)}};
+    if (g_variant_is_of_type(value, G_VARIANT_TYPE_INT32))
+        return platform::PropertyValue{std::int64_t{g_variant_get_int32(value)}};
+    if (g_variant_is_of_type(value, G_VARIANT_TYPE_UINT32))
+        return platform::PropertyValue{std::int64_t{g_variant_get_uint32(value)}};
     if (g_variant_is_of_type(value, G_VARIANT_TYPE_DOUBLE)) return platform::PropertyValue{g_variant_get_double(value)};
-    if (g_variant_is_of_type(value, G_VARIANT_TYPE_STRING)) return platform::PropertyValue{std::string(g_variant_get_string(value, nullptr))};
+    if (g_variant_is_of_type(value, G_VARIANT_TYPE_STRING))
+        return platform::PropertyValue{std::string(g_variant_get_string(value, nullptr))};
     return std::nullopt;
 }
 

@@ -37,8 +37,8 @@ void SessionMonitor::connected(GObject*, GAsyncResult* result, gpointer data) {
 void SessionMonitor::findSession(Lookup lookup) {
     lookup_ = lookup;
     const bool byId = lookup == Lookup::bySessionId;
-    GVariant* arguments = byId ? g_variant_new("(s)", g_getenv("XDG_SESSION_ID"))
-                               : g_variant_new("(u)", static_cast<guint32>(getpid()));
+    GVariant* arguments =
+        byId ? g_variant_new("(s)", g_getenv("XDG_SESSION_ID")) : g_variant_new("(u)", static_cast<guint32>(getpid()));
     g_dbus_connection_call(bus_, logindName, "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
                            byId ? "GetSession" : "GetSessionByPID", arguments, G_VARIANT_TYPE("(o)"),
                            G_DBUS_CALL_FLAGS_NO_AUTO_START, lookupTimeoutMs, cancellable_,

@@ -74,7 +74,9 @@ int TrayMenu::positionOf(const Entry& entry) const {
     return position;
 }
 
-void TrayMenu::activated(GtkMenuItem*, gpointer data) { static_cast<Entry*>(data)->owner->perform(*static_cast<Entry*>(data)); }
+void TrayMenu::activated(GtkMenuItem*, gpointer data) {
+    static_cast<Entry*>(data)->owner->perform(*static_cast<Entry*>(data));
+}
 
 void TrayMenu::perform(Entry& entry) {
     // GTK has already flipped a check item; the mark stays what the model says.

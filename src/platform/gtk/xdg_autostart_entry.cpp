@@ -39,8 +39,7 @@ std::optional<std::filesystem::path> execLineProgram(std::string_view execLine) 
     if (!g_shell_parse_argv(unescapePercent(execLine).c_str(), nullptr, &argv, nullptr)) return std::nullopt;
     gchar** word = argv;
     if (g_strcmp0(*word, "env") == 0)
-        for (++word; *word && std::string_view(*word).find('=') != std::string_view::npos; ++word) {
-        }
+        for (++word; *word && std::string_view(*word).find('=') != std::string_view::npos; ++word) {}
     std::optional<std::filesystem::path> program;
     if (*word) program = *word;
     g_strfreev(argv);

@@ -24,9 +24,7 @@ platform::Error fileError(int code, const std::string& what, const std::filesyst
                            what + " " + file.string() + ": " + g_strerror(code)};
 }
 
-bool readsTrue(GKeyFile* file, const char* key) {
-    return g_key_file_get_boolean(file, entryGroup, key, nullptr);
-}
+bool readsTrue(GKeyFile* file, const char* key) { return g_key_file_get_boolean(file, entryGroup, key, nullptr); }
 
 bool readsFalse(GKeyFile* file, const char* key) {
     GError* error = nullptr;
@@ -55,8 +53,8 @@ platform::LoginItemStatus XdgAutostartLoginItems::status() const {
     if (g_key_file_load_from_file(file, entryFile_.c_str(), G_KEY_FILE_NONE, nullptr)) {
         gchar* exec = g_key_file_get_string(file, entryGroup, G_KEY_FILE_DESKTOP_KEY_EXEC, nullptr);
         const bool startsThis = exec && execLineProgram(exec) == executable_;
-        const bool switchedOff = readsTrue(file, G_KEY_FILE_DESKTOP_KEY_HIDDEN) ||
-                                 readsFalse(file, "X-GNOME-Autostart-enabled");
+        const bool switchedOff =
+            readsTrue(file, G_KEY_FILE_DESKTOP_KEY_HIDDEN) || readsFalse(file, "X-GNOME-Autostart-enabled");
         if (startsThis && !switchedOff) status = platform::LoginItemStatus::enabled;
         g_free(exec);
     }

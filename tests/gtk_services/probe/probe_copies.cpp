@@ -33,7 +33,8 @@ int runCopy(int argc, char** argv) {
     gtk::SessionBusNotificationCenter center(bundleIdentifier);
     center.addObserver(quitNote, bundleIdentifier, platform::SuspensionBehavior::deliverImmediately,
                        [](const platform::Notification& note) {
-                           const auto pid = note.userInfo ? platform::integerValue(note.userInfo->at("pid")) : std::nullopt;
+                           const auto pid =
+                               note.userInfo ? platform::integerValue(note.userInfo->at("pid")) : std::nullopt;
                            say("received pid " + (pid ? std::to_string(*pid) : "-") + " sender " +
                                (note.senderProcessIdentifier ? std::to_string(*note.senderProcessIdentifier) : "-"));
                        });

@@ -17,17 +17,21 @@ int runSystem(int argc, char** argv) {
     const gtk::NotificationPoster post = [](std::string_view name) { say("posted " + std::string(name)); };
 
     gtk::PowerSourceMonitor powerSources(argv[0]);
-    gtk::PowerConditions conditions(post, argv[1]);
+    gtk::SystemPowerConditions conditions(post, argv[1]);
     gtk::SleepMonitor sleep(post);
     gtk::SessionMonitor session(post);
     std::unique_ptr<gtk::ScreenMonitor> screens;
     if (withDisplay) screens = std::make_unique<gtk::ScreenMonitor>(post);
 
     serveCommands([&](const std::string& command) {
-        if (command == "power") say("power " + powerSources.providingPowerSourceType().value_or("none"));
-        else if (command == "lowpower") say(conditions.lowPowerMode() ? "lowpower on" : "lowpower off");
-        else if (command == "thermal") say("thermal " + std::to_string(conditions.thermalState()));
-        else say("unknown " + command);
+        if (command == "power")
+            say("power " + powerSources.providingPowerSourceType().value_or("none"));
+        else if (command == "lowpower")
+            say(conditions.isLowPowerModeEnabled() ? "lowpower on" : "lowpower off");
+        else if (command == "thermal")
+            say("thermal " + std::to_string(conditions.thermalState()));
+        else
+            say("unknown " + command);
     });
     return 0;
 }

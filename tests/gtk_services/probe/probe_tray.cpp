@@ -61,9 +61,12 @@ int runTray(int argc, char** argv) {
     item->setMenu(model.menu);
     serveCommands([&](const std::string& command) {
         // The state changes behind the menu's back, as the user's settings can.
-        if (command == "pause") model.paused = true;
-        else if (command == "login") model.loginOn = true;
-        else return say("unknown " + command);
+        if (command == "pause")
+            model.paused = true;
+        else if (command == "login")
+            model.loginOn = true;
+        else
+            return say("unknown " + command);
         say("ok");
     });
     return 0;
