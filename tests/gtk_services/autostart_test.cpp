@@ -2,10 +2,10 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "platform/gtk/xdg_autostart_entry.hpp"
 #include "platform/gtk/xdg_autostart_login_items.hpp"
+#include "temporary_folder.hpp"
 
 namespace velmo::gtk {
 namespace {
@@ -41,16 +41,8 @@ TEST(AutostartExecLine, MarksTheLaunchAndReadsBackThroughEnv) {
     EXPECT_EQ(execLineProgram("env A=1"), std::nullopt);
 }
 
-class AutostartLoginItems : public testing::Test {
+class AutostartLoginItems : public TemporaryFolderTest {
 protected:
-    void SetUp() override {
-        folder_ =
-            std::filesystem::temp_directory_path() / ("velmo-autostart-" + std::to_string(getpid()) + "-" +
-                                                      testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
     std::filesystem::path autostart() const { return folder_ / "autostart"; }
 
     static std::string contents(const std::filesystem::path& file) {
@@ -65,7 +57,6 @@ protected:
         std::ofstream(autostart() / "app.velmo.wallpaper.desktop") << text;
     }
 
-    std::filesystem::path folder_;
     const std::filesystem::path executable_ = R"(/opt/Velmo "beta" 2/bin/velmo)";
 };
 
@@ -118,7 +109,6 @@ TEST_F(AutostartLoginItems, OnlyAnEntryThatStartsThisExecutableAndIsSwitchedOnCo
 
 TEST_F(AutostartLoginItems, FailuresAreReportedWithTheSystemsDescription) {
     XdgAutostartLoginItems items(executable_, "Velmo", autostart());
-    std::filesystem::create_directories(folder_);
     std::ofstream(autostart()) << "a file where the folder belongs";
     const auto registering = items.registerItem();
     ASSERT_TRUE(registering.has_value());

@@ -1,45 +1,34 @@
 #include <fstream>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "platform/gtk/power_source_monitor.hpp"
 #include "platform/gtk/thermal_zones.hpp"
+#include "temporary_folder.hpp"
 
 namespace velmo::gtk {
 namespace {
 
-class SysfsFolder : public testing::Test {
+class SysfsFolder : public TemporaryFolderTest {
 protected:
-    void SetUp() override {
-        root_ =
-            std::filesystem::temp_directory_path() / ("velmo-sysfs-" + std::to_string(getpid()) + "-" +
-                                                      testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_);
-    }
-    void TearDown() override { std::filesystem::remove_all(root_); }
-
     void write(const std::filesystem::path& relative, const std::string& value) {
-        std::filesystem::create_directories((root_ / relative).parent_path());
-        std::ofstream(root_ / relative) << value << "\n";
+        std::filesystem::create_directories((folder_ / relative).parent_path());
+        std::ofstream(folder_ / relative) << value << "\n";
     }
-
-    std::filesystem::path root_;
 };
 
 TEST_F(SysfsFolder, MainsSuppliesTellWhetherTheMachineRunsOnBattery) {
-    EXPECT_EQ(powerSuppliesOnBattery(root_), std::nullopt) << "no supplies";
-    EXPECT_EQ(powerSuppliesOnBattery(root_ / "missing"), std::nullopt);
+    EXPECT_EQ(powerSuppliesOnBattery(folder_), std::nullopt) << "no supplies";
+    EXPECT_EQ(powerSuppliesOnBattery(folder_ / "missing"), std::nullopt);
     write("BAT0/type", "Battery");
     write("BAT0/online", "1");
-    EXPECT_EQ(powerSuppliesOnBattery(root_), std::nullopt) << "a battery alone says nothing of mains";
+    EXPECT_EQ(powerSuppliesOnBattery(folder_), std::nullopt) << "a battery alone says nothing of mains";
     write("AC/type", "Mains");
     write("AC/online", "0");
-    EXPECT_EQ(powerSuppliesOnBattery(root_), true);
+    EXPECT_EQ(powerSuppliesOnBattery(folder_), true);
     write("USB-C/type", "Mains");
     write("USB-C/online", "1");
-    EXPECT_EQ(powerSuppliesOnBattery(root_), false) << "one online mains supply is enough";
+    EXPECT_EQ(powerSuppliesOnBattery(folder_), false) << "one online mains supply is enough";
 }
 
 TEST_F(SysfsFolder, OnlyACriticalTripPointThatIsReachedIsCritical) {
@@ -54,19 +43,19 @@ TEST_F(SysfsFolder, OnlyACriticalTripPointThatIsReachedIsCritical) {
         {"120000", "hot", "100000", false},       {"120000", "critical", "0", false},
         {"garbage", "critical", "100000", false},
     };
-    EXPECT_FALSE(anyThermalZoneCritical(root_));
+    EXPECT_FALSE(anyThermalZoneCritical(folder_));
     for (const auto& [temperature, tripType, tripTemperature, critical] : cases) {
         write("thermal_zone1/temp", temperature);
         write("thermal_zone1/trip_point_0_type", "passive");
         write("thermal_zone1/trip_point_0_temp", "50000");
         write("thermal_zone1/trip_point_1_type", tripType);
         write("thermal_zone1/trip_point_1_temp", tripTemperature);
-        EXPECT_EQ(anyThermalZoneCritical(root_), critical) << temperature << " " << tripType << " " << tripTemperature;
+        EXPECT_EQ(anyThermalZoneCritical(folder_), critical) << temperature << " " << tripType << " " << tripTemperature;
     }
     write("cooling_device0/temp", "200000");
     write("cooling_device0/trip_point_0_type", "critical");
     write("cooling_device0/trip_point_0_temp", "1000");
-    EXPECT_FALSE(anyThermalZoneCritical(root_)) << "only thermal zones count";
+    EXPECT_FALSE(anyThermalZoneCritical(folder_)) << "only thermal zones count";
 }
 
 } // namespace

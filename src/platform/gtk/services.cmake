@@ -18,6 +18,7 @@ add_library(velmo_gtk_services STATIC
   ${CMAKE_CURRENT_LIST_DIR}/system_events_screen_monitor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/system_events_session_monitor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/system_events_sleep_monitor.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/system_events_system_bus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/thermal_zones.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tray_menu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/tray_status_bar.cpp

@@ -12,36 +12,19 @@ constexpr int lookupTimeoutMs = 2000;
 
 } // namespace
 
-SessionMonitor::SessionMonitor(NotificationPoster post) : post_(std::move(post)), cancellable_(g_cancellable_new()) {
-    g_bus_get(G_BUS_TYPE_SYSTEM, cancellable_, &SessionMonitor::connected, this);
-}
-
-SessionMonitor::~SessionMonitor() {
-    g_cancellable_cancel(cancellable_);
-    g_clear_object(&bus_);
-    g_clear_object(&cancellable_);
-}
-
-void SessionMonitor::connected(GObject*, GAsyncResult* result, gpointer data) {
-    GError* error = nullptr;
-    GDBusConnection* bus = g_bus_get_finish(result, &error);
-    if (!bus) {
-        g_error_free(error);
-        return;
-    }
-    auto* self = static_cast<SessionMonitor*>(data);
-    self->bus_ = bus;
-    self->findSession(g_getenv("XDG_SESSION_ID") ? Lookup::bySessionId : Lookup::byProcess);
-}
+SessionMonitor::SessionMonitor(NotificationPoster post)
+    : post_(std::move(post)), bus_([this](GDBusConnection*) {
+          findSession(g_getenv("XDG_SESSION_ID") ? Lookup::bySessionId : Lookup::byProcess);
+      }) {}
 
 void SessionMonitor::findSession(Lookup lookup) {
     lookup_ = lookup;
     const bool byId = lookup == Lookup::bySessionId;
     GVariant* arguments =
         byId ? g_variant_new("(s)", g_getenv("XDG_SESSION_ID")) : g_variant_new("(u)", static_cast<guint32>(getpid()));
-    g_dbus_connection_call(bus_, logindName, "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
+    g_dbus_connection_call(bus_.get(), logindName, "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
                            byId ? "GetSession" : "GetSessionByPID", arguments, G_VARIANT_TYPE("(o)"),
-                           G_DBUS_CALL_FLAGS_NO_AUTO_START, lookupTimeoutMs, cancellable_,
+                           G_DBUS_CALL_FLAGS_NO_AUTO_START, lookupTimeoutMs, bus_.cancellable(),
                            &SessionMonitor::sessionFound, this);
 }
 

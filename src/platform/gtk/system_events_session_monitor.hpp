@@ -2,10 +2,9 @@
 
 #include <memory>
 
-#include <gio/gio.h>
-
 #include "platform/gtk/system_events_bus_proxy.hpp"
 #include "platform/gtk/system_events_poster.hpp"
+#include "platform/gtk/system_events_system_bus.hpp"
 
 namespace velmo::gtk {
 
@@ -16,25 +15,22 @@ namespace velmo::gtk {
 class SessionMonitor {
 public:
     explicit SessionMonitor(NotificationPoster post);
-    ~SessionMonitor();
     SessionMonitor(const SessionMonitor&) = delete;
     SessionMonitor& operator=(const SessionMonitor&) = delete;
 
 private:
     enum class Lookup { bySessionId, byProcess };
 
-    static void connected(GObject* source, GAsyncResult* result, gpointer self);
     static void sessionFound(GObject* source, GAsyncResult* result, gpointer self);
 
     void findSession(Lookup lookup);
     void activeChanged();
 
     NotificationPoster post_;
-    GCancellable* cancellable_;
-    GDBusConnection* bus_ = nullptr;
     Lookup lookup_ = Lookup::byProcess;
     std::unique_ptr<SystemBusProxy> session_;
     bool active_ = true;
+    SystemBusConnection bus_;
 };
 
 } // namespace velmo::gtk

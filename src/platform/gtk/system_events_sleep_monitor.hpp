@@ -1,8 +1,7 @@
 #pragma once
 
-#include <gio/gio.h>
-
 #include "platform/gtk/system_events_poster.hpp"
+#include "platform/gtk/system_events_system_bus.hpp"
 
 namespace velmo::gtk {
 
@@ -17,14 +16,12 @@ public:
     SleepMonitor& operator=(const SleepMonitor&) = delete;
 
 private:
-    static void connected(GObject* source, GAsyncResult* result, gpointer self);
     static void prepareForSleep(GDBusConnection* connection, const gchar* sender, const gchar* path,
                                 const gchar* interfaceName, const gchar* signal, GVariant* parameters, gpointer self);
 
     NotificationPoster post_;
-    GCancellable* cancellable_;
-    GDBusConnection* bus_ = nullptr;
     guint subscription_ = 0;
+    SystemBusConnection bus_;
 };
 
 } // namespace velmo::gtk
