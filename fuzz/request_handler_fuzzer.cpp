@@ -1,0 +1,121 @@
+// Feeds arbitrary URLs to the scheme handler over a small packed tree with a secret packed beside it,
+// and checks that every task ends exactly once and that nothing outside the asset folder is served.
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "assets/orvane_scheme_handler.hpp"
+#include "assets/pack_name.hpp"
+#include "platform/bundle.hpp"
+
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using velmo::platform::Bytes;
+
+constexpr std::string_view secret = "secret bytes outside the asset folder";
+
+Bytes rawStream(std::string_view content) {
+    Bytes stream = velmo::platform::bytesOf("bvx-");
+    const auto size = static_cast<std::uint32_t>(content.size());
+    for (int shift = 0; shift < 32; shift += 8) stream.push_back(std::uint8_t(size >> shift));
+    stream.insert(stream.end(), content.begin(), content.end());
+    for (const char c : std::string_view("bvx$")) stream.push_back(std::uint8_t(c));
+    return stream;
+}
+
+void writeFile(const fs::path& path, const Bytes& bytes) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+class Task final : public velmo::platform::SchemeTask {
+public:
+    explicit Task(std::optional<velmo::platform::Url> url) : url_(std::move(url)) {}
+    const std::optional<velmo::platform::Url>& requestUrl() const override { return url_; }
+    void didReceiveResponse(const velmo::platform::HttpResponse& response) override {
+        ++responses;
+        status = response.statusCode();
+    }
+    void didReceiveData(const Bytes& data) override { body = data; }
+    void didFinish() override { ++finishes; }
+    void didFailWithError(const velmo::platform::Error&) override { ++failures; }
+
+    int responses = 0, finishes = 0, failures = 0, status = 0;
+    Bytes body;
+
+private:
+    std::optional<velmo::platform::Url> url_;
+};
+
+// A bundle whose only part the handler reads is its resource folder.
+class FuzzBundle final : public velmo::platform::Bundle {
+public:
+    explicit FuzzBundle(fs::path resources) : resources_(std::move(resources)) {}
+    fs::path bundlePath() const override { return resources_.parent_path(); }
+    std::optional<std::string> bundleIdentifier() const override { return std::nullopt; }
+    std::optional<fs::path> resourcePath() const override { return resources_; }
+    std::optional<velmo::platform::PropertyValue> objectForInfoDictionaryKey(std::string_view) const override {
+        return std::nullopt;
+    }
+    std::optional<velmo::platform::Image> imageNamed(std::string_view) const override { return std::nullopt; }
+
+private:
+    fs::path resources_;
+};
+
+fs::path makeTemporaryFolder() {
+    std::string folder = (fs::temp_directory_path() / "velmo-fuzz-XXXXXX").string();
+    if (!::mkdtemp(folder.data())) std::abort();
+    return folder;
+}
+
+struct Tree {
+    Tree() : root(makeTemporaryFolder()), bundle(root / "share") {
+        const fs::path resources = root / "share";
+        const fs::path orvanes = resources / "orvanes";
+        for (const auto* asset : {"index.html", "tessary/index.html", "tessary/a.js", "tessary/b/c.png"}) {
+            writeFile(orvanes / velmo::packFileName(asset), rawStream(asset));
+            served.insert(asset);
+        }
+        for (const auto* outside : {"secret", "../secret", "share/secret"}) {
+            writeFile(resources / velmo::packFileName(outside), rawStream(secret));
+            writeFile(root / velmo::packFileName(outside), rawStream(secret));
+        }
+        handler = std::make_unique<velmo::OrvaneSchemeHandler>(bundle);
+    }
+    ~Tree() { fs::remove_all(root); }
+
+    fs::path root;
+    FuzzBundle bundle;
+    std::unique_ptr<velmo::OrvaneSchemeHandler> handler;
+    std::set<std::string, std::less<>> served;
+};
+
+Tree& tree() {
+    static Tree instance;
+    return instance;
+}
+
+void check(std::string_view text) {
+    Task task(velmo::platform::Url::parse(text));
+    tree().handler->startURLSchemeTask(task);
+    const bool answered = task.responses == 1 && task.finishes == 1 && task.failures == 0;
+    const bool failed = task.responses == 0 && task.finishes == 0 && task.failures == 1;
+    if (answered == failed) std::abort();
+    const std::string_view body = velmo::platform::textOf(task.body);
+    if (body.find(secret) != std::string_view::npos) std::abort();
+    if (task.status == 200 && !tree().served.contains(body)) std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    check(input);
+    check(std::string("orvane://app/") + std::string(input));
+    return 0;
+}
