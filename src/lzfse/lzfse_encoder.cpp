@@ -54,6 +54,8 @@ public:
         for (std::int32_t pos = 0; pos + 8 < size_; ++pos) {
             const std::uint32_t x = load32(src_ + pos);
             HistoryLine& line = history_[hashOf(x)];
+            // The table is far bigger than the first-level cache; ask for the next line early.
+            __builtin_prefetch(&history_[hashOf(load32(src_ + pos + 1))]);
             if (pos >= literalStart_)
                 if (const Status status = consider(pos, x, line)) return *status;
             for (std::size_t k = hashWidth - 1; k > 0; --k) {

@@ -23,14 +23,10 @@ struct OutputWindow {
 inline constexpr std::size_t wideCopySlack = 16;
 
 // Copies n bytes 16 at a time. May read and write up to 15 bytes past src + n and dst + n; the ranges
-// must not overlap within that reach.
+// must not overlap within that reach. Most runs are short: the first 16 bytes are one inline copy.
 inline void copyLiteralsWide(std::uint8_t* dst, const std::uint8_t* src, std::size_t n) noexcept {
-    std::uint8_t* const end = dst + n;
-    do {
-        copy16(dst, src);
-        dst += 16;
-        src += 16;
-    } while (dst < end);
+    copy16(dst, src);
+    for (std::size_t i = 16; i < n; i += 16) copy16(dst + i, src + i);
 }
 
 // Appends `length` bytes copied from `distance` bytes back (distance >= 1, the source already written;

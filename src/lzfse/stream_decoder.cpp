@@ -14,6 +14,9 @@ namespace velmo::lzfse {
 
 namespace {
 
+// decodeAll() allocates this many times the stream size before any block has decoded.
+constexpr std::size_t eagerExpansion = 16;
+
 Status decodeBlock(const BlockFrame& block, OutputWindow& out) noexcept {
     switch (block.type) {
     case BlockType::raw:
@@ -61,16 +64,17 @@ Result<std::vector<std::uint8_t>> decodeAll(std::span<const std::uint8_t> src, s
     if (!declared) return declared.error();
     if (*declared > maxOutput) return Error::outputLimitExceeded;
     const auto total = static_cast<std::size_t>(*declared);
+    // Up to what real data compresses from, the buffer is allocated in one go. Beyond that it grows
+    // geometrically but only as blocks really decode, so a corrupt stream that declares a lot stops
+    // before most of that is allocated. The extra bytes let the wide copies run to the end.
+    const std::size_t eager = std::min(total, eagerExpansion * src.size());
     try {
-        // Grow geometrically but only as blocks really decode, so a corrupt stream that declares a
-        // lot stops before most of that is allocated. The extra bytes let the wide copies run to
-        // the end.
         std::vector<std::uint8_t> buffer;
         OutputWindow out;
         const Status status = decodeBlocks(src, out, [&](OutputWindow& window, std::size_t bytes) -> Status {
             const std::size_t produced = window.produced();
             if (bytes + wideCopySlack <= window.room()) return success;
-            const std::size_t wanted = std::max(produced + bytes, std::min(total, 2 * produced));
+            const std::size_t wanted = std::max({produced + bytes, eager, std::min(total, 2 * produced)});
             buffer.resize(wanted + wideCopySlack);
             window = {buffer.data(), buffer.data() + produced, buffer.data() + buffer.size()};
             return success;
