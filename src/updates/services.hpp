@@ -56,7 +56,8 @@ public:
 class PackageStore {
 public:
     virtual ~PackageStore() = default;
-    // Writes the file completely or not at all; none when it could not be written.
+    // Writes the file completely or not at all; none when it could not be written. Only the newest
+    // package is worth keeping: once it is written, packages saved before are removed.
     virtual std::optional<std::filesystem::path> save(std::string_view fileName, const platform::Bytes& contents) = 0;
     virtual void remove(std::string_view fileName) = 0;
 };

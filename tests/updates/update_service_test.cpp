@@ -101,6 +101,9 @@ TEST_F(UpdateServiceTest, TheRunningVersionIsUpToDate) {
 }
 
 TEST_F(UpdateServiceTest, ANewerVersionIsDownloadedVerifiedKeptPrivateAndOpened) {
+    const auto earlierPackage = cacheFolder / "update-0.1.5.deb";
+    std::filesystem::create_directories(cacheFolder);
+    std::ofstream(earlierPackage) << "a package kept from an earlier offer";
     serveFeed(signedFeed());
     answerAlert(download);
     answerAlert(openInstaller);
@@ -114,6 +117,7 @@ TEST_F(UpdateServiceTest, ANewerVersionIsDownloadedVerifiedKeptPrivateAndOpened)
     EXPECT_EQ(permissionsOf(storedPackage()), 0600u);
     EXPECT_EQ(permissionsOf(cacheFolder), 0700u);
     EXPECT_EQ(opener->opened, std::vector<std::filesystem::path>{storedPackage()});
+    EXPECT_FALSE(std::filesystem::exists(earlierPackage)) << "only the newest package is kept";
 }
 
 TEST_F(UpdateServiceTest, APackageThatDoesNotMatchItsFeedIsDeletedReportedAndNeverOpened) {

@@ -19,7 +19,10 @@ std::optional<std::filesystem::path> UpdateCacheFolder::pathOf(std::string_view 
 std::optional<std::filesystem::path> UpdateCacheFolder::save(std::string_view fileName,
                                                              const platform::Bytes& contents) {
     const auto path = pathOf(fileName);
-    if (!path || g_mkdir_with_parents(folder_.c_str(), 0700) != 0) return std::nullopt;
+    // A folder made earlier, by hand or by an older version, is narrowed to the user as well.
+    if (!path || g_mkdir_with_parents(folder_.c_str(), 0700) != 0 || g_chmod(folder_.c_str(), 0700) != 0) {
+        return std::nullopt;
+    }
     GError* error = nullptr;
     const bool written = g_file_set_contents_full(path->c_str(), reinterpret_cast<const gchar*>(contents.data()),
                                                   static_cast<gssize>(contents.size()),
@@ -28,7 +31,16 @@ std::optional<std::filesystem::path> UpdateCacheFolder::save(std::string_view fi
         g_error_free(error);
         return std::nullopt;
     }
+    removeAllBut(*path);
     return path;
+}
+
+void UpdateCacheFolder::removeAllBut(const std::filesystem::path& kept) const {
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder_, error), end; !error && entry != end; entry.increment(error)) {
+        std::error_code ignored;
+        if (entry->path() != kept && entry->is_regular_file(ignored)) std::filesystem::remove(entry->path(), ignored);
+    }
 }
 
 void UpdateCacheFolder::remove(std::string_view fileName) {

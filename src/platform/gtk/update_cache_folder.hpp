@@ -20,6 +20,8 @@ public:
 private:
     // None unless the name is a plain file name that stays inside the folder.
     std::optional<std::filesystem::path> pathOf(std::string_view fileName) const;
+    // Everything else in the folder: older packages and temporary files of interrupted writes.
+    void removeAllBut(const std::filesystem::path& kept) const;
 
     std::filesystem::path folder_;
 };

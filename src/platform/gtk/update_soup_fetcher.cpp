@@ -107,9 +107,10 @@ private:
         }
         result_.httpStatus = static_cast<int>(status);
         SoupMessageHeaders* headers = soup_message_get_response_headers(message_);
-        if (soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CONTENT_LENGTH &&
-            static_cast<std::uint64_t>(soup_message_headers_get_content_length(headers)) > limits_.maxBytes) {
-            return finish(updates::FetchFailure::tooLarge, "announced body too large");
+        if (soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CONTENT_LENGTH) {
+            const auto announced = static_cast<std::uint64_t>(soup_message_headers_get_content_length(headers));
+            if (announced > limits_.maxBytes) return finish(updates::FetchFailure::tooLarge, "announced body too large");
+            result_.body.reserve(announced);
         }
         readMore();
     }
