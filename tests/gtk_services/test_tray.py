@@ -69,7 +69,11 @@ class ExportedMenu:
 @pytest.fixture
 def tray(display, watcher, probes):
     probe = probes("tray", os.environ.get("VELMO_TRAY_ICON", "/nonexistent/LeafMark.png"))
-    return probe, ExportedMenu(*registered_item(watcher, probe))
+    menu = ExportedMenu(*registered_item(watcher, probe))
+    # Exporting shows the menu once, which refreshes it; later refreshes are the tests' own.
+    probe.absent("nothing", wait=0.5)
+    probe.lines.clear()
+    return probe, menu
 
 
 def test_the_menu_is_exported_in_order_with_its_states(tray):
@@ -105,6 +109,7 @@ def test_about_to_show_brings_the_entries_up_to_date(tray):
     probe, menu = tray
     probe.ask("pause", "ok")
     probe.ask("login", "ok")
+    probe.absent("willOpen", wait=0.3)
     menu.menu.AboutToShow(0)
     probe.expect("willOpen")
     time.sleep(0.3)  # the exported properties follow the widgets from an idle callback

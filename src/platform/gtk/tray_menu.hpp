@@ -17,8 +17,10 @@ namespace velmo::gtk {
 //
 // Choosing an item performs its action. The model's delegate is asked to bring the items up to
 // date (Menu::willOpen) whenever the menu is about to be shown: refresh() is called for menus that
-// a tray host shows, and the GtkMenu's own "show" covers a menu popped up in this process. The
-// delegate is asked once more after every action, since a command may change what the items show.
+// a tray host shows, and the GtkMenu's own "show" covers a menu popped up in this process (and the
+// show that dbusmenu-gtk makes while exporting it, so that hosts read current states from the
+// start). The delegate is asked once more after every action, since a command may change what the
+// items show.
 class TrayMenu {
 public:
     // The model must hold all its items already; items added later are not shown.
