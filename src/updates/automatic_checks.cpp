@@ -6,7 +6,8 @@ AutomaticChecks::AutomaticChecks(const UpdateContext& context, const UpdateSetti
                                  const CheckRecord& record, UpdateSession& session)
     : clock_(context.clock), settings_(settings), record_(record), session_(session),
       firstLook_(context.runLoop.scheduleTimer(context.timings.firstCheckDelaySeconds, false, [this] { evaluate(); })),
-      hourlyLook_(context.runLoop.scheduleTimer(context.timings.recheckIntervalSeconds, true, [this] { evaluate(); })) {}
+      hourlyLook_(context.runLoop.scheduleTimer(context.timings.recheckIntervalSeconds, true, [this] { evaluate(); })) {
+}
 
 AutomaticChecks::~AutomaticChecks() {
     firstLook_->invalidate();

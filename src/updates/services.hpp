@@ -16,8 +16,8 @@ enum class FetchFailure {
     unreachable,    // no network, unknown host, connection refused or dropped
     insecure,       // the TLS certificate or handshake failed
     timedOut,
-    httpStatus,     // the server answered with a status other than 200
-    tooLarge,       // the body went past the size limit
+    httpStatus, // the server answered with a status other than 200
+    tooLarge,   // the body went past the size limit
 };
 
 struct FetchLimits {

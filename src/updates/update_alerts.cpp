@@ -71,7 +71,8 @@ platform::Alert cannotVerify(const std::string& app, const Feed& feed) {
     return alert("A new version of " + app + " is available",
                  app + " " + feed.version.text() +
                      " is available, but this copy has no key to check that the download is genuine, so it won't "
-                     "download it. Get the new version from the place you got " + app + " from.");
+                     "download it. Get the new version from the place you got " +
+                     app + " from.");
 }
 
 platform::Alert downloadFailed(const std::string& app, const FetchResult& result) {
@@ -81,8 +82,8 @@ platform::Alert downloadFailed(const std::string& app, const FetchResult& result
 platform::Alert verificationFailed(const std::string& app, const Feed& feed) {
     return alert("The update failed its safety check",
                  "The download of " + app + " " + feed.version.text() +
-                     " doesn't match what the update server promised, so it may be damaged or tampered with. " +
-                     app + " deleted it and won't install it.");
+                     " doesn't match what the update server promised, so it may be damaged or tampered with. " + app +
+                     " deleted it and won't install it.");
 }
 
 platform::Alert saveFailed(const std::string& app, const Feed& feed) {

@@ -8,7 +8,9 @@ bool UpdateSettings::read(std::string_view key, bool whenAbsent) const {
 
 bool UpdateSettings::automaticallyChecksForUpdates() const { return read(automaticallyChecksKey, true); }
 
-void UpdateSettings::setAutomaticallyChecksForUpdates(bool checks) { defaults_.setBool(automaticallyChecksKey, checks); }
+void UpdateSettings::setAutomaticallyChecksForUpdates(bool checks) {
+    defaults_.setBool(automaticallyChecksKey, checks);
+}
 
 bool UpdateSettings::automaticallyDownloadsUpdates() const { return read(automaticallyDownloadsKey, false); }
 

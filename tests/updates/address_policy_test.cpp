@@ -11,12 +11,12 @@ TEST(AddressPolicyTest, HttpsAnywherePlainHttpOnlyOnLoopback) {
                             "http://LocalHost:9/f", "http://[::1]:8080/feed.json"}) {
         EXPECT_TRUE(isAllowedUpdateAddress(url)) << url;
     }
-    for (const char* url : {"http://updates.example.org/feed.json", "http://128.0.0.1/f", "http://127.0.0.1.evil.org/f",
-                            "http://localhost.evil.org/f", "http://0127.0.0.1/f", "http://127.0.0/f",
-                            "http://127.0.0.256/f", "http://[::2]/f", "http://[::ffff:127.0.0.1]/f",
-                            "ftp://127.0.0.1/f", "file:///etc/passwd", "https:///feed.json", "https:feed.json",
-                            "feed.json", "", "https://exa mple.org/f", "http://evil.org#@127.0.0.1/",
-                            "http://127.0.0.1@evil.org/"}) {
+    for (const char* url :
+         {"http://updates.example.org/feed.json", "http://128.0.0.1/f", "http://127.0.0.1.evil.org/f",
+          "http://localhost.evil.org/f", "http://0127.0.0.1/f", "http://127.0.0/f", "http://127.0.0.256/f",
+          "http://[::2]/f", "http://[::ffff:127.0.0.1]/f", "ftp://127.0.0.1/f", "file:///etc/passwd",
+          "https:///feed.json", "https:feed.json", "feed.json", "", "https://exa mple.org/f",
+          "http://evil.org#@127.0.0.1/", "http://127.0.0.1@evil.org/"}) {
         EXPECT_FALSE(isAllowedUpdateAddress(url)) << url;
     }
 }

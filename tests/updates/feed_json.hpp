@@ -37,8 +37,10 @@ private:
         std::string out;
         for (const char c : text) {
             if (c == '"' || c == '\\') out += '\\';
-            if (c == '\n') out += "\\n";
-            else out += c;
+            if (c == '\n')
+                out += "\\n";
+            else
+                out += c;
         }
         return out;
     }

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "updates/package_name.hpp"
 #include "feed_json.hpp"
+#include "updates/package_name.hpp"
 
 namespace velmo::updates {
 namespace {

@@ -12,8 +12,8 @@ LocalUpdateServer::LocalUpdateServer(GTlsCertificate* certificate)
                                      : soup_server_new(nullptr, nullptr)) {
     soup_server_add_handler(server_, nullptr, &LocalUpdateServer::handle, this, nullptr);
     GError* error = nullptr;
-    const auto options = static_cast<SoupServerListenOptions>(
-        SOUP_SERVER_LISTEN_IPV4_ONLY | (certificate != nullptr ? SOUP_SERVER_LISTEN_HTTPS : 0));
+    const auto options = static_cast<SoupServerListenOptions>(SOUP_SERVER_LISTEN_IPV4_ONLY |
+                                                              (certificate != nullptr ? SOUP_SERVER_LISTEN_HTTPS : 0));
     if (!soup_server_listen_local(server_, 0, options, &error)) {
         const std::string message = error->message;
         g_error_free(error);
@@ -49,8 +49,7 @@ int LocalUpdateServer::requestsFor(const std::string& path) const {
     return found == requests_.end() ? 0 : found->second;
 }
 
-void LocalUpdateServer::handle(SoupServer*, SoupServerMessage* message, const char* path, GHashTable*,
-                               void* self) {
+void LocalUpdateServer::handle(SoupServer*, SoupServerMessage* message, const char* path, GHashTable*, void* self) {
     auto& server = *static_cast<LocalUpdateServer*>(self);
     ++server.requests_[path];
     const auto found = server.routes_.find(path);

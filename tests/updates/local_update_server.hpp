@@ -40,8 +40,7 @@ private:
         std::string location;
         bool stalls = false;
     };
-    static void handle(SoupServer* server, SoupServerMessage* message, const char* path, GHashTable* query,
-                       void* self);
+    static void handle(SoupServer* server, SoupServerMessage* message, const char* path, GHashTable* query, void* self);
 
     SoupServer* server_;
     std::string base_;

@@ -33,7 +33,8 @@ GTlsCertificate* makeSelfSignedCertificate() {
     X509_gmtime_adj(X509_getm_notAfter(certificate), 24 * 3600);
     X509_set_pubkey(certificate, key);
     X509_NAME* name = X509_get_subject_name(certificate);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
+                               0);
     X509_set_issuer_name(certificate, name);
     X509V3_CTX context;
     X509V3_set_ctx_nodb(&context);
@@ -43,10 +44,9 @@ GTlsCertificate* makeSelfSignedCertificate() {
     X509_EXTENSION_free(altName);
     X509_sign(certificate, key, EVP_sha256());
 
-    const std::string pem = pemOf([&](BIO* bio) { return PEM_write_bio_X509(bio, certificate); }) +
-                            pemOf([&](BIO* bio) {
-                                return PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr);
-                            });
+    const std::string pem =
+        pemOf([&](BIO* bio) { return PEM_write_bio_X509(bio, certificate); }) +
+        pemOf([&](BIO* bio) { return PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr); });
     X509_free(certificate);
     EVP_PKEY_free(key);
 

@@ -13,7 +13,8 @@ namespace velmo::updates::testing {
 // calls answer().
 class ScriptedFetcher final : public HttpFetcher {
 public:
-    void fetch(const std::string& url, const FetchLimits& limits, std::function<void(FetchResult)> completion) override {
+    void fetch(const std::string& url, const FetchLimits& limits,
+               std::function<void(FetchResult)> completion) override {
         requests.push_back({url, limits});
         const auto found = results.find(url);
         if (found != results.end()) return completion(found->second);

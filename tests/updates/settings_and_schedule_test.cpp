@@ -47,10 +47,10 @@ TEST(CheckRecordTest, DueOnceADayOrWhenTheRecordCannotBeTrusted) {
         std::chrono::system_clock::duration sinceLast;
         bool due;
     };
-    for (const auto& [name, sinceLast, due] : {Case{"just checked", 0s, false}, Case{"an hour later", 1h, false},
-                                               Case{"a second short of a day", 24h - 1s, false},
-                                               Case{"a day later", 24h, true}, Case{"a week later", 168h, true},
-                                               Case{"clock set back", -1h, true}}) {
+    for (const auto& [name, sinceLast, due] :
+         {Case{"just checked", 0s, false}, Case{"an hour later", 1h, false},
+          Case{"a second short of a day", 24h - 1s, false}, Case{"a day later", 24h, true},
+          Case{"a week later", 168h, true}, Case{"clock set back", -1h, true}}) {
         fake::FakeUserDefaults defaults;
         CheckRecord record(defaults);
         record.recordCheck(last);

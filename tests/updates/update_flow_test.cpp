@@ -27,7 +27,9 @@ protected:
         return std::make_unique<StandardUpdaterController>(context, started);
     }
 
-    void serveFeed(const FeedFields& fields = {}) { fetcher.results[feedUrl] = FetchResult{{}, 200, bytesOf(fields.json()), {}}; }
+    void serveFeed(const FeedFields& fields = {}) {
+        fetcher.results[feedUrl] = FetchResult{{}, 200, bytesOf(fields.json()), {}};
+    }
     void servePackage() { fetcher.results[packageUrl] = FetchResult{{}, 200, package, {}}; }
     void answerAlert(std::int64_t response) { fake.alerts.answerNext(platform::AlertOutcome{response, false}); }
 
@@ -47,7 +49,7 @@ protected:
     testing::MemoryStore store;
     testing::RecordingOpener opener;
     UpdateContext context{fake.bundle, fake.userDefaults, fake.alerts, fake.runLoop, fake.clock,
-                          fetcher,     verifier,         store,       opener,        UpdateTimings{}};
+                          fetcher,     verifier,          store,       opener,       UpdateTimings{}};
     const std::string feedUrl = "https://updates.example.org/velmo/feed.json";
     const std::string packageUrl = *FeedFields{}.packageUrl;
     const platform::Bytes package = bytesOf("the package's bytes");
@@ -149,8 +151,8 @@ TEST_F(UpdateFlowTest, APackageThatFailsVerificationIsDeletedReportedAndNeverOpe
         answerAlert(download);
         makeController()->checkForUpdates();
 
-        EXPECT_EQ(alertTitles(),
-                  (std::vector<std::string>{"A new version of Velmo is available", "The update failed its safety check"}));
+        EXPECT_EQ(alertTitles(), (std::vector<std::string>{"A new version of Velmo is available",
+                                                           "The update failed its safety check"}));
         EXPECT_TRUE(store.files.empty());
         EXPECT_EQ(store.removed.back(), "update-0.2.0.deb");
         EXPECT_TRUE(opener.opened.empty());
@@ -158,13 +160,15 @@ TEST_F(UpdateFlowTest, APackageThatFailsVerificationIsDeletedReportedAndNeverOpe
 }
 
 TEST_F(UpdateFlowTest, WithoutAUsableKeyNothingIsDownloadedAndTheUserIsTold) {
-    const std::optional<std::string> keys[] = {std::nullopt, "not base64!", std::string(42, 'A') + "==",
-                                               std::string(44, 'A')};
+    const std::optional<std::string> keys[] = {std::nullopt, "not base64!",
+                                               std::string(42, 'A') + "==", std::string(44, 'A')};
     for (const auto& key : keys) {
         fake.alerts.shown.clear();
         fetcher.requests.clear();
-        if (key) fake.bundle.info[std::string(publicKeyKey)] = *key;
-        else fake.bundle.info.erase(std::string(publicKeyKey));
+        if (key)
+            fake.bundle.info[std::string(publicKeyKey)] = *key;
+        else
+            fake.bundle.info.erase(std::string(publicKeyKey));
         serveFeed();
         makeController()->checkForUpdates();
 
@@ -215,7 +219,9 @@ TEST_F(UpdateFlowTest, FailuresAfterTheOfferAreReported) {
     };
     const Case cases[] = {
         {"download fails",
-         [&] { fetcher.results[packageUrl] = FetchResult{FetchFailure::unreachable, 0, {}, {}}; },
+         [&] {
+             fetcher.results[packageUrl] = FetchResult{FetchFailure::unreachable, 0, {}, {}};
+         },
          "The update couldn't be downloaded"},
         {"disk full", [&] { servePackage(), store.full = true; }, "The update couldn't be saved"},
         {"no installer", [&] { servePackage(), opener.opens = false; }, "The installer couldn't be opened"},

@@ -61,9 +61,9 @@ protected:
     void serveFeed(const FeedFields& fields) { server.serve("/feed.json", bytesOf(fields.json())); }
 
     void start(UpdateTimings timings = {}) {
-        service = std::make_unique<gtk::UpdateService>(fake.bundle, fake.userDefaults, fake.alerts, fake.runLoop,
-                                                       fake.clock,
-                                                       gtk::UpdateServiceOptions{cacheFolder, timings, opener});
+        service =
+            std::make_unique<gtk::UpdateService>(fake.bundle, fake.userDefaults, fake.alerts, fake.runLoop, fake.clock,
+                                                 gtk::UpdateServiceOptions{cacheFolder, timings, opener});
         controller = service->makeStandardUpdaterController(true);
     }
     void stop() {
@@ -166,8 +166,7 @@ TEST_F(UpdateServiceTest, AServerThatMisbehavesIsReportedInPlainWords) {
         {"endless feed", [&] { server.serve("/feed.json", platform::Bytes(maxFeedSize + 1, ' ')); },
          "far more data than expected"},
         {"redirect to plain http elsewhere",
-         [&] { server.redirect("/feed.json", "http://updates.example.org/feed.json"); },
-         "address that is not secure"},
+         [&] { server.redirect("/feed.json", "http://updates.example.org/feed.json"); }, "address that is not secure"},
     };
     start();
     for (const auto& [name, arrange, words] : cases) {

@@ -24,9 +24,9 @@ std::optional<std::filesystem::path> UpdateCacheFolder::save(std::string_view fi
         return std::nullopt;
     }
     GError* error = nullptr;
-    const bool written = g_file_set_contents_full(path->c_str(), reinterpret_cast<const gchar*>(contents.data()),
-                                                  static_cast<gssize>(contents.size()),
-                                                  G_FILE_SET_CONTENTS_CONSISTENT, 0600, &error);
+    const bool written =
+        g_file_set_contents_full(path->c_str(), reinterpret_cast<const gchar*>(contents.data()),
+                                 static_cast<gssize>(contents.size()), G_FILE_SET_CONTENTS_CONSISTENT, 0600, &error);
     if (!written) {
         g_error_free(error);
         return std::nullopt;
@@ -37,7 +37,8 @@ std::optional<std::filesystem::path> UpdateCacheFolder::save(std::string_view fi
 
 void UpdateCacheFolder::removeAllBut(const std::filesystem::path& kept) const {
     std::error_code error;
-    for (std::filesystem::directory_iterator entry(folder_, error), end; !error && entry != end; entry.increment(error)) {
+    for (std::filesystem::directory_iterator entry(folder_, error), end; !error && entry != end;
+         entry.increment(error)) {
         std::error_code ignored;
         if (entry->path() != kept && entry->is_regular_file(ignored)) std::filesystem::remove(entry->path(), ignored);
     }

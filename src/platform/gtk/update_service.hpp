@@ -6,12 +6,12 @@
 #include "platform/alert.hpp"
 #include "platform/bundle.hpp"
 #include "platform/clock.hpp"
-#include "platform/run_loop.hpp"
-#include "platform/updater.hpp"
-#include "platform/user_defaults.hpp"
 #include "platform/gtk/update_cache_folder.hpp"
 #include "platform/gtk/update_package_verifier.hpp"
 #include "platform/gtk/update_soup_fetcher.hpp"
+#include "platform/run_loop.hpp"
+#include "platform/updater.hpp"
+#include "platform/user_defaults.hpp"
 #include "updates/update_context.hpp"
 
 namespace velmo::gtk {

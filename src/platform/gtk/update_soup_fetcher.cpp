@@ -14,9 +14,8 @@ constexpr int maxRedirects = 5;
 constexpr gsize readChunkSize = 64 * 1024;
 
 bool isRedirect(guint status) {
-    return status == SOUP_STATUS_MOVED_PERMANENTLY || status == SOUP_STATUS_FOUND ||
-           status == SOUP_STATUS_SEE_OTHER || status == SOUP_STATUS_TEMPORARY_REDIRECT ||
-           status == SOUP_STATUS_PERMANENT_REDIRECT;
+    return status == SOUP_STATUS_MOVED_PERMANENTLY || status == SOUP_STATUS_FOUND || status == SOUP_STATUS_SEE_OTHER ||
+           status == SOUP_STATUS_TEMPORARY_REDIRECT || status == SOUP_STATUS_PERMANENT_REDIRECT;
 }
 
 updates::FetchFailure failureOf(const GError* error) {
@@ -37,8 +36,7 @@ class UpdateSoupFetcher::Request {
 public:
     Request(UpdateSoupFetcher& fetcher, const updates::FetchLimits& limits,
             std::function<void(updates::FetchResult)> completion)
-        : fetcher_(&fetcher), limits_(limits), completion_(std::move(completion)),
-          cancellable_(g_cancellable_new()) {
+        : fetcher_(&fetcher), limits_(limits), completion_(std::move(completion)), cancellable_(g_cancellable_new()) {
         fetcher.running_.insert(this);
         deadline_ = g_timeout_add(milliseconds(limits.timeoutSeconds), &Request::onDeadline, this);
     }
@@ -58,12 +56,14 @@ public:
     }
 
     void send(const std::string& url) {
-        if (!updates::isAllowedUpdateAddress(url)) return finish(updates::FetchFailure::refusedAddress, "refused " + url);
+        if (!updates::isAllowedUpdateAddress(url))
+            return finish(updates::FetchFailure::refusedAddress, "refused " + url);
         if (message_ != nullptr) g_object_unref(message_);
         message_ = soup_message_new(SOUP_METHOD_GET, url.c_str());
         // libsoup's own reading of the address must agree with the rule too.
         GUri* uri = message_ != nullptr ? soup_message_get_uri(message_) : nullptr;
-        if (uri == nullptr || !updates::isAllowedEndpoint(g_uri_get_scheme(uri), g_uri_get_host(uri) ? g_uri_get_host(uri) : "")) {
+        const char* host = uri != nullptr ? g_uri_get_host(uri) : nullptr;
+        if (host == nullptr || !updates::isAllowedEndpoint(g_uri_get_scheme(uri), host)) {
             return finish(updates::FetchFailure::refusedAddress, "refused " + url);
         }
         soup_message_add_flags(message_, SOUP_MESSAGE_NO_REDIRECT);
@@ -109,7 +109,8 @@ private:
         SoupMessageHeaders* headers = soup_message_get_response_headers(message_);
         if (soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CONTENT_LENGTH) {
             const auto announced = static_cast<std::uint64_t>(soup_message_headers_get_content_length(headers));
-            if (announced > limits_.maxBytes) return finish(updates::FetchFailure::tooLarge, "announced body too large");
+            if (announced > limits_.maxBytes)
+                return finish(updates::FetchFailure::tooLarge, "announced body too large");
             result_.body.reserve(announced);
         }
         readMore();
@@ -121,7 +122,8 @@ private:
             return finish(updates::FetchFailure::unreachable, "bad or endless redirect");
         }
         GError* error = nullptr;
-        GUri* target = g_uri_parse_relative(soup_message_get_uri(message_), location, static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS), &error);
+        GUri* target = g_uri_parse_relative(soup_message_get_uri(message_), location,
+                                            static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS), &error);
         if (target == nullptr) {
             g_error_free(error);
             return finish(updates::FetchFailure::refusedAddress, "unreadable redirect");
@@ -137,7 +139,8 @@ private:
     }
 
     void readMore() {
-        g_input_stream_read_bytes_async(stream_, readChunkSize, G_PRIORITY_DEFAULT, cancellable_, &Request::onRead, this);
+        g_input_stream_read_bytes_async(stream_, readChunkSize, G_PRIORITY_DEFAULT, cancellable_, &Request::onRead,
+                                        this);
     }
 
     void received(GBytes* chunk) {
@@ -145,7 +148,8 @@ private:
         gsize size = 0;
         const auto* data = static_cast<const std::uint8_t*>(g_bytes_get_data(chunk, &size));
         if (size == 0) return finish(std::nullopt, {});
-        if (result_.body.size() + size > limits_.maxBytes) return finish(updates::FetchFailure::tooLarge, "body too large");
+        if (result_.body.size() + size > limits_.maxBytes)
+            return finish(updates::FetchFailure::tooLarge, "body too large");
         result_.body.insert(result_.body.end(), data, data + size);
         readMore();
     }
