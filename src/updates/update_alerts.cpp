@@ -75,6 +75,11 @@ platform::Alert cannotVerify(const std::string& app, const Feed& feed) {
                      app + " from.");
 }
 
+platform::Alert downloadUnderWay(const std::string& app, const Version& version) {
+    return alert("Downloading the update",
+                 app + " " + version.text() + " is being downloaded. " + app + " will tell you when it's ready.");
+}
+
 platform::Alert downloadFailed(const std::string& app, const FetchResult& result) {
     return alert("The update couldn't be downloaded", transportProblem(app, result));
 }

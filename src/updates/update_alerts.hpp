@@ -23,6 +23,7 @@ platform::Alert damagedFeed(const std::string& app);
 platform::Alert upToDate(const std::string& app, const Version& running);
 platform::Alert updateAvailable(const std::string& app, const Feed& feed, const Version& running);
 platform::Alert cannotVerify(const std::string& app, const Feed& feed);
+platform::Alert downloadUnderWay(const std::string& app, const Version& version);
 platform::Alert downloadFailed(const std::string& app, const FetchResult& result);
 platform::Alert verificationFailed(const std::string& app, const Feed& feed);
 platform::Alert saveFailed(const std::string& app, const Feed& feed);

@@ -17,7 +17,10 @@ template <typename Step> std::function<void(FetchResult)> UpdateSession::guarded
 
 void UpdateSession::check(CheckOrigin origin) {
     if (busy_) {
-        userAsked_ = userAsked_ || origin == CheckOrigin::user;
+        if (origin != CheckOrigin::user) return;
+        userAsked_ = true;
+        // A download can take minutes; the user should not wonder whether the click did anything.
+        if (downloading_) context_.alerts.runModal(update_alerts::downloadUnderWay(appName(), *downloading_));
         return;
     }
     busy_ = true;
@@ -59,12 +62,14 @@ void UpdateSession::newerVersionFound(const Pending& pending, const Feed& feed) 
 }
 
 void UpdateSession::download(const Pending& pending, const Feed& feed) {
+    downloading_ = feed.version;
     context_.fetcher.fetch(
         feed.packageUrl, FetchLimits{context_.timings.packageTimeoutSeconds, maxPackageSize},
         guarded([this, pending, feed](const FetchResult& result) { packageArrived(pending, feed, result); }));
 }
 
 void UpdateSession::packageArrived(const Pending& pending, const Feed& feed, const FetchResult& result) {
+    downloading_.reset();
     if (result.failure) return finishTellingIfAsked(update_alerts::downloadFailed(appName(), result));
 
     // The bytes are checked before they reach the disk; a stored copy under the same name, left by
@@ -113,6 +118,7 @@ void UpdateSession::finishTellingIfAsked(const platform::Alert& alert) {
 void UpdateSession::finish() {
     busy_ = false;
     userAsked_ = false;
+    downloading_.reset();
 }
 
 } // namespace velmo::updates

@@ -23,7 +23,7 @@ public:
     UpdateSession& operator=(const UpdateSession&) = delete;
 
     // While a check runs, another scheduled check is ignored; a user's request makes the running
-    // check report its outcome.
+    // check report its outcome, and says so at once when a download is under way.
     void check(CheckOrigin origin);
     bool isBusy() const { return busy_; }
 
@@ -55,6 +55,7 @@ private:
     CheckRecord& record_;
     bool busy_ = false;
     bool userAsked_ = false;
+    std::optional<Version> downloading_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -36,11 +36,12 @@ private:
     static std::string escaped(const std::string& text) {
         std::string out;
         for (const char c : text) {
-            if (c == '"' || c == '\\') out += '\\';
-            if (c == '\n')
+            if (c == '\n') {
                 out += "\\n";
-            else
-                out += c;
+                continue;
+            }
+            if (c == '"' || c == '\\') out += '\\';
+            out += c;
         }
         return out;
     }

@@ -327,6 +327,23 @@ TEST_F(UpdateFlowTest, AskingDuringAScheduledCheckReportsThatChecksOutcome) {
     EXPECT_EQ(alertTitles(), std::vector<std::string>{"You're up to date"});
 }
 
+TEST_F(UpdateFlowTest, AskingDuringADownloadSaysItIsUnderWay) {
+    serveFeed();
+    const auto controller = makeController();
+    controller->updater().setAutomaticallyDownloadsUpdates(true);
+    fake.runLoop.advance(5);
+    ASSERT_EQ(fetcher.waiting.size(), 1u) << "the package download is under way";
+
+    controller->checkForUpdates();
+    ASSERT_EQ(alertTitles(), std::vector<std::string>{"Downloading the update"});
+    EXPECT_EQ(fake.alerts.shown[0].informativeText,
+              "Velmo 0.2.0 is being downloaded. Velmo will tell you when it's ready.");
+
+    fetcher.answer(FetchResult{{}, 200, package, {}});
+    EXPECT_EQ(alertTitles().back(), "Velmo 0.2.0 is ready to install");
+    EXPECT_EQ(fetcher.requests.size(), 2u);
+}
+
 TEST_F(UpdateFlowTest, AnAnswerArrivingAfterTheControllerIsGoneIsIgnored) {
     makeController()->checkForUpdates();
     ASSERT_EQ(fetcher.waiting.size(), 1u);
