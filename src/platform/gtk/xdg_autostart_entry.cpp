@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include "platform/gtk/gtk_application.hpp"
+
 namespace velmo::gtk {
 namespace {
 
@@ -31,7 +33,7 @@ std::string quoteExecArgument(std::string_view argument) {
 }
 
 std::string autostartExecLine(const std::filesystem::path& executable) {
-    return "env " + std::string(launchedAtLoginSetting) + " " + quoteExecArgument(executable.string());
+    return "env " + std::string(launchedAtLoginVariable) + "=1 " + quoteExecArgument(executable.string());
 }
 
 std::optional<std::filesystem::path> execLineProgram(std::string_view execLine) {

@@ -10,7 +10,7 @@ namespace velmo::gtk {
 // Open at login as an XDG autostart entry, "<autostart folder>/app.velmo.wallpaper.desktop". The
 // item is enabled while the entry exists, starts this executable and is neither hidden nor
 // switched off by the desktop (Hidden=true, X-GNOME-Autostart-enabled=false); the entry's Exec
-// line marks its launches with launchedAtLoginSetting. Registering (re)writes the entry
+// line marks its launches with launchedAtLoginVariable. Registering (re)writes the entry
 // atomically; unregistering removes it.
 class XdgAutostartLoginItems final : public platform::LoginItemService {
 public:
