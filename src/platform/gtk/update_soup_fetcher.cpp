@@ -98,14 +98,12 @@ private:
     }
 
     void responded() {
-        if (!isAlive()) return finish(updates::FetchFailure::unreachable, "cancelled");
+        if (interrupted()) return;
         const guint status = soup_message_get_status(message_);
         if (isRedirect(status)) return redirect();
-        if (status != SOUP_STATUS_OK) {
-            result_.httpStatus = static_cast<int>(status);
-            return finish(updates::FetchFailure::httpStatus, "HTTP " + std::to_string(status));
-        }
         result_.httpStatus = static_cast<int>(status);
+        if (status != SOUP_STATUS_OK)
+            return finish(updates::FetchFailure::httpStatus, "HTTP " + std::to_string(status));
         SoupMessageHeaders* headers = soup_message_get_response_headers(message_);
         if (soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CONTENT_LENGTH) {
             const auto announced = static_cast<std::uint64_t>(soup_message_headers_get_content_length(headers));
@@ -144,7 +142,7 @@ private:
     }
 
     void received(GBytes* chunk) {
-        if (!isAlive()) return finish(updates::FetchFailure::unreachable, "cancelled");
+        if (interrupted()) return;
         gsize size = 0;
         const auto* data = static_cast<const std::uint8_t*>(g_bytes_get_data(chunk, &size));
         if (size == 0) return finish(std::nullopt, {});
@@ -161,7 +159,19 @@ private:
         finish(failure, detail);
     }
 
-    bool isAlive() const { return fetcher_ != nullptr; }
+    // The deadline or the fetcher's end may cut in while an answer is already on its way; then
+    // the answer is dropped. True when the request has ended.
+    bool interrupted() {
+        if (timedOut_) {
+            finish(updates::FetchFailure::timedOut, "deadline passed");
+            return true;
+        }
+        if (fetcher_ == nullptr) {
+            finish(updates::FetchFailure::unreachable, "cancelled");
+            return true;
+        }
+        return false;
+    }
 
     // Ends the message's I/O first: closing a body stream that was not read to its end would
     // otherwise read and discard the rest synchronously.
