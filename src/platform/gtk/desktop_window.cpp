@@ -39,6 +39,7 @@ DesktopWindow::DesktopWindow(platform::Rect contentRect, std::uint64_t styleMask
 }
 
 DesktopWindow::~DesktopWindow() {
+    if (pendingShow_) g_source_remove(pendingShow_);
     occlusion_.reset();
     g_signal_handlers_disconnect_by_data(window_, this);
     gtk_widget_destroy(window_);
@@ -127,7 +128,16 @@ void DesktopWindow::orderFrontRegardless() {
         gdk_window_raise(gtk_widget_get_window(window_));
         return;
     }
-    gtk_widget_show(window_);
+    // Shown once the caller's turn of the loop is over: a web view mapped before its first load has
+    // been asked for blocks its first draw waiting for a frame that nobody is making.
+    if (!pendingShow_) pendingShow_ = g_idle_add(showWhenIdle, this);
+}
+
+gboolean DesktopWindow::showWhenIdle(gpointer self) {
+    auto* window = static_cast<DesktopWindow*>(self);
+    window->pendingShow_ = 0;
+    gtk_widget_show(window->window_);
+    return G_SOURCE_REMOVE;
 }
 
 void DesktopWindow::setFrame(platform::Rect frame, bool display) {

@@ -40,6 +40,7 @@ public:
 private:
     static gboolean onMapped(GtkWidget* widget, GdkEvent* event, gpointer self);
     static gboolean onDelete(GtkWidget* widget, GdkEvent* event, gpointer self);
+    static gboolean showWhenIdle(gpointer self);
 
     void applyLevelHints();
     void applyInputShape();
@@ -52,6 +53,7 @@ private:
     platform::WindowDelegate* delegate_ = nullptr;
     platform::Rect frame_;
     platform::WindowLevel level_ = 0;
+    guint pendingShow_ = 0;
     bool ignoresMouseEvents_ = false;
     // Kept for the platforms where they mean something; X11 windows have no such switches.
     bool opaque_ = true;
