@@ -1,0 +1,143 @@
+// Tessary: a slow drift down a river valley at dusk, under floating lights.
+//
+// Query: view=NAME picks the camera view ("shot" when missing or unknown);
+// app=1 means the wallpaper app hosts the page and sets its frame rate
+// through window.orvaneRate. Opened any other way the page runs at 60.
+import { createPacer } from './pacer.mjs';
+import { pickView } from './camera.mjs';
+import { loadJson, loadBytes, loadImage } from './load.mjs';
+import { readModel } from './gltf.mjs';
+import { paintStill } from './fallback.mjs';
+import { createRenderer } from './gl/renderer.mjs';
+import { bufferSize, chooseTier } from './quality.mjs';
+
+const params = new URLSearchParams(location.search);
+const pacer = createPacer({
+  requestFrame: callback => requestAnimationFrame(callback),
+  cancelFrame: id => cancelAnimationFrame(id),
+});
+// Defined before anything loads: the app may set the rate at any moment.
+window.orvaneRate = rate => pacer.setRate(rate);
+pacer.setRate(params.get('app') === '1' ? 30 : 60);
+
+const canvas = document.getElementById('scene');
+const still = document.getElementById('still');
+const CONTEXT = {
+  alpha: false, antialias: false, depth: true, stencil: false,
+  premultipliedAlpha: false, preserveDrawingBuffer: false, powerPreference: 'low-power',
+};
+
+let palette = null;     // from scene.json once read; the still has its own otherwise
+let scene = null;       // the running scene's { fit }, while WebGL draws
+
+function showStill(reason) {
+  console.warn(`tessary: showing the still picture: ${reason}`);
+  pacer.detach();
+  scene = null;
+  canvas.style.visibility = 'hidden';
+  still.style.visibility = 'visible';
+  paintStill(still, palette);
+}
+
+function hideStill() {
+  still.style.visibility = 'hidden';
+  canvas.style.visibility = 'visible';
+}
+
+// Everything the renderer needs, read once and kept, so that a lost context
+// can be rebuilt without reading again.
+async function loadAssets() {
+  const config = await loadJson('assets/scene.json');
+  palette = config.palette;
+  const [model, noise] = await Promise.all([
+    loadBytes(`assets/${config.assets.model}`).then(readModel),
+    loadImage(`assets/${config.assets.noise}`).catch(error => {
+      console.warn(`tessary: drawing without the noise texture: ${error.message}`);
+      return null;
+    }),
+  ]);
+  return { config, model, noise, view: pickView(config.views, params.get('view')) };
+}
+
+function startScene(gl, assets) {
+  const renderer = createRenderer(gl, assets);
+  let tier = null;
+
+  const fit = () => {
+    const [width, height] = bufferSize(canvas.clientWidth || innerWidth, canvas.clientHeight || innerHeight, devicePixelRatio, tier);
+    canvas.width = width;
+    canvas.height = height;
+    renderer.configure(width, height, tier.samples, tier.reflection);
+  };
+
+  // The first frame at a size also pays for setting it up: not counted.
+  const frameCost = candidate => {
+    tier = candidate;
+    fit();
+    const times = [];
+    for (let i = 0; i < 4; i++) {
+      const start = performance.now();
+      renderer.draw(pacer.clock);
+      gl.finish();
+      times.push(performance.now() - start);
+    }
+    return Math.min(...times.slice(1));
+  };
+
+  const chosen = chooseTier(frameCost);
+  if (chosen !== tier) {
+    tier = chosen;
+    fit();
+  }
+  console.info(`tessary: ${tier.name} quality, ${canvas.width}x${canvas.height}`);
+  scene = { fit };
+  pacer.attach(clock => {
+    try {
+      renderer.draw(clock);
+    } catch (error) {
+      showStill(error.message);
+    }
+  });
+}
+
+function run(gl, assets) {
+  try {
+    startScene(gl, assets);
+  } catch (error) {
+    showStill(error.message);
+  }
+}
+
+async function start() {
+  addEventListener('resize', () => {
+    if (scene) {
+      scene.fit();
+      pacer.still();
+    } else if (still.style.visibility === 'visible') {
+      paintStill(still, palette);
+    }
+  });
+  let assets;
+  try {
+    assets = await loadAssets();
+  } catch (error) {
+    showStill(error.message);
+    return;
+  }
+  const gl = canvas.getContext('webgl2', CONTEXT);
+  if (!gl) {
+    showStill('no WebGL2');
+    return;
+  }
+  canvas.addEventListener('webglcontextlost', event => {
+    event.preventDefault(); // asks for the context back
+    showStill('WebGL context lost');
+  });
+  canvas.addEventListener('webglcontextrestored', () => {
+    hideStill();
+    run(gl, assets);
+  });
+  run(gl, assets);
+}
+
+start();
