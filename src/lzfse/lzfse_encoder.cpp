@@ -30,6 +30,8 @@ struct HistoryLine {
     std::array<std::uint32_t, hashWidth> value;
 };
 
+constexpr HistoryLine emptyLine{{noPosition, noPosition, noPosition, noPosition}, {0, 0, 0, 0}};
+
 std::uint32_t hashOf(std::uint32_t x) noexcept { return (x * 2654435761u) >> (32 - hashBits); }
 
 struct Match {
@@ -42,13 +44,8 @@ class Encoder {
 public:
     Encoder(std::span<const std::uint8_t> src, std::span<std::uint8_t> dst)
         : src_(src.data()), size_(static_cast<std::int32_t>(src.size())), dst_(dst),
-          history_(std::size_t{1} << hashBits), block_(std::make_unique<BlockContent>()),
-          scratch_(maxLzfseBlockBytes) {
-        for (HistoryLine& line : history_) {
-            line.pos.fill(noPosition);
-            line.value.fill(0);
-        }
-    }
+          history_(std::size_t{1} << hashBits, emptyLine), block_(std::make_unique<BlockContent>()),
+          scratch_(maxLzfseBlockBytes) {}
 
     Result<std::size_t> run() {
         for (std::int32_t pos = 0; pos + 8 < size_; ++pos) {

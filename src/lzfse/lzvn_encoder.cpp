@@ -26,6 +26,12 @@ struct HistoryLine {
     std::array<std::uint32_t, hashWidth> value;
 };
 
+// Every entry starts out as position 0 and the bytes there.
+HistoryLine lineOfFirstBytes(std::span<const std::uint8_t> src) noexcept {
+    const std::uint32_t first = load32(src.data());
+    return {{0, 0, 0, 0}, {first, first, first, first}};
+}
+
 std::uint32_t hashOf(std::uint32_t v) noexcept { return (((v & 0xffffff) * 4161u) >> 12) & ((1u << hashBits) - 1); }
 
 struct Match {
@@ -38,13 +44,8 @@ struct Match {
 class Encoder {
 public:
     Encoder(std::span<const std::uint8_t> src, std::uint8_t* out)
-        : src_(src.data()), size_(src.size()), begin_(out), out_(out), history_(std::size_t{1} << hashBits) {
-        const std::uint32_t first = load32(src_);
-        for (HistoryLine& line : history_) {
-            line.index.fill(0);
-            line.value.fill(first);
-        }
-    }
+        : src_(src.data()), size_(src.size()), begin_(out), out_(out),
+          history_(std::size_t{1} << hashBits, lineOfFirstBytes(src)) {}
 
     std::size_t run() {
         for (std::size_t cur = 0; cur + 8 < size_; ++cur) {

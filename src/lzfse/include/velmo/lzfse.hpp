@@ -66,22 +66,24 @@ inline constexpr std::size_t maxEncodeInput = 0x7fff'ffff;
 // size of the stream that stores the input uncompressed). Defined for srcSize <= maxEncodeInput.
 std::size_t encodeBound(std::size_t srcSize) noexcept;
 
-// Compresses src into one LZFSE stream at the start of dst and returns the stream's size. The output
-// never exceeds encodeBound(src.size()); with a smaller dst, the call succeeds when the stream fits.
-// Errors: inputTooLarge, destinationTooSmall, outOfMemory (the encoder allocates about 0.7 MiB of
-// working memory per call).
+// Compresses src into one LZFSE stream at the start of dst (the two must not overlap) and returns the
+// stream's size. The output never exceeds encodeBound(src.size()); with a smaller dst, the call
+// succeeds when the stream fits. Errors: inputTooLarge, destinationTooSmall, outOfMemory (the encoder
+// allocates up to 0.8 MiB of working memory per call).
 Result<std::size_t> encode(std::span<const std::uint8_t> src, std::span<std::uint8_t> dst) noexcept;
 
-// Decompresses the stream in src into dst and returns the number of bytes produced. Bytes after the
-// end-of-stream block are ignored. When the stream is well framed but declares more output than dst
-// holds, fails with destinationTooSmall before writing anything. On failure, dst holds unspecified
-// bytes; bytes of dst beyond the returned size may be overwritten too. Uses about 41 KiB of stack.
+// Decompresses the stream in src into dst (the two must not overlap) and returns the number of bytes
+// produced. Bytes after the end-of-stream block are ignored. When the stream is well framed but
+// declares more output than dst holds, fails with destinationTooSmall before writing anything. On
+// failure, dst holds unspecified bytes; bytes of dst beyond the returned size may be overwritten too.
+// Allocates nothing; uses about 50 KiB of stack.
 Result<std::size_t> decode(std::span<const std::uint8_t> src, std::span<std::uint8_t> dst) noexcept;
 
-// Decompresses a stream of unknown output size into a new vector. The vector grows block by block and
-// never beyond the sum of the sizes the block headers declare, which are checked against what each
-// block can possibly produce; a stream declaring more than maxOutput bytes fails with
-// outputLimitExceeded before any allocation.
+// Decompresses a stream of unknown output size into a new vector. The vector never grows beyond the
+// sum of the sizes the block headers declare, which are checked against what each block can possibly
+// produce: it is allocated up to 16 times the size of src at once, and beyond that grows only as
+// blocks decode. A stream declaring more than maxOutput bytes fails with outputLimitExceeded before
+// any allocation.
 Result<std::vector<std::uint8_t>> decodeAll(
     std::span<const std::uint8_t> src,
     std::size_t maxOutput = std::numeric_limits<std::size_t>::max()) noexcept;
