@@ -6,8 +6,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
-#include <utility>
 
 #include "pack_error.hpp"
 
@@ -15,61 +16,41 @@ namespace velmo::pack {
 
 namespace {
 
-PackError systemError(const std::string& what, const std::filesystem::path& path) {
-    return PackError("cannot " + what + " " + path.string() + ": " + std::strerror(errno));
+PackError systemError(const std::string& what, const std::filesystem::path& path, int error = errno) {
+    return PackError("cannot " + what + " " + path.string() + ": " + std::strerror(error));
 }
 
-// Closes the descriptor on every way out.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() {
-        if (fd_ >= 0) ::close(fd_);
+bool writeAll(int fd, std::span<const std::uint8_t> content) {
+    for (std::size_t done = 0; done < content.size();) {
+        const ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        done += static_cast<std::size_t>(n);
     }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
+    return true;
+}
 
 } // namespace
 
 std::vector<std::uint8_t> readFileBytes(const std::filesystem::path& path) {
-    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) throw systemError("open", path);
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t chunk[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw systemError("read", path);
-        if (n == 0) return bytes;
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw systemError("open", path);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw systemError("read", path);
+    return bytes;
 }
 
 void writeFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> content) {
     std::string temporary = (path.parent_path() / ".velmo-pack-XXXXXX").string();
-    FileDescriptor fd(::mkstemp(temporary.data()));
-    if (fd.get() < 0) throw systemError("create a temporary file beside", path);
-    const auto fail = [&](const std::string& what) {
-        const PackError error = systemError(what, temporary);
-        ::unlink(temporary.c_str());
-        return error;
-    };
-    for (std::size_t done = 0; done < content.size();) {
-        const ssize_t n = ::write(fd.get(), content.data() + done, content.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) throw fail("write");
-        done += static_cast<std::size_t>(n);
-    }
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) throw systemError("create a temporary file beside", path);
     // Pack files are read by whoever runs the application, not only by whoever built it.
-    if (::fchmod(fd.get(), 0644) != 0) throw fail("set the permissions of");
-    if (::close(fd.release()) != 0) throw fail("write");
-    if (::rename(temporary.c_str(), path.c_str()) != 0) throw fail("rename into place");
+    int error = ::fchmod(fd, 0644) == 0 && writeAll(fd, content) ? 0 : errno;
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+    if (error == 0) return;
+    ::unlink(temporary.c_str());
+    throw systemError("write", temporary, error);
 }
 
 } // namespace velmo::pack
