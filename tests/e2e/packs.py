@@ -11,8 +11,11 @@ def lzfse_raw_stream(data: bytes) -> bytes:
     return b"bvx-" + struct.pack("<I", len(data)) + data + b"bvx$"
 
 
+def pack_name(asset_path: str) -> str:
+    return hashlib.sha256(asset_path.encode()).hexdigest() + ".pack"
+
+
 def pack_scene(scene: pathlib.Path, out: pathlib.Path) -> None:
     out.mkdir(parents=True, exist_ok=True)
     for file in sorted(p for p in scene.rglob("*") if p.is_file()):
-        name = hashlib.sha256(file.relative_to(scene).as_posix().encode()).hexdigest() + ".pack"
-        (out / name).write_bytes(lzfse_raw_stream(file.read_bytes()))
+        (out / pack_name(file.relative_to(scene).as_posix())).write_bytes(lzfse_raw_stream(file.read_bytes()))

@@ -9,7 +9,8 @@ import time
 
 import pytest
 
-from conftest import BACKGROUND, SCREEN, Desktop, Velmo, wait_until
+from conftest import BACKGROUND, SCREEN, Desktop, Velmo, built_bundle, wait_until
+from packs import pack_name
 
 PALETTE = [(0xFF, 0x40, 0x00), (0xFF, 0xD0, 0x00), (0x40, 0xFF, 0x40), (0x00, 0xC0, 0xFF), (0xC0, 0x40, 0xFF)]
 
@@ -45,9 +46,24 @@ def test_the_page_is_drawn_over_the_whole_screen(velmo, desktop):
         for y in (5, SCREEN[1] // 2, SCREEN[1] - 5):
             seen = pixel(shot, index * band + band // 2, y)
             assert close_to(seen, colour), f"band {index} at y {y}: {seen}"
-    width, height, data = shot
-    background = sum(close_to(tuple(data[i:i + 3]), BACKGROUND, 4) for i in range(0, len(data), 3 * 97))
-    assert background == 0
+    assert background_share(shot) == 0
+
+
+def background_share(shot):
+    """The share of sampled pixels that show only the wallpaper's background colour."""
+    _, _, data = shot
+    samples = range(0, len(data) - 2, 3 * 53)
+    return sum(close_to(tuple(data[i:i + 3]), BACKGROUND, 4) for i in samples) / len(samples)
+
+
+def test_the_built_scene_is_drawn(desktop):
+    bundle = built_bundle()
+    if not (bundle / "share" / "velmo" / "orvanes" / pack_name("tessary/index.html")).is_file():
+        pytest.skip("the bundle holds no packed scene")
+    app = Velmo(desktop, bundle)
+    app.wait_for_line("rate 60")
+    wait_until(lambda: background_share(desktop.screenshot()) < 0.2, 20, "the scene to cover the background")
+    assert not any(line.startswith("load failed") for line in app.lines())
 
 
 def test_window_sits_on_the_desktop_below_everything(velmo, desktop):
