@@ -69,11 +69,15 @@ class Desktop:
         for folder in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"):
             pathlib.Path(self.env[folder]).mkdir(parents=True, exist_ok=True)
         pathlib.Path(self.env["XDG_RUNTIME_DIR"]).mkdir(mode=0o700, parents=True, exist_ok=True)
-        self._start_display()
-        self._start_bus()
-        self.spawn(["metacity", "--composite" if compositing else "--no-composite"], log="metacity")
-        wait_until(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.xprop_root("_NET_SUPPORTING_WM_CHECK"), 10,
-                   "the window manager")
+        try:
+            self._start_display()
+            self._start_bus()
+            self.spawn(["metacity", "--composite" if compositing else "--no-composite"], log="metacity")
+            wait_until(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.xprop_root("_NET_SUPPORTING_WM_CHECK"),
+                       10, "the window manager")
+        except BaseException:
+            self.close()
+            raise
 
     def _start_display(self):
         for _ in range(5):
