@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <ctime>
+#include <system_error>
 
 namespace velmo::gtk {
 namespace {
@@ -73,6 +74,13 @@ KeyFileDefaults::KeyFileDefaults(fs::path file) : file_(std::move(file)), keys_(
 KeyFileDefaults::~KeyFileDefaults() { g_key_file_unref(keys_); }
 
 void KeyFileDefaults::load() {
+    std::error_code statusError;
+    const auto status = fs::status(file_, statusError);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        std::fprintf(stderr, "velmo: %s is not a file; settings will not be saved\n", file_.c_str());
+        writable_ = false;
+        return;
+    }
     GError* error = nullptr;
     if (g_key_file_load_from_file(keys_, file_.c_str(), G_KEY_FILE_KEEP_COMMENTS, &error)) return;
     const bool missing = g_error_matches(error, G_FILE_ERROR, G_FILE_ERROR_NOENT);
@@ -124,7 +132,12 @@ void KeyFileDefaults::removeObject(std::string_view key) {
 }
 
 void KeyFileDefaults::removeEverywhere(const std::string& key) {
-    for (const char* group : valueGroups) g_key_file_remove_key(keys_, group, key.c_str(), nullptr);
+    for (const char* group : valueGroups) {
+        g_key_file_remove_key(keys_, group, key.c_str(), nullptr);
+        gsize left = 0;
+        g_strfreev(g_key_file_get_keys(keys_, group, &left, nullptr));
+        if (left == 0) g_key_file_remove_group(keys_, group, nullptr);
+    }
 }
 
 void KeyFileDefaults::save() const {

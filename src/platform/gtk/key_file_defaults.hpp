@@ -9,9 +9,9 @@
 namespace velmo::gtk {
 
 // User defaults in a key file, one group per value type so that a Boolean, a number and a text
-// never read as one another. Every change is written at once, atomically. A file that cannot be
-// read is moved aside (defaults.ini.corrupt-<time>) and the settings start empty; when it cannot
-// be moved, nothing is written, so it is never silently overwritten.
+// never read as one another. Every change is written at once, atomically. A file that does not
+// parse is moved aside (defaults.ini.corrupt-<time>) and the settings start empty; one that cannot
+// be read at all, or cannot be moved, is left alone and nothing is written over it.
 class KeyFileDefaults final : public platform::UserDefaults {
 public:
     explicit KeyFileDefaults(std::filesystem::path file);
