@@ -7,12 +7,23 @@
 
 namespace velmo {
 
+namespace {
+
+// Fetched once: looking the algorithm up on every call takes the provider's locks each time.
+const EVP_MD* sha256() {
+    static EVP_MD* const digest = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+    return digest;
+}
+
+} // namespace
+
 std::string packFileName(std::string_view assetPath) {
     std::array<unsigned char, 32> digest{};
     unsigned int size = 0;
     // SHA-256 of bytes in memory only fails when the library cannot allocate; nothing sensible can
     // be named then.
-    if (EVP_Digest(assetPath.data(), assetPath.size(), digest.data(), &size, EVP_sha256(), nullptr) != 1 ||
+    if (!sha256() ||
+        EVP_Digest(assetPath.data(), assetPath.size(), digest.data(), &size, sha256(), nullptr) != 1 ||
         size != digest.size())
         std::abort();
     static constexpr char hex[] = "0123456789abcdef";
