@@ -1,8 +1,12 @@
 // Fetches the scene's files, relative to the page.
 
+// A page opened from files (during development) gets status 0 for files
+// that were read.
+const fromFiles = location.protocol === 'file:';
+
 async function fetchOk(url) {
   const response = await fetch(url);
-  if (!response.ok) throw new Error(`${url}: HTTP ${response.status}`);
+  if (!response.ok && !(fromFiles && response.status === 0)) throw new Error(`${url}: HTTP ${response.status}`);
   return response;
 }
 

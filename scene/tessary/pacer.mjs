@@ -8,9 +8,11 @@
 const MAX_RATE = 240;
 const MAX_STEP_MS = 100; // a stall (busy machine, hidden page) does not jump the scene
 
-// Time an animation frame may arrive early and still count as due: display
-// refresh jitters, and a 60 Hz display must give exactly 30 at rate 30.
-const earlyBy = intervalMs => Math.min(4, Math.max(1, intervalMs * 0.12));
+// Time an animation frame may arrive before it is due and still be drawn:
+// refresh times jitter. Due times advance by exactly one interval per drawn
+// frame, so an early frame moves the next one later and the pacer never
+// averages more than the rate; a 60 Hz display gives exactly 30 at rate 30.
+const earlyBy = intervalMs => Math.min(6, intervalMs * 0.25);
 
 export function createPacer({ requestFrame, cancelFrame }) {
   let rate = 0;
@@ -51,9 +53,8 @@ export function createPacer({ requestFrame, cancelFrame }) {
 
     // Takes what the app sends; anything but a finite number >= 0 is ignored.
     setRate(value) {
-      const n = Number(value);
-      if (!Number.isFinite(n) || n < 0) return;
-      rate = Math.min(n, MAX_RATE);
+      if (typeof value !== 'number' || !Number.isFinite(value) || value < 0) return;
+      rate = Math.min(value, MAX_RATE);
       if (rate === 0) unschedule();
       else schedule();
     },

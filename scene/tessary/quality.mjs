@@ -6,8 +6,9 @@
 
 export const TIERS = [
   { name: 'full', maxWidth: 3840, maxPixelRatio: 2, samples: 4, reflection: 0.5, budgetMs: 6 },
-  { name: 'lean', maxWidth: 1920, maxPixelRatio: 1, samples: 0, reflection: 0.34, budgetMs: 12 },
-  { name: 'least', maxWidth: 1280, maxPixelRatio: 1, samples: 0, reflection: 0.25, budgetMs: Infinity },
+  { name: 'sharp', maxWidth: 3840, maxPixelRatio: 2, samples: 0, reflection: 0.5, budgetMs: 6 },
+  { name: 'lean', maxWidth: 1920, maxPixelRatio: 1, samples: 0, reflection: 0.34, budgetMs: 10 },
+  { name: 'least', maxWidth: 1280, maxPixelRatio: 1, samples: 0, reflection: 0.3, budgetMs: Infinity },
 ];
 
 export function bufferSize(cssWidth, cssHeight, pixelRatio, tier) {

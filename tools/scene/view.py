@@ -76,6 +76,8 @@ def parse_args():
     p.add_argument("--measure", type=float, help="seconds of CPU measurement per rate")
     p.add_argument("--rates", default="60,30,0", help="rates to measure, in order")
     p.add_argument("--eval", action="append", default=[], help="script run --delay seconds after load; result printed")
+    p.add_argument("--step", action="append", default=[],
+                   help='after --delay, in order: "js CODE", "wait SECONDS" or "shot FILE"')
     p.add_argument("--stay", action="store_true", help="keep running after the work is done")
     return p.parse_args()
 
@@ -178,6 +180,8 @@ class Viewer:
         steps = []
         if self.args.eval:
             steps.append(self.evaluate)
+        if self.args.step:
+            steps.append(self.scripted)
         if self.args.shot:
             steps.append(self.screenshots)
         if self.args.measure:
@@ -211,6 +215,27 @@ class Viewer:
                 self.run_js(scripts.pop(0), report=True, then=run)
             else:
                 then()
+            return False
+        GLib.timeout_add(int(self.args.delay * 1000), run)
+
+    def scripted(self, then):
+        steps = list(self.args.step)
+
+        def run():
+            if not steps:
+                then()
+                return False
+            kind, _, arg = steps.pop(0).partition(" ")
+            if kind == "js":
+                self.run_js(arg, report=True, then=run)
+            elif kind == "wait":
+                GLib.timeout_add(int(float(arg) * 1000), run)
+            elif kind == "shot":
+                subprocess.run(["import", "-window", "root", arg], check=True)
+                print(f"screenshot {arg}", flush=True)
+                GLib.idle_add(run)
+            else:
+                sys.exit(f"unknown step {kind!r}")
             return False
         GLib.timeout_add(int(self.args.delay * 1000), run)
 

@@ -115,9 +115,9 @@ vec3 flatNormal(vec3 p) {
 // Faceted surfaces: dusk sky from above, the glow low in the sun's direction,
 // a little direct sun, and the floating lights nearby.
 vec3 shade(vec3 albedo, vec3 n, vec4 lights) {
-  vec3 sky = mix(uHorizon * 0.35, uSkyHigh * 1.3 + uHorizon * 0.5, n.y * 0.5 + 0.5);
+  vec3 sky = mix(uHorizon * 0.45, uSkyHigh * 1.4 + uHorizon * 0.7, n.y * 0.5 + 0.5);
   float glow = max(dot(n, uGlowDir), 0.0);
-  vec3 light = sky + uGlow * (0.75 * glow * glow) + uSun * 0.35 * max(dot(n, uSunDir), 0.0);
+  vec3 light = sky + uGlow * (0.45 * glow * glow) + uSun * 0.25 * max(dot(n, uSunDir), 0.0);
   float facing = 0.35 + 0.65 * max(dot(n, lights.xyz * inversesqrt(dot(lights.xyz, lights.xyz) + 1e-6)), 0.0);
   return albedo * (light + uLightColor * lights.w * facing);
 }
@@ -307,7 +307,11 @@ void main() {
   float f2 = f * f;
   float fresnel = 0.03 + 0.97 * f2 * f2 * f;
   vec3 sky = vSky + uSun * (2.0 * exp((dot(r, uSunDir) - 1.0) * 900.0));
-  vec4 mirrored = texture(uReflection, gl_FragCoord.xy / uScreen + slope * vec2(0.12, 0.06) / (1.0 + dist * 0.05));
+  // Two taps a little apart up and down: rippled water smears a reflection
+  // vertically, and the smear hides the smaller image's texels.
+  vec2 uv = gl_FragCoord.xy / uScreen + slope * vec2(0.12, 0.06) / (1.0 + dist * 0.05);
+  vec2 smear = vec2(0.0, 1.5 / float(textureSize(uReflection, 0).y));
+  vec4 mirrored = 0.5 * (texture(uReflection, uv - smear) + texture(uReflection, uv + smear));
   // The reflection is stored encoded like the frame; glows added on top of it
   // come out a little tighter after decoding, as they should on water.
   vec3 reflected = sky * (1.0 - mirrored.a) + mirrored.rgb * mirrored.rgb;
@@ -347,7 +351,7 @@ void main() {
   // Thin clouds low over the horizon, lit from below on the sun's side.
   if (d.y > 0.015 && d.y < 0.42) {
     vec2 cloudUv = d.xz / (d.y + 0.06) * vec2(0.10, 0.28) + vec2(2.0, 1.0) * (uTime / LOOP);
-    float cloud = smoothstep(0.56, 0.8, texture(uNoise, cloudUv).r);
+    float cloud = smoothstep(0.56, 0.8, texture(uNoise, cloudUv).b);
     cloud *= smoothstep(0.015, 0.07, d.y) * (1.0 - smoothstep(0.16, 0.42, d.y));
     float toward = sunward(d);
     vec3 cloudColor = mix(uZenith * 1.6, uGlow * 1.1, toward * toward * exp(-d.y * 4.0));

@@ -4,13 +4,13 @@ export const PALETTE = {
   background: '#0B242C',   // the window's own colour: first paint and fallback base
   zenith: '#04141A',
   skyHigh: '#0B242C',
-  horizon: '#2D5156',      // horizon haze away from the sun
+  horizon: '#2C5A5D',      // horizon haze away from the sun
   glow: '#D88F6A',         // dusk glow around the sun
   sun: '#FFD9AE',
-  hillLow: '#1D4D4C',
-  hillHigh: '#3C7468',
-  rock: '#5B6F68',
-  shore: '#3A5A4E',
+  hillLow: '#1F5552',
+  hillHigh: '#3E7B6C',
+  rock: '#55716B',
+  shore: '#2F544B',
   water: '#071D23',
   light: '#FFC27E',
   stars: '#CFE6E8',
