@@ -118,6 +118,14 @@ class Desktop:
     def run(self, command, check=True, **kwargs):
         return subprocess.run(command, env=self.env, check=check, capture_output=True, text=True, timeout=30, **kwargs)
 
+    def resize_screen(self, width, height):
+        """Switches Xvfb's one output to a mode of that size, adding the mode first if need be."""
+        mode = f"{width}x{height}"
+        if f" {mode} " not in self.run(["xrandr"]).stdout:
+            self.run(["xrandr", "--newmode", mode, "0", str(width), "0", "0", "0", str(height), "0", "0", "0"])
+            self.run(["xrandr", "--addmode", "screen", mode])
+        self.run(["xrandr", "--output", "screen", "--mode", mode])
+
     def is_composited(self):
         check = "import gi; gi.require_version('Gdk', '3.0'); from gi.repository import Gdk; " \
                 "print(Gdk.Screen.get_default().is_composited())"
@@ -156,16 +164,25 @@ class Desktop:
 class Probe:
     """A helper X client whose printed lines are collected as they come."""
 
-    def __init__(self, desktop: Desktop, arguments):
-        self.process = subprocess.Popen(["/usr/bin/python3", str(HERE / "helpers" / "probe_window.py"), *arguments],
-                                        env=desktop.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    def __init__(self, desktop: Desktop, arguments, command=None):
+        command = command or ["/usr/bin/python3", str(HERE / "helpers" / "probe_window.py")]
+        self.process = subprocess.Popen([*command, *arguments], env=desktop.env, stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         desktop.processes.append(self.process)
         self.lines = []
         threading.Thread(target=lambda: self.lines.extend(line.strip() for line in self.process.stdout),
                          daemon=True).start()
 
-    def wait_for(self, text, timeout=10):
-        return wait_until(lambda: text in self.lines, timeout, f"the probe to print {text!r} (got {self.lines})")
+    def wait_for(self, text, timeout=10, count=1):
+        return wait_until(lambda: self.lines.count(text) >= count, timeout,
+                          f"the probe to print {text!r} {count} time(s) (got {self.lines})")
+
+    def send(self, command):
+        """Sends one command line and waits for its "done"."""
+        done = self.lines.count("done")
+        self.process.stdin.write(command + "\n")
+        self.process.stdin.flush()
+        self.wait_for("done", count=done + 1)
 
     def close(self):
         self.process.terminate()

@@ -159,10 +159,8 @@ def test_a_bundle_without_resources_logs_the_failed_load(desktop, fixture_bundle
 
 def test_the_window_follows_the_screen_size(velmo, desktop):
     velmo.wait_for_line("rate 60")
-    desktop.run(["xrandr", "--newmode", "1024x600", "0", "1024", "0", "0", "0", "600", "0", "0", "0"])
-    desktop.run(["xrandr", "--addmode", "screen", "1024x600"])
     for size in ((1024, 600), SCREEN):
-        desktop.run(["xrandr", "--output", "screen", "--mode", f"{size[0]}x{size[1]}"])
+        desktop.resize_screen(*size)
         wait_until(lambda: velmo.geometry() == (0, 0, *size), 10, f"the window at {size} (is {velmo.geometry()})")
 
 

@@ -1,5 +1,7 @@
 #include "platform/gtk/desktop_window.hpp"
 
+#include <gdk/gdkx.h>
+
 #include <cmath>
 
 #include "platform/gtk/widget_view.hpp"
@@ -10,6 +12,9 @@ namespace {
 
 bool isDesktopLevel(platform::WindowLevel level) { return level < 0; }
 bool isRaisedLevel(platform::WindowLevel level) { return level >= platform::floatingWindowLevel; }
+
+// Without a window manager nobody updates WM_STATE; the window is shown again after this long.
+constexpr guint retypeFallbackMs = 500;
 
 // Desktop, normal or raised: the three kinds of window X11 window managers tell apart.
 int levelClass(platform::WindowLevel level) { return isDesktopLevel(level) ? -1 : isRaisedLevel(level) ? 1 : 0; }
@@ -28,10 +33,11 @@ DesktopWindow::DesktopWindow(platform::Rect contentRect, std::uint64_t styleMask
     gtk_window_set_focus_on_map(window, role_.canBecomeKey());
     gtk_style_context_add_provider(gtk_widget_get_style_context(window_), GTK_STYLE_PROVIDER(background_),
                                    GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    applyLevelHints();
+    applyHints();
     placeAtFrame();
 
     g_signal_connect(window_, "map-event", G_CALLBACK(onMapped), this);
+    g_signal_connect(window_, "realize", G_CALLBACK(onRealized), this);
     g_signal_connect(window_, "delete-event", G_CALLBACK(onDelete), this);
     occlusion_ = std::make_unique<OcclusionTracker>(window_, [this] {
         if (delegate_) delegate_->windowDidChangeOcclusionState();
@@ -40,6 +46,8 @@ DesktopWindow::DesktopWindow(platform::Rect contentRect, std::uint64_t styleMask
 
 DesktopWindow::~DesktopWindow() {
     if (pendingShow_) g_source_remove(pendingShow_);
+    if (retypeFallback_) g_source_remove(retypeFallback_);
+    if (GdkWindow* gdkWindow = gtk_widget_get_window(window_)) gdk_window_remove_filter(gdkWindow, watchWithdrawal, this);
     occlusion_.reset();
     g_signal_handlers_disconnect_by_data(window_, this);
     gtk_widget_destroy(window_);
@@ -64,34 +72,55 @@ void DesktopWindow::setIgnoresMouseEvents(bool ignores) {
 }
 
 void DesktopWindow::setCollectionBehavior(std::uint64_t behavior) {
-    GtkWindow* window = GTK_WINDOW(window_);
-    if (behavior & platform::collection_behavior::canJoinAllSpaces) gtk_window_stick(window);
-    else gtk_window_unstick(window);
-    const bool skip = behavior & platform::collection_behavior::ignoresCycle;
-    gtk_window_set_skip_taskbar_hint(window, skip);
-    gtk_window_set_skip_pager_hint(window, skip);
-    // Stationary has no X11 counterpart: sticky windows already stay put when the desktop changes.
+    collectionBehavior_ = behavior;
+    applyHints();
 }
 
 void DesktopWindow::setLevel(platform::WindowLevel level) {
     const bool retype = levelClass(level) != levelClass(level_);
     level_ = level;
-    if (!retype) return;
+    if (!retype || retypeFallback_) return; // a retype under way takes the newest level
     if (!gtk_widget_get_visible(window_)) {
-        applyLevelHints();
+        applyHints();
         return;
     }
+    // Window managers read the type and state only when they take a window on, and clear the
+    // state when they let it go; so the window is withdrawn, and shown again with its new hints
+    // once the manager has finished letting it go (it updates WM_STATE then).
     gtk_widget_hide(window_);
-    applyLevelHints();
-    placeAtFrame();
-    gtk_widget_show(window_);
+    retypeFallback_ = g_timeout_add(retypeFallbackMs, finishRetype, this);
 }
 
-void DesktopWindow::applyLevelHints() {
+GdkFilterReturn DesktopWindow::watchWithdrawal(GdkXEvent* xevent, GdkEvent*, gpointer self) {
+    auto* window = static_cast<DesktopWindow*>(self);
+    const auto* event = static_cast<const XEvent*>(xevent);
+    if (window->retypeFallback_ && event->type == PropertyNotify &&
+        event->xproperty.atom == gdk_x11_get_xatom_by_name_for_display(gtk_widget_get_display(window->window_), "WM_STATE"))
+        finishRetype(self);
+    return GDK_FILTER_CONTINUE;
+}
+
+gboolean DesktopWindow::finishRetype(gpointer self) {
+    auto* window = static_cast<DesktopWindow*>(self);
+    if (window->retypeFallback_) g_source_remove(window->retypeFallback_);
+    window->retypeFallback_ = 0;
+    window->applyHints();
+    window->placeAtFrame();
+    gtk_widget_show(window->window_);
+    return G_SOURCE_REMOVE;
+}
+
+void DesktopWindow::applyHints() {
     GtkWindow* window = GTK_WINDOW(window_);
     gtk_window_set_type_hint(window, isDesktopLevel(level_) ? GDK_WINDOW_TYPE_HINT_DESKTOP : GDK_WINDOW_TYPE_HINT_NORMAL);
     gtk_window_set_keep_below(window, isDesktopLevel(level_));
     gtk_window_set_keep_above(window, isRaisedLevel(level_));
+    if (collectionBehavior_ & platform::collection_behavior::canJoinAllSpaces) gtk_window_stick(window);
+    else gtk_window_unstick(window);
+    const bool skip = collectionBehavior_ & platform::collection_behavior::ignoresCycle;
+    gtk_window_set_skip_taskbar_hint(window, skip);
+    gtk_window_set_skip_pager_hint(window, skip);
+    // Stationary has no X11 counterpart: sticky windows already stay put when the desktop changes.
 }
 
 void DesktopWindow::applyInputShape() {
@@ -148,6 +177,10 @@ void DesktopWindow::setFrame(platform::Rect frame, bool display) {
 
 std::uint64_t DesktopWindow::occlusionState() const {
     return occlusion_->isVisible() ? platform::occlusion_state::visible : 0;
+}
+
+void DesktopWindow::onRealized(GtkWidget* widget, gpointer self) {
+    gdk_window_add_filter(gtk_widget_get_window(widget), watchWithdrawal, self);
 }
 
 gboolean DesktopWindow::onMapped(GtkWidget*, GdkEvent*, gpointer self) {

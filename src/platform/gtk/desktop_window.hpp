@@ -41,8 +41,12 @@ private:
     static gboolean onMapped(GtkWidget* widget, GdkEvent* event, gpointer self);
     static gboolean onDelete(GtkWidget* widget, GdkEvent* event, gpointer self);
     static gboolean showWhenIdle(gpointer self);
+    static void onRealized(GtkWidget* widget, gpointer self);
+    static GdkFilterReturn watchWithdrawal(GdkXEvent* xevent, GdkEvent* event, gpointer self);
+    static gboolean finishRetype(gpointer self);
 
-    void applyLevelHints();
+    // Type, layer, stickiness and taskbar hints from the level and the collection behaviour.
+    void applyHints();
     void applyInputShape();
     void placeAtFrame();
 
@@ -53,7 +57,9 @@ private:
     platform::WindowDelegate* delegate_ = nullptr;
     platform::Rect frame_;
     platform::WindowLevel level_ = 0;
+    std::uint64_t collectionBehavior_ = 0;
     guint pendingShow_ = 0;
+    guint retypeFallback_ = 0; // set while a retype waits for the window manager
     bool ignoresMouseEvents_ = false;
     // Kept for the platforms where they mean something; X11 windows have no such switches.
     bool opaque_ = true;
