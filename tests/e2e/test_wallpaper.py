@@ -56,6 +56,14 @@ def background_share(shot):
     return sum(close_to(tuple(data[i:i + 3]), BACKGROUND, 4) for i in samples) / len(samples)
 
 
+def test_a_termination_request_ends_the_app_and_its_page_cleanly(velmo):
+    velmo.wait_for_line("rate 60")
+    children = wait_until(velmo.web_processes, 10, "the page's process")
+    velmo.process.send_signal(signal.SIGTERM)
+    assert velmo.process.wait(timeout=10) == 0
+    wait_until(lambda: not any(os.path.exists(f"/proc/{pid}") for pid in children), 10, "the page's process to end")
+
+
 def test_the_built_scene_is_drawn(desktop):
     bundle = built_bundle()
     if not (bundle / "share" / "velmo" / "orvanes" / pack_name("tessary/index.html")).is_file():
@@ -110,19 +118,47 @@ def test_a_window_covering_the_wallpaper_stops_it(velmo, desktop):
     assert lines[-1] == "rate 60"
 
 
-def test_covering_is_noticed_under_a_compositing_window_manager(tmp_path, fixture_bundle):
+@pytest.fixture
+def compositing_velmo(tmp_path, fixture_bundle):
     compositing = Desktop(tmp_path, compositing=True)
     try:
         if not compositing.is_composited():
             pytest.skip("metacity does not composite on this X server")
         app = Velmo(compositing, fixture_bundle)
         app.wait_for_line("rate 60")
-        cover = compositing.probe("cover")
-        app.wait_for_line("rate 0 (not on screen)")
-        cover.close()
-        app.wait_for_line("rate 60", count=sum(line == "rate 60" for line in app.lines()) + 1)
+        yield app
     finally:
         compositing.close()
+
+
+def rate_60_lines(app):
+    return sum(line == "rate 60" for line in app.lines())
+
+
+def test_under_a_compositor_only_windows_that_together_cover_it_stop_it(compositing_velmo):
+    # A compositing manager reports every window as unobscured: the stacking list decides.
+    app, desktop = compositing_velmo, compositing_velmo.desktop
+    half = SCREEN[0] // 2
+    left = desktop.probe("over", "0", "0", str(half), str(SCREEN[1]))
+    time.sleep(1)
+    assert app.lines()[-1] == "rate 60"
+    right = desktop.probe("over", str(half), "0", str(SCREEN[0] - half), str(SCREEN[1]))
+    app.wait_for_line("rate 0 (not on screen)")
+    seen = rate_60_lines(app)
+    left.close()
+    app.wait_for_line("rate 60", count=seen + 1)
+    right.close()
+
+
+def test_under_a_compositor_a_window_on_another_desktop_does_not_hide_it(compositing_velmo):
+    app, desktop = compositing_velmo, compositing_velmo.desktop
+    desktop.probe("cover")
+    app.wait_for_line("rate 0 (not on screen)")
+    seen = rate_60_lines(app)
+    desktop.run(["xdotool", "set_desktop", "1"])
+    app.wait_for_line("rate 60", count=seen + 1)
+    desktop.run(["xdotool", "set_desktop", "0"])
+    app.wait_for_line("rate 0 (not on screen)", count=2)
 
 
 def test_the_page_is_reloaded_three_times_then_left_down(velmo, desktop):
