@@ -2,8 +2,6 @@
 
 namespace velmo::gtk {
 
-GQuark urlErrorQuark() { return g_quark_from_static_string(platform::url_error::domain); }
-
 WebKitSchemeTask::WebKitSchemeTask(WebKitURISchemeRequest* request)
     : request_(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request))) {
     if (const char* uri = webkit_uri_scheme_request_get_uri(request_)) url_ = platform::Url::parse(uri);
@@ -48,6 +46,7 @@ void WebKitSchemeTask::didFinish() {
 void WebKitSchemeTask::didFailWithError(const platform::Error& error) {
     if (ended_) return;
     ended_ = true;
+    // The error's own domain ("NSURLErrorDomain" for URL errors) as a GLib quark, with its code.
     GError* gerror = g_error_new_literal(g_quark_from_string(error.domain.c_str()), gint(error.code),
                                          error.localizedDescription.c_str());
     webkit_uri_scheme_request_finish_error(request_, gerror);

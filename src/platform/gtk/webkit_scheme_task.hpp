@@ -30,7 +30,4 @@ private:
     bool ended_ = false;
 };
 
-// The GLib error domain that carries URL error codes to WebKit.
-GQuark urlErrorQuark();
-
 } // namespace velmo::gtk
