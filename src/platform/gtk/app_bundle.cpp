@@ -22,13 +22,15 @@ std::optional<fs::path> resourceFolder(const fs::path& bundle) {
 
 } // namespace
 
-fs::path runningBundlePath() {
+fs::path runningExecutablePath() {
     std::error_code error;
     const fs::path executable = fs::read_symlink("/proc/self/exe", error);
-    // <bundle>/bin/velmo; without /proc the working folder stands in.
-    if (error) return fs::current_path(error);
-    return executable.parent_path().parent_path();
+    // Without /proc, the executable as it would be in a bundle in the working folder stands in.
+    if (error) return fs::current_path(error) / "bin" / "velmo";
+    return executable;
 }
+
+fs::path runningBundlePath() { return runningExecutablePath().parent_path().parent_path(); }
 
 AppBundle::AppBundle(fs::path bundlePath)
     : path_(std::move(bundlePath)), resources_(resourceFolder(path_)), info_(g_key_file_new()) {

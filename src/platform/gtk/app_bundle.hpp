@@ -27,7 +27,8 @@ private:
     GKeyFile* info_;
 };
 
-// The bundle of the running executable, found from its own path.
+// The running executable, <bundle>/bin/velmo, and the bundle around it.
+std::filesystem::path runningExecutablePath();
 std::filesystem::path runningBundlePath();
 
 } // namespace velmo::gtk

@@ -1,9 +1,20 @@
 #include "platform/gtk/gtk_platform.hpp"
 
 namespace velmo::gtk {
+namespace {
+
+// The bundle always names itself; these keep a damaged one usable.
+constexpr const char* fallbackIdentifier = "app.velmo.wallpaper";
+constexpr const char* fallbackDisplayName = "Velmo";
+
+} // namespace
 
 GtkPlatform::GtkPlatform()
-    : ports_{application_,     runLoop_,          windowServer_,       webViews_,          statusBar_,
+    : bundleIdentifier_(bundle_.bundleIdentifier().value_or(fallbackIdentifier)),
+      loginItems_(runningExecutablePath(),
+                  platform::textValue(bundle_.objectForInfoDictionaryKey(platform::displayNameKey))
+                      .value_or(fallbackDisplayName)),
+      ports_{application_,     runLoop_,          windowServer_,       webViews_,          statusBar_,
              alerts_,          userDefaults_,     bundle_,             processInfo_,       powerSources_,
              workspaceCenter_, defaultCenter_,    distributedCenter_,  runningApplications_, loginItems_,
              updaters_,        clock_,            folders_} {

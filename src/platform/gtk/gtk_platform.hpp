@@ -4,13 +4,24 @@
 #include "platform/gtk/gdk_window_server.hpp"
 #include "platform/gtk/glib_run_loop.hpp"
 #include "platform/gtk/gtk_application.hpp"
-#include "platform/gtk/interim_services.hpp"
+#include "platform/gtk/gtk_alert_presenter.hpp"
 #include "platform/gtk/key_file_defaults.hpp"
 #include "platform/gtk/notification_center.hpp"
+#include "platform/gtk/power_conditions.hpp"
+#include "platform/gtk/power_source_monitor.hpp"
 #include "platform/gtk/process_info.hpp"
+#include "platform/gtk/session_bus_notifications.hpp"
+#include "platform/gtk/session_bus_presence.hpp"
+#include "platform/gtk/session_bus_running_applications.hpp"
 #include "platform/gtk/system_clock.hpp"
+#include "platform/gtk/system_events_screen_monitor.hpp"
+#include "platform/gtk/system_events_session_monitor.hpp"
+#include "platform/gtk/system_events_sleep_monitor.hpp"
+#include "platform/gtk/tray_status_bar.hpp"
+#include "platform/gtk/update_service.hpp"
 #include "platform/gtk/user_folders.hpp"
 #include "platform/gtk/webkit_web_view.hpp"
+#include "platform/gtk/xdg_autostart_login_items.hpp"
 #include "platform/platform.hpp"
 
 namespace velmo::gtk {
@@ -34,18 +45,25 @@ private:
     WebKitViewFactory webViews_;
     AppBundle bundle_{runningBundlePath()};
     KeyFileDefaults userDefaults_{defaultsFile()};
-    NominalPowerConditions powerConditions_;
+    SystemPowerConditions powerConditions_{[this](std::string_view name) { defaultCenter_.post(name); }};
     LinuxProcessInfo processInfo_{powerConditions_};
     SystemClock clock_;
     XdgUserFolders folders_;
 
-    InvisibleStatusBar statusBar_;
-    ConsoleAlerts alerts_;
-    MainsPowerOnly powerSources_;
-    SilentDistributedCenter distributedCenter_;
-    OwnProcessOnly runningApplications_{bundle_.bundleIdentifier(), bundle_.bundlePath()};
-    UnavailableLoginItems loginItems_;
-    InMemoryUpdaters updaters_;
+    const std::string bundleIdentifier_;
+    TrayStatusBar statusBar_{bundleIdentifier_};
+    GtkAlertPresenter alerts_;
+    PowerSourceMonitor powerSources_;
+    SessionBusPresence presence_{bundleIdentifier_, bundle_.bundlePath()};
+    SessionBusNotificationCenter distributedCenter_{bundleIdentifier_};
+    SessionBusRunningApplications runningApplications_{bundleIdentifier_, bundle_.bundlePath()};
+    XdgAutostartLoginItems loginItems_;
+    UpdateService updaters_{bundle_, userDefaults_, alerts_, runLoop_, clock_};
+
+    // Sleep, session and screen blanking reach the product as workspace notifications.
+    SleepMonitor sleepMonitor_{[this](std::string_view name) { workspaceCenter_.post(name); }};
+    SessionMonitor sessionMonitor_{[this](std::string_view name) { workspaceCenter_.post(name); }};
+    ScreenMonitor screenMonitor_{[this](std::string_view name) { workspaceCenter_.post(name); }};
 
     platform::Platform ports_;
 };

@@ -35,6 +35,7 @@ SystemPowerConditions::SystemPowerConditions(NotificationPoster post, std::files
     if (profileMonitor_)
         g_signal_connect(profileMonitor_, "notify::power-saver-enabled",
                          G_CALLBACK(&SystemPowerConditions::powerSaverChanged), this);
+    lowPowerMode_ = isLowPowerModeEnabled();
     thermalState_ = currentThermalState();
 }
 
@@ -48,8 +49,13 @@ bool SystemPowerConditions::isLowPowerModeEnabled() const {
     return profileMonitor_ && g_power_profile_monitor_get_power_saver_enabled(profileMonitor_);
 }
 
-void SystemPowerConditions::powerSaverChanged(GObject*, GParamSpec*, gpointer self) {
-    static_cast<SystemPowerConditions*>(self)->post_(platform::notification_names::processInfoPowerStateDidChange);
+void SystemPowerConditions::powerSaverChanged(GObject*, GParamSpec*, gpointer data) {
+    // The monitor also notifies when it first learns the profile; only a real change is news.
+    auto* self = static_cast<SystemPowerConditions*>(data);
+    const bool enabled = self->isLowPowerModeEnabled();
+    if (enabled == self->lowPowerMode_) return;
+    self->lowPowerMode_ = enabled;
+    self->post_(platform::notification_names::processInfoPowerStateDidChange);
 }
 
 gboolean SystemPowerConditions::pollThermalZones(gpointer self) {

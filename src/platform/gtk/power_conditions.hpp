@@ -39,6 +39,7 @@ private:
     std::filesystem::path thermalFolder_;
     GPowerProfileMonitor* profileMonitor_;
     SystemBusProxy powerProfiles_;
+    bool lowPowerMode_ = false;
     int thermalState_;
     guint thermalPoll_;
 };

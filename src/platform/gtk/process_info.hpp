@@ -4,19 +4,12 @@
 
 namespace velmo::gtk {
 
-// Where the low-power mode and the thermal state come from; swapped for live sources later.
+// Where the low-power mode and the thermal state come from.
 class PowerConditions {
 public:
     virtual ~PowerConditions() = default;
     virtual bool isLowPowerModeEnabled() const = 0;
     virtual int thermalState() const = 0;
-};
-
-// No power-saver profile and a cool machine.
-class NominalPowerConditions final : public PowerConditions {
-public:
-    bool isLowPowerModeEnabled() const override { return false; }
-    int thermalState() const override { return platform::thermal_state::nominal; }
 };
 
 class LinuxProcessInfo final : public platform::ProcessInfo {
