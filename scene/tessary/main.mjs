@@ -71,6 +71,7 @@ function startScene(gl, assets) {
   };
 
   // The first frame at a size also pays for setting it up: not counted.
+  const costs = [];
   const frameCost = candidate => {
     tier = candidate;
     fit();
@@ -81,7 +82,9 @@ function startScene(gl, assets) {
       gl.finish();
       times.push(performance.now() - start);
     }
-    return Math.min(...times.slice(1));
+    const cost = Math.min(...times.slice(1));
+    costs.push(`${candidate.name} ${cost.toFixed(1)}`);
+    return cost;
   };
 
   const chosen = chooseTier(frameCost);
@@ -89,7 +92,7 @@ function startScene(gl, assets) {
     tier = chosen;
     fit();
   }
-  console.info(`tessary: ${tier.name} quality, ${canvas.width}x${canvas.height}`);
+  console.info(`tessary: ${tier.name} quality, ${canvas.width}x${canvas.height} (ms a frame: ${costs.join(', ')})`);
   scene = { fit };
   pacer.attach(clock => {
     try {

@@ -283,7 +283,10 @@ class Viewer:
                     total += used
                     parts.append(f"{process_name(pid)} {used:.1f}%")
                 label = f"rate {rates[index]}: total {total:.1f}% of one core ({', '.join(parts)})"
-                self.run_js(f"window.__viewerFrames / {seconds}", report=True, label=f"{label}; frames/s")
+                script = (f"(window.__viewerFrames / {seconds}).toFixed(1) + ' frames/s, ' + "
+                          f"(window.__viewerFrames ? ({total * seconds * 10:.1f} / window.__viewerFrames).toFixed(1) : '-')"
+                          f" + ' ms CPU a frame'")
+                self.run_js(script, report=True, label=label)
                 GLib.timeout_add(200, lambda: start(index + 1))
                 return False
             GLib.timeout_add(int(seconds * 1000), finish)

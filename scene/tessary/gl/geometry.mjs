@@ -120,11 +120,12 @@ export function createGeometry(gl, model, tileSize, tileSlots, waterExtent) {
   const pines = model.instances.pine
     .map(({ matrix }) => ({ matrix, chunk: chunkOf(matrix[12], matrix[14], tileSize) }))
     .sort((a, b) => a.chunk - b.chunk);
-  const pineRuns = chunks.map(() => ({ first: 0, count: 0 }));
-  pines.forEach(({ matrix, chunk }, i) => {
-    const run = pineRuns[chunk];
-    if (run.count === 0) run.first = i;
-    run.count++;
+  // Where each chunk's pines start, empty chunks included, so that the pines
+  // of neighbouring chunks are one run of instances.
+  const pineRuns = chunks.map((_, chunk) => ({ first: pines.findIndex(p => p.chunk >= chunk), count: 0 }))
+    .map(run => ({ ...run, first: run.first < 0 ? pines.length : run.first }));
+  pines.forEach(({ matrix, chunk }) => {
+    pineRuns[chunk].count++;
     const bounds = chunks[chunk];
     for (const c of [0, 2]) {
       bounds.min[c] = Math.min(bounds.min[c], matrix[12 + c] - PINE_REACH[0]);
@@ -177,23 +178,30 @@ export function createGeometry(gl, model, tileSize, tileSlots, waterExtent) {
     skyParts = partsBuffer(gl, [grid.indices]);
   });
 
-  const drawPart = (parts, index, instances) => {
-    const { offset, count } = parts.ranges[index];
+  // Parts first..last (inclusive) lie next to one another in the buffer.
+  const drawParts = (parts, first, last, instances) => {
+    const { offset } = parts.ranges[first];
+    const end = parts.ranges[last].offset + parts.ranges[last].count * (parts.type === gl.UNSIGNED_INT ? 4 : 2);
+    const count = (end - offset) / (parts.type === gl.UNSIGNED_INT ? 4 : 2);
     if (instances === undefined) gl.drawElements(gl.TRIANGLES, count, parts.type, offset);
     else gl.drawElementsInstanced(gl.TRIANGLES, count, parts.type, offset, instances);
   };
+  const drawPart = (parts, index, instances) => drawParts(parts, index, index, instances);
 
   return {
-    chunks,   // per chunk { min, max } within the tile, pines included
+    chunks,   // per chunk { min, max } within the tile, pines included; row by row
+    chunksPerSide: CHUNKS_PER_SIDE,
     lights,   // [{ position, phase }] within the tile
 
-    drawTerrain(chunk, fine) {
+    // Chunks first..last of one tile, at one level of detail.
+    drawTerrain(first, last, fine) {
       gl.bindVertexArray(fine ? fineVao : coarseVao);
-      drawPart(fine ? fineParts : coarseParts, chunk);
+      drawParts(fine ? fineParts : coarseParts, first, last);
     },
 
-    drawPines(chunk, near) {
-      const { first, count } = pineRuns[chunk];
+    drawPines(firstChunk, lastChunk, near) {
+      const first = pineRuns[firstChunk].first;
+      const count = pineRuns[lastChunk].first + pineRuns[lastChunk].count - first;
       if (count === 0) return;
       const level = near ? pineLevels.near : pineLevels.far;
       gl.bindVertexArray(level.vao);

@@ -17,7 +17,8 @@ const TILE_REACH = 3;            // tiles considered each side of the camera's o
 const FINE_RANGE = 72;           // chunks nearer than this use the fine terrain
 const NEAR_PINE_RANGE = 45;      // and nearer than this the detailed pines
 const PINE_RANGE = 120;          // pines beyond are lost in the haze
-const MIRROR_PINE_RANGE = 64;
+const MIRROR_RANGE = 180;        // the reflection's terrain; beyond, the haze has it
+const MIRROR_PINE_RANGE = 64;    // the reflection's pines, all at the far detail
 const LIGHT_RANGE = 170;
 const MIRROR = new Float32Array([1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1]);
 
@@ -87,34 +88,55 @@ export function createRenderer(gl, { config, model, noise, view }) {
     for (let j = -TILE_REACH; j <= TILE_REACH; j++) {
       for (let i = -TILE_REACH; i <= TILE_REACH; i++) {
         const ox = i * size - wrapped[0], oz = j * size - wrapped[1];
+        const tile = (j + TILE_REACH) * (2 * TILE_REACH + 1) + i + TILE_REACH;
+        const tileDistance = Math.hypot(Math.max(ox, 0, -(ox + size)), Math.max(oz, 0, -(oz + size)));
+        if (tileDistance > FAR) continue;
         geometry.chunks.forEach(({ min, max }, index) => {
           const lo = [min[0] + ox, min[1], min[2] + oz], hi = [max[0] + ox, max[1], max[2] + oz];
           const distance = Math.hypot(Math.max(lo[0], 0, -hi[0]), Math.max(lo[2], 0, -hi[2]));
           if (distance > FAR) return;
           const main = boxVisible(planes, lo, hi), mirror = boxVisible(mirrorPlanes, lo, hi);
-          if (main || mirror) found.push({ index, offset: [ox, 0, oz], distance, main, mirror });
+          const row = Math.floor(index / geometry.chunksPerSide);
+          if (main || mirror) found.push({ index, row, tile, tileDistance, offset: [ox, 0, oz], distance, main, mirror });
         });
       }
     }
     return found.sort((a, b) => a.distance - b.distance);
   }
 
+  // Draw calls for chunks: runs of neighbours in one row of one tile at the
+  // same level of detail, each drawn at once. Tiles go nearest first, and
+  // rows nearest first for a camera looking down the river (toward -z).
+  function runsOf(chunks, detail) {
+    const ordered = [...chunks].sort((a, b) =>
+      a.tileDistance - b.tileDistance || a.tile - b.tile || b.row - a.row || a.index - b.index);
+    const runs = [];
+    for (const chunk of ordered) {
+      const run = runs.at(-1), fine = detail(chunk);
+      if (run && run.tile === chunk.tile && run.fine === fine && chunk.index === run.last + 1 && chunk.row === run.row) {
+        run.last = chunk.index;
+      } else {
+        runs.push({ tile: chunk.tile, row: chunk.row, first: chunk.index, last: chunk.index, fine, offset: chunk.offset });
+      }
+    }
+    return runs;
+  }
+
   // Pines first: they stand in front of the ground they grow on, so the
   // ground behind them fails the depth test before it is shaded.
   function drawTerrainAndPines(frame, mirror) {
     const set = mirror ? programs.mirror : programs.main;
-    const seen = frame.chunks.filter(c => (mirror ? c.mirror : c.main));
+    const seen = frame.chunks.filter(c => (mirror ? c.mirror && c.distance < MIRROR_RANGE : c.main));
     set.pine.use({ ...frame.shared, uInstanced: 1 });
     const range = mirror ? MIRROR_PINE_RANGE : PINE_RANGE;
-    for (const chunk of seen) {
-      if (chunk.distance > range) continue;
-      set.pine.set({ uOffset: chunk.offset });
-      geometry.drawPines(chunk.index, chunk.distance < NEAR_PINE_RANGE);
+    for (const run of runsOf(seen.filter(c => c.distance <= range), c => !mirror && c.distance < NEAR_PINE_RANGE)) {
+      set.pine.set({ uOffset: run.offset });
+      geometry.drawPines(run.first, run.last, run.fine);
     }
     set.terrain.use({ ...frame.shared, uInstanced: 0 });
-    for (const chunk of seen) {
-      set.terrain.set({ uOffset: chunk.offset });
-      geometry.drawTerrain(chunk.index, !mirror && chunk.distance < FINE_RANGE);
+    for (const run of runsOf(seen, c => !mirror && c.distance < FINE_RANGE)) {
+      set.terrain.set({ uOffset: run.offset });
+      geometry.drawTerrain(run.first, run.last, run.fine);
     }
   }
 

@@ -62,7 +62,8 @@ export function pineMesh() {
     const base = ring(m, 7, t.radius, t.y, low, index * 0.37);
     const apex = m.vertex(0, t.top, 0, high);
     wall(m, base, apex);
-    cap(m, base, m.vertex(0, t.y + 0.15, 0, low));
+    // Only the lowest tier's underside shows from below often enough to close.
+    if (index === 0) cap(m, base, m.vertex(0, t.y + 0.15, 0, low));
   });
   return m.done();
 }

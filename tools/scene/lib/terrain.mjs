@@ -59,8 +59,8 @@ function chunkBorder(i0, j0, size, at) {
   return ring;
 }
 
-// A wall below each edge segment, facing both ways, since the slit it hides
-// may be seen from either side.
+// A wall below each edge segment, facing out of the chunk: coarse chunks lie
+// beyond the fine ones, so the slits between them are seen from outside.
 function addSkirt(positions, indices, ring) {
   const lowered = ring.map(v => {
     positions.push(positions[3 * v], positions[3 * v + 1] - SKIRT_DEPTH, positions[3 * v + 2]);
@@ -69,7 +69,7 @@ function addSkirt(positions, indices, ring) {
   for (let k = 0; k < ring.length; k++) {
     const k1 = (k + 1) % ring.length;
     const [a, b, c, d] = [ring[k], ring[k1], lowered[k], lowered[k1]];
-    indices.push(a, c, b, b, c, d, a, b, c, b, d, c);
+    indices.push(a, c, b, b, c, d);
   }
 }
 
