@@ -14,6 +14,16 @@ gboolean quitOnSignal(gpointer data) {
     return G_SOURCE_CONTINUE;
 }
 
+// A modal dialog runs a loop of its own inside the main one: the main loop cannot end before it.
+// Dismissed without a button, as if its window had been closed.
+void dismissModalDialogs() {
+    GList* toplevels = gtk_window_list_toplevels();
+    for (GList* entry = toplevels; entry; entry = entry->next)
+        if (GTK_IS_DIALOG(entry->data) && gtk_window_get_modal(GTK_WINDOW(entry->data)))
+            gtk_dialog_response(GTK_DIALOG(entry->data), GTK_RESPONSE_NONE);
+    g_list_free(toplevels);
+}
+
 } // namespace
 
 GtkApplication::GtkApplication() {
@@ -39,7 +49,9 @@ void GtkApplication::run() {
 
 void GtkApplication::terminate() {
     terminated_ = true;
-    if (running_) gtk_main_quit();
+    if (!running_) return;
+    gtk_main_quit();
+    dismissModalDialogs();
 }
 
 void GtkApplication::activateIgnoringOtherApps(bool) {
