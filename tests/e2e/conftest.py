@@ -1,8 +1,10 @@
 """Harness for the end-to-end tests: the real velmo binary on a private Xvfb display with metacity,
 a private session bus and a private home, read through its log file, X properties and pixels."""
 
+import configparser
 import os
 import pathlib
+import re
 import shutil
 import signal
 import subprocess
@@ -10,11 +12,13 @@ import sys
 import threading
 import time
 
+import dbus
 import pytest
 
 sys.path.insert(0, str(pathlib.Path(__file__).parent))
 
 import packs  # noqa: E402
+from desktop_services import SystemServices, registered_menu, start_watcher  # noqa: E402
 
 HERE = pathlib.Path(__file__).parent
 REPO = HERE.parent.parent
@@ -139,6 +143,33 @@ class Desktop:
         text = self.xprop_root("_NET_CLIENT_LIST_STACKING")
         return [int(word.strip(","), 16) for word in text.split("#")[-1].split()] if "#" in text else []
 
+    def window_kind(self, window):
+        """The window's type and its set of _NET_WM_STATE flags, without their prefixes."""
+        text = self.run(["xprop", "-id", hex(window), "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE"]).stdout
+        window_type = re.search(r"_NET_WM_WINDOW_TYPE_(\w+)", text).group(1)
+        return window_type, set(re.findall(r"_NET_WM_STATE_(\w+)", text))
+
+    def windows_named(self, name):
+        """X ids of the windows whose name contains `name`."""
+        found = self.run(["xdotool", "search", "--name", name], check=False).stdout
+        return [int(word) for word in found.split()]
+
+    def defaults_file(self):
+        return pathlib.Path(self.env["XDG_CONFIG_HOME"]) / "velmo" / "defaults.ini"
+
+    def stored_defaults(self):
+        """The app's stored settings as {key: text}."""
+        keys = configparser.ConfigParser(interpolation=None)
+        keys.optionxform = str
+        keys.read(self.defaults_file())
+        return {key: value for section in keys.sections() for key, value in keys[section].items()}
+
+    def store_defaults(self, **booleans):
+        folder = self.defaults_file().parent
+        folder.mkdir(parents=True, exist_ok=True)
+        lines = "".join(f"{key}={str(value).lower()}\n" for key, value in booleans.items())
+        self.defaults_file().write_text("[Boolean]\n" + lines)
+
     def screenshot(self):
         """The root window as (width, height, rgb bytes)."""
         info = self.run(["xwininfo", "-root"]).stdout
@@ -189,6 +220,26 @@ class Probe:
         self.process.wait(timeout=5)
 
 
+class DesktopServices:
+    """The desktop's bus services for the app: a tray host on the session bus, and a system bus with
+    mocked power, login and power-profile services. Clients started after it find them."""
+
+    def __init__(self, desktop: Desktop):
+        self.session_bus = dbus.bus.BusConnection(desktop.env["DBUS_SESSION_BUS_ADDRESS"])
+        watcher_process, self.watcher = start_watcher(self.session_bus, desktop.env)
+        desktop.processes.append(watcher_process)
+        self.system = SystemServices(desktop.env)
+        desktop.env.update(self.system.client_env())
+
+    def menu(self, app):
+        """The tray menu that `app` exports."""
+        return registered_menu(self.watcher, self.session_bus, app.process.pid)
+
+    def close(self):
+        self.system.close()
+        self.session_bus.close()
+
+
 class Velmo:
     """The app under test on a desktop: its process, its log and its window."""
 
@@ -197,6 +248,9 @@ class Velmo:
         self.log_file = pathlib.Path(desktop.env["XDG_STATE_HOME"]) / "Velmo.log"
         env = dict(desktop.env, **(extra_env or {}))
         self.process = desktop.spawn([str(bundle / "bin" / "velmo")], log="velmo", env=env)
+
+    def exit_status(self, timeout=10):
+        return self.process.wait(timeout=timeout)
 
     def lines(self):
         """Log messages without their time stamps."""
@@ -208,6 +262,15 @@ class Velmo:
         """Waits until `text` is the start of at least `count` lines; returns all lines."""
         return wait_until(lambda: (lines := self.lines()) and sum(l.startswith(text) for l in lines) >= count and lines,
                           timeout, f"{count} log line(s) starting {text!r}; log so far: {self.lines()}")
+
+    def rate_lines(self):
+        return [line for line in self.lines() if line.startswith("rate ")]
+
+    def wait_until_settled(self, rate="rate 60"):
+        """Waits for the two rate lines of a launch, one when the window is first seen and one when
+        the page has loaded (in either order), the last of them `rate`; later lines are news."""
+        return wait_until(lambda: len(lines := self.rate_lines()) >= 2 and lines[-1] == rate, 20,
+                          f"the launch to settle at {rate!r}; log so far: {self.lines()}")
 
     def window(self):
         """The X id of the wallpaper window, once the window manager manages it."""
@@ -247,6 +310,13 @@ def desktop(tmp_path):
     session = Desktop(tmp_path)
     yield session
     session.close()
+
+
+@pytest.fixture
+def services(desktop):
+    started = DesktopServices(desktop)
+    yield started
+    started.close()
 
 
 @pytest.fixture

@@ -36,13 +36,6 @@ def window_named(desktop, title):
     return None
 
 
-def kind(desktop, window):
-    text = desktop.run(["xprop", "-id", hex(window), "_NET_WM_WINDOW_TYPE", "_NET_WM_STATE"]).stdout
-    window_type = re.search(r"_NET_WM_WINDOW_TYPE_(\w+)", text).group(1)
-    states = set(re.findall(r"_NET_WM_STATE_(\w+)", text))
-    return window_type, states
-
-
 def test_a_peek_raises_the_wallpaper_above_windows_and_puts_it_back(desktop):
     beneath = desktop.probe("beneath", "100", "100", "200", "200")
     cover = desktop.probe("over", "0", "0", str(SCREEN[0]), str(SCREEN[1]))
@@ -52,15 +45,15 @@ def test_a_peek_raises_the_wallpaper_above_windows_and_puts_it_back(desktop):
     assert wallpaper.lines.count("visible") == 0  # the window in front hides it from the start
 
     wallpaper.send(f"level {FLOATING_LEVEL}")
-    raised = wait_until(lambda: (k := kind(desktop, window))[0] == "NORMAL" and "ABOVE" in k[1] and k, 10,
-                        f"a raised window ({kind(desktop, window)})")
+    raised = wait_until(lambda: (k := desktop.window_kind(window))[0] == "NORMAL" and "ABOVE" in k[1] and k, 10,
+                        f"a raised window ({desktop.window_kind(window)})")
     assert {"STICKY", "SKIP_TASKBAR", "SKIP_PAGER"} <= raised[1] and "BELOW" not in raised[1]
     wallpaper.wait_for("visible")
     assert desktop.stacking()[-1] == window
 
     wallpaper.send(f"level {WALLPAPER_LEVEL}")
-    lowered = wait_until(lambda: (k := kind(desktop, window))[0] == "DESKTOP" and "BELOW" in k[1] and k, 10,
-                         f"the desktop window again ({kind(desktop, window)})")
+    lowered = wait_until(lambda: (k := desktop.window_kind(window))[0] == "DESKTOP" and "BELOW" in k[1] and k, 10,
+                         f"the desktop window again ({desktop.window_kind(window)})")
     assert {"STICKY", "SKIP_TASKBAR", "SKIP_PAGER"} <= lowered[1] and "ABOVE" not in lowered[1]
     wallpaper.wait_for("hidden")
 

@@ -1,13 +1,18 @@
 """Private buses, mocked system services, an X server and the probe for the desktop services tests."""
 
 import os
+import pathlib
 import select
 import subprocess
+import sys
 import time
 
 import dbus
 import dbusmock
 import pytest
+
+# The bus service stand-ins are shared with the end-to-end tests.
+sys.path.insert(0, str(pathlib.Path(__file__).parent.parent / "e2e"))
 
 PROBE = os.environ.get("VELMO_SERVICES_PROBE", "")
 

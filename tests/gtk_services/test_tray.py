@@ -1,75 +1,26 @@
 """The tray menu as a StatusNotifierItem host sees it: exported over com.canonical.dbusmenu."""
 
 import os
-import subprocess
 import time
 
-import dbus
-import dbusmock
 import pytest
 
 from conftest import session_bus
-
-WATCHER = "org.kde.StatusNotifierWatcher"
-DBUSMENU = "com.canonical.dbusmenu"
+from desktop_services import registered_menu, start_watcher
 
 
 @pytest.fixture
 def watcher(buses):
-    """A StatusNotifierWatcher with a host, so that the indicator exports itself instead of falling back."""
-    process = dbusmock.DBusTestCase.spawn_server(WATCHER, "/StatusNotifierWatcher", WATCHER, stdout=subprocess.DEVNULL)
-    obj = dbus.Interface(session_bus().get_object(WATCHER, "/StatusNotifierWatcher"), dbusmock.MOCK_IFACE)
-    obj.AddMethods(WATCHER, [("RegisterStatusNotifierItem", "s", "", ""),
-                             ("RegisterStatusNotifierHost", "s", "", "")])
-    obj.AddProperties(WATCHER, {"IsStatusNotifierHostRegistered": True, "ProtocolVersion": dbus.Int32(0),
-                                "RegisteredStatusNotifierItems": dbus.Array([], signature="s")})
+    process, obj = start_watcher(session_bus(), os.environ)
     yield obj
     process.terminate()
     process.wait()
 
 
-def registered_item(watcher, probe, timeout=5.0):
-    """The bus name and object path under which the probe registered its item."""
-    bus = session_bus()
-    daemon = dbus.Interface(bus.get_object("org.freedesktop.DBus", "/org/freedesktop/DBus"), "org.freedesktop.DBus")
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        calls = [args for _, method, args in watcher.GetCalls() if method == "RegisterStatusNotifierItem"]
-        if calls:
-            owner = next(name for name in bus.list_names() if name.startswith(":")
-                         and daemon.GetConnectionUnixProcessID(name) == probe.pid)
-            return bus, owner, str(calls[0][0])
-        time.sleep(0.1)
-    raise AssertionError("the item never registered")
-
-
-class ExportedMenu:
-    def __init__(self, bus, owner, item_path):
-        item = bus.get_object(owner, item_path)
-        self.properties = dbus.Interface(item, dbus.PROPERTIES_IFACE)
-        menu_path = self.properties.Get("org.kde.StatusNotifierItem", "Menu")
-        self.menu = dbus.Interface(bus.get_object(owner, menu_path), DBUSMENU)
-
-    def item(self, name):
-        return self.properties.Get("org.kde.StatusNotifierItem", name)
-
-    def entries(self):
-        """(id, properties) of the root's children, in order."""
-        _, (_, _, children) = self.menu.GetLayout(0, -1, dbus.Array([], signature="s"))
-        return [(int(child[0]), {str(k): v for k, v in child[1].items()}) for child in children]
-
-    def entry(self, label):
-        return next(props for _, props in self.entries() if props.get("label") == label)
-
-    def click(self, label):
-        entry_id = next(i for i, props in self.entries() if props.get("label") == label)
-        self.menu.Event(entry_id, "clicked", dbus.String("", variant_level=1), dbus.UInt32(0))
-
-
 @pytest.fixture
 def tray(display, watcher, probes):
     probe = probes("tray", os.environ.get("VELMO_TRAY_ICON", "/nonexistent/LeafMark.png"))
-    menu = ExportedMenu(*registered_item(watcher, probe))
+    menu = registered_menu(watcher, session_bus(), probe.pid)
     # Exporting shows the menu once, which refreshes it; later refreshes are the tests' own.
     probe.absent("nothing", wait=0.5)
     probe.lines.clear()

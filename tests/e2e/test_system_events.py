@@ -1,0 +1,48 @@
+"""The page's rate following the machine: power source, power profile, temperature, sleep and the
+user's session, as mocked system services report them."""
+
+import time
+
+import pytest
+
+from conftest import Velmo
+
+POLL_SECONDS = 15
+
+
+@pytest.fixture
+def running(desktop, services, fixture_bundle):
+    desktop.store_defaults(skipOnNote=True)
+    app = Velmo(desktop, fixture_bundle)
+    app.wait_until_settled()
+    return app, services.system
+
+
+def wait_for_next_rate(app, expected, timeout=5):
+    """Waits for a rate line after those logged so far and checks that it is `expected`."""
+    seen = len(app.rate_lines())
+    app.wait_for_line("rate ", count=seen + 1, timeout=timeout)
+    assert app.rate_lines()[seen] == expected
+
+
+@pytest.mark.parametrize("setter, changed, restored, expected", [
+    ("set_profile", "power-saver", "balanced", "rate 30"),
+    ("set_degraded_performance", "high-operating-temperature", "", "rate 30"),
+    ("prepare_for_sleep", True, False, "rate 0 (not on screen)"),
+    ("set_session_active", False, True, "rate 0 (not on screen)"),
+], ids=["power-saver profile", "hot", "sleep", "session switched away"])
+def test_a_change_of_the_machine_reaches_the_page_at_once_and_back(running, setter, changed, restored, expected):
+    app, system = running
+    getattr(system, setter)(changed)
+    wait_for_next_rate(app, expected)
+    getattr(system, setter)(restored)
+    wait_for_next_rate(app, "rate 60")
+
+
+def test_running_on_battery_halves_the_rate_by_the_next_poll(running):
+    # No notification comes for a change of power source: the periodic poll finds it.
+    app, system = running
+    started = time.monotonic()
+    system.set_on_battery(True)
+    wait_for_next_rate(app, "rate 30", timeout=POLL_SECONDS + 2)
+    assert time.monotonic() - started <= POLL_SECONDS + 2
