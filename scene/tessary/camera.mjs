@@ -4,7 +4,7 @@ import { riverCentre } from './river.mjs';
 
 const TAU = Math.PI * 2;
 const DEG = Math.PI / 180;
-const LOOK_AHEAD = 22; // world units: the heading follows the river this far on
+const LOOK_AHEAD = 45; // world units: the heading follows the river this far on, so bends turn it gently
 
 export const DEFAULT_VIEW = 'shot';
 

@@ -5,8 +5,8 @@
 
 // Used only when scene.json could not be read; it normally supplies these.
 const DEFAULT_PALETTE = {
-  zenith: '#04141A', skyHigh: '#0B242C', horizon: '#2D5156', glow: '#D88F6A',
-  sun: '#FFD9AE', hillLow: '#1D4D4C', hillHigh: '#3C7468', water: '#071D23', light: '#FFC27E',
+  zenith: '#04141A', skyHigh: '#0B242C', horizon: '#2C5A5D', glow: '#D88F6A',
+  sun: '#FFD9AE', hillLow: '#1F5552', water: '#071D23', light: '#FFC27E',
 };
 
 const SUN_X = 0.56;     // of the width

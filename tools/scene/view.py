@@ -24,7 +24,8 @@ import gi
 gi.require_version("Gtk", "3.0")
 gi.require_version("WebKit2", "4.1")
 gi.require_version("Soup", "3.0")
-from gi.repository import Gio, GLib, Gtk, Soup, WebKit2  # noqa: E402
+gi.require_version("Gdk", "3.0")
+from gi.repository import Gdk, Gio, GLib, Gtk, Soup, WebKit2  # noqa: E402
 
 SCENE_ROOT = os.path.realpath(os.environ.get("SCENE_ROOT") or os.path.join(os.path.dirname(__file__), "..", "..", "scene"))
 TYPES = {
@@ -66,18 +67,16 @@ def parse_args():
     p.add_argument("--view", default="shot", help="camera view name passed in the query")
     p.add_argument("--size", default="1920x1080", help="window size WxH")
     p.add_argument("--file", action="store_true", help="load from file:// without app=1")
-    p.add_argument("--rate", type=int, help="rate handed to window.orvaneRate after load")
     p.add_argument("--nogl", action="store_true", help="hide WebGL from the page")
     p.add_argument("--fail", action="append", default=[], help="asset path answered with 404")
     p.add_argument("--pre", action="append", default=[], help="script injected before the page's own")
     p.add_argument("--shot", action="append", default=[], help="screenshot file (repeatable)")
-    p.add_argument("--delay", type=float, default=4.0, help="seconds before the first screenshot")
+    p.add_argument("--delay", type=float, default=4.0, help="seconds after load before any of the work below")
     p.add_argument("--every", type=float, default=2.0, help="seconds between screenshots")
     p.add_argument("--measure", type=float, help="seconds of CPU measurement per rate")
     p.add_argument("--rates", default="60,30,0", help="rates to measure, in order")
-    p.add_argument("--eval", action="append", default=[], help="script run --delay seconds after load; result printed")
     p.add_argument("--step", action="append", default=[],
-                   help='after --delay, in order: "js CODE", "wait SECONDS" or "shot FILE"')
+                   help='in order: "js CODE" (result printed), "wait SECONDS" or "shot FILE"')
     p.add_argument("--stay", action="store_true", help="keep running after the work is done")
     return p.parse_args()
 
@@ -152,6 +151,8 @@ class Viewer:
                 script, WebKit2.UserContentInjectedFrames.TOP_FRAME,
                 WebKit2.UserScriptInjectionTime.START, None, None))
         self.web = WebKit2.WebView(user_content_manager=manager, web_context=context)
+        # The app gives its web view the wallpaper's colour, under the page too.
+        self.web.set_background_color(Gdk.RGBA(11 / 255, 36 / 255, 44 / 255, 1))
         settings = self.web.get_settings()
         settings.set_enable_write_console_messages_to_stdout(True)
         settings.set_enable_webgl(True)
@@ -175,18 +176,10 @@ class Viewer:
     def on_load_changed(self, _web, event):
         if event != WebKit2.LoadEvent.FINISHED:
             return
-        if self.args.rate is not None:
-            self.run_js(f"window.orvaneRate({self.args.rate})")
-        steps = []
-        if self.args.eval:
-            steps.append(self.evaluate)
-        if self.args.step:
-            steps.append(self.scripted)
-        if self.args.shot:
-            steps.append(self.screenshots)
-        if self.args.measure:
-            steps.append(self.measure)
-        self.run_steps(steps)
+        # Work in this order: scripted steps, screenshots, measurement.
+        steps = [work for wanted, work in [(self.args.step, self.scripted), (self.args.shot, self.screenshots),
+                                           (self.args.measure, self.measure)] if wanted]
+        GLib.timeout_add(int(self.args.delay * 1000), lambda: self.run_steps(steps) and False)
 
     def run_steps(self, steps):
         if not steps:
@@ -207,17 +200,6 @@ class Viewer:
                 then()
         self.web.evaluate_javascript(script, -1, None, None, None, done)
 
-    def evaluate(self, then):
-        scripts = list(self.args.eval)
-
-        def run():
-            if scripts:
-                self.run_js(scripts.pop(0), report=True, then=run)
-            else:
-                then()
-            return False
-        GLib.timeout_add(int(self.args.delay * 1000), run)
-
     def scripted(self, then):
         steps = list(self.args.step)
 
@@ -237,7 +219,7 @@ class Viewer:
             else:
                 sys.exit(f"unknown step {kind!r}")
             return False
-        GLib.timeout_add(int(self.args.delay * 1000), run)
+        run()
 
     def screenshots(self, then):
         shots = list(self.args.shot)
@@ -251,7 +233,7 @@ class Viewer:
             else:
                 then()
             return False
-        GLib.timeout_add(int(self.args.delay * 1000), take)
+        take()
 
     def measure(self, then):
         rates = [int(r) for r in self.args.rates.split(",")]
