@@ -16,6 +16,7 @@ ITEM = "org.kde.StatusNotifierItem"
 DBUSMENU = "com.canonical.dbusmenu"
 LOGIND = "org.freedesktop.login1"
 SESSION_ID = "e2e"
+BUNDLE_IDENTIFIER = "app.velmo.wallpaper"
 
 
 def spawn_mock(arguments, bus_name, bus, env, timeout=10.0):
@@ -98,6 +99,20 @@ class ExportedMenu:
     def click(self, label):
         entry_id = next(i for i, props in self.entries() if props.get("label") == label)
         self.menu.Event(entry_id, "clicked", dbus.String("", variant_level=1), dbus.UInt32(0))
+
+
+def copy_bus_name(pid):
+    """The session bus name that marks process `pid` as a running copy of the app."""
+    return f"{BUNDLE_IDENTIFIER}.Copy.p{pid}"
+
+
+def announce_newer_copy(bus, pid, bundle_identifier=BUNDLE_IDENTIFIER):
+    """Broadcasts, from `bus`'s connection, that the copy with process id `pid` has started."""
+    message = dbus.lowlevel.SignalMessage("/app/velmo/wallpaper/Copies", "app.velmo.wallpaper.Copies", "NewerCopy")
+    message.append(f"{BUNDLE_IDENTIFIER}.newer-copy", bundle_identifier,
+                   dbus.Dictionary({"pid": dbus.Int64(pid)}, signature="sv"), signature="ssa{sv}")
+    bus.send_message(message)
+    bus.flush()
 
 
 class SystemServices:

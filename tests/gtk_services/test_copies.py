@@ -5,11 +5,8 @@ import signal
 import subprocess
 import time
 
-import dbus
-
 from conftest import session_bus
-
-QUIT_NOTE = "app.velmo.wallpaper.newer-copy"
+from desktop_services import announce_newer_copy
 
 
 def copies_line(*copies):
@@ -59,17 +56,9 @@ def test_a_forged_announcement_arrives_with_the_real_sender(probes):
 def test_an_announcement_from_a_plain_bus_client_names_its_own_pid(probes):
     receiver = probes("copy", "/opt/velmo")
     bus = session_bus()
-    message = dbus.lowlevel.SignalMessage("/app/velmo/wallpaper/Copies", "app.velmo.wallpaper.Copies", "NewerCopy")
-    message.append(QUIT_NOTE, "app.velmo.wallpaper", dbus.Dictionary({"pid": dbus.Int64(4242)}, signature="sv"),
-                   signature="ssa{sv}")
-    bus.send_message(message)
-    bus.flush()
+    announce_newer_copy(bus, 4242)
     assert receiver.expect("received") == f"received pid 4242 sender {os.getpid()}"
-    other_object = dbus.lowlevel.SignalMessage("/app/velmo/wallpaper/Copies", "app.velmo.wallpaper.Copies", "NewerCopy")
-    other_object.append(QUIT_NOTE, "another.app", dbus.Dictionary({"pid": dbus.Int64(4242)}, signature="sv"),
-                        signature="ssa{sv}")
-    bus.send_message(other_object)
-    bus.flush()
+    announce_newer_copy(bus, 4242, bundle_identifier="another.app")
     receiver.absent("received", wait=0.5)
     bus.close()
 

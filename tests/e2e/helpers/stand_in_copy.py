@@ -1,0 +1,27 @@
+"""A bus client that passes for a running copy of the app: it owns the copy name made of its own pid.
+Prints "ready" once it owns it; on the line "announce" it announces itself as the newer copy."""
+
+import os
+import pathlib
+import sys
+
+import dbus
+
+sys.path.insert(0, str(pathlib.Path(__file__).parent.parent))
+
+from desktop_services import announce_newer_copy, copy_bus_name  # noqa: E402
+
+
+def main():
+    bus = dbus.SessionBus()
+    pid = os.getpid()
+    bus.request_name(copy_bus_name(pid), dbus.bus.NAME_FLAG_DO_NOT_QUEUE)
+    print("ready", flush=True)
+    for line in sys.stdin:
+        if line.strip() == "announce":
+            announce_newer_copy(bus, pid)
+            print("done", flush=True)
+
+
+if __name__ == "__main__":
+    main()
