@@ -153,6 +153,9 @@ void DesktopWindow::setContentView(platform::WebView& view) {
 }
 
 void DesktopWindow::orderFrontRegardless() {
+    // A retype under way shows the window itself, with its new hints, once the manager let it go;
+    // shown before that, it would be taken on again with the hints of its old level.
+    if (retypeFallback_) return;
     if (gtk_widget_get_visible(window_)) {
         gdk_window_raise(gtk_widget_get_window(window_));
         return;
