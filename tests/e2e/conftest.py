@@ -6,7 +6,6 @@ import os
 import pathlib
 import re
 import shutil
-import signal
 import subprocess
 import sys
 import threading
@@ -18,7 +17,7 @@ import pytest
 sys.path.insert(0, str(pathlib.Path(__file__).parent))
 
 import packs  # noqa: E402
-from desktop_services import SystemServices, registered_menu, start_watcher  # noqa: E402
+from desktop_services import SystemServices, registered_menu, start_watcher, stop_processes  # noqa: E402
 
 HERE = pathlib.Path(__file__).parent
 REPO = HERE.parent.parent
@@ -181,15 +180,7 @@ class Desktop:
         return width, height, data
 
     def close(self):
-        for process in reversed(self.processes):
-            if process.poll() is None:
-                process.send_signal(signal.SIGTERM)
-        for process in reversed(self.processes):
-            try:
-                process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
+        stop_processes(self.processes)
 
 
 class Probe:
@@ -321,6 +312,8 @@ def services(desktop):
 
 @pytest.fixture
 def velmo(desktop, fixture_bundle):
+    # The first-run note would stand in front of the wallpaper; its own tests let it come.
+    desktop.store_defaults(skipOnNote=True)
     app = Velmo(desktop, fixture_bundle)
     app.wait_for_line("launch ")
     yield app

@@ -19,6 +19,19 @@ SESSION_ID = "e2e"
 BUNDLE_IDENTIFIER = "app.velmo.wallpaper"
 
 
+def stop_processes(processes):
+    """Asks the processes to end, the newest first; kills those still running five seconds later."""
+    for process in reversed(processes):
+        if process.poll() is None:
+            process.terminate()
+    for process in reversed(processes):
+        try:
+            process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
 def spawn_mock(arguments, bus_name, bus, env, timeout=10.0):
     """Starts `python3 -m dbusmock` with `arguments` and waits until it owns `bus_name` on `bus`."""
     process = subprocess.Popen([PYTHON, "-m", "dbusmock", *arguments], env=env, stdout=subprocess.DEVNULL,
@@ -167,11 +180,4 @@ class SystemServices:
         self.logind.EmitSignal("org.freedesktop.login1.Manager", "PrepareForSleep", "b", [starting])
 
     def close(self):
-        for process in reversed(self.processes):
-            process.terminate()
-        for process in reversed(self.processes):
-            try:
-                process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
+        stop_processes(self.processes)

@@ -3,8 +3,6 @@ and its "Show Me" button, which raises the wallpaper above the other windows for
 
 import time
 
-import pytest
-
 from conftest import Velmo, wait_until
 
 TITLE = "Velmo is on"
@@ -65,18 +63,23 @@ def test_show_me_raises_the_wallpaper_above_other_windows_for_a_moment(desktop, 
     wallpaper = app.window()
     focused_note(desktop)
 
-    def above_the_other():
+    def placed(above, window_type):
+        """Whether the wallpaper is managed, of that type and above (or below) the other window."""
         stacking = desktop.stacking()
-        return stacking.index(wallpaper) > stacking.index(other_window)
+        if wallpaper not in stacking:
+            return False  # withdrawn for a moment while it changes level
+        is_above = stacking.index(wallpaper) > stacking.index(other_window)
+        return is_above == above and desktop.window_kind(wallpaper)[0] == window_type
 
-    assert not above_the_other()
+    assert placed(above=False, window_type="DESKTOP")
     press(desktop, "shift+Tab", "space")
-    wait_until(lambda: above_the_other() and desktop.window_kind(wallpaper)[0] == "NORMAL", 5, "the wallpaper raised")
+    wait_until(lambda: placed(above=True, window_type="NORMAL") and "ABOVE" in desktop.window_kind(wallpaper)[1], 5,
+               "the wallpaper raised")
     raised = time.monotonic()
     # Only its level changes: it stays out of task bars and pagers and on every desktop.
     assert {"ABOVE", "STICKY", "SKIP_TASKBAR", "SKIP_PAGER"} <= desktop.window_kind(wallpaper)[1]
-    wait_until(lambda: not above_the_other() and desktop.window_kind(wallpaper)[0] == "DESKTOP", PEEK_SECONDS + 3,
-               "the wallpaper back on the desktop")
+    wait_until(lambda: placed(above=False, window_type="DESKTOP") and "BELOW" in desktop.window_kind(wallpaper)[1],
+               PEEK_SECONDS + 3, "the wallpaper back on the desktop")
     assert PEEK_SECONDS - 1 <= time.monotonic() - raised <= PEEK_SECONDS + 2
     assert {"BELOW", "STICKY", "SKIP_TASKBAR", "SKIP_PAGER"} <= desktop.window_kind(wallpaper)[1]
     assert "skipOnNote" not in desktop.stored_defaults()

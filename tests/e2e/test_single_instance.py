@@ -1,7 +1,6 @@
 """One copy per user: a newer copy takes over from the running one, force-quits one that does not
 answer, and announcements that do not come from the copy they name change nothing."""
 
-import os
 import signal
 import time
 

@@ -1,8 +1,6 @@
 """The page's rate following the machine: power source, power profile, temperature, sleep and the
 user's session, as mocked system services report them."""
 
-import time
-
 import pytest
 
 from conftest import Velmo
@@ -18,9 +16,10 @@ def running(desktop, services, fixture_bundle):
     return app, services.system
 
 
-def wait_for_next_rate(app, expected, timeout=5):
-    """Waits for a rate line after those logged so far and checks that it is `expected`."""
+def expect_next_rate(app, change, expected, timeout=5):
+    """Makes the change and checks that the next rate line, within `timeout` seconds, is `expected`."""
     seen = len(app.rate_lines())
+    change()
     app.wait_for_line("rate ", count=seen + 1, timeout=timeout)
     assert app.rate_lines()[seen] == expected
 
@@ -33,16 +32,12 @@ def wait_for_next_rate(app, expected, timeout=5):
 ], ids=["power-saver profile", "hot", "sleep", "session switched away"])
 def test_a_change_of_the_machine_reaches_the_page_at_once_and_back(running, setter, changed, restored, expected):
     app, system = running
-    getattr(system, setter)(changed)
-    wait_for_next_rate(app, expected)
-    getattr(system, setter)(restored)
-    wait_for_next_rate(app, "rate 60")
+    set_state = getattr(system, setter)
+    expect_next_rate(app, lambda: set_state(changed), expected)
+    expect_next_rate(app, lambda: set_state(restored), "rate 60")
 
 
 def test_running_on_battery_halves_the_rate_by_the_next_poll(running):
     # No notification comes for a change of power source: the periodic poll finds it.
     app, system = running
-    started = time.monotonic()
-    system.set_on_battery(True)
-    wait_for_next_rate(app, "rate 30", timeout=POLL_SECONDS + 2)
-    assert time.monotonic() - started <= POLL_SECONDS + 2
+    expect_next_rate(app, lambda: system.set_on_battery(True), "rate 30", timeout=POLL_SECONDS + 2)

@@ -3,7 +3,6 @@
 import os
 import signal
 import subprocess
-import time
 
 from conftest import session_bus
 from desktop_services import announce_newer_copy
