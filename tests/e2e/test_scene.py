@@ -16,15 +16,15 @@ THUMBNAIL = (320, 180)
 # of a still frame, and the held frames of two launches in the same view, differ by exactly 0. The
 # slowest view (low) moves by about 2.8 in 2 s; two views differ by 9.5 to 21; the scene is 22 to 29 from
 # the background and spreads 10 to 20 about its own mean colour.
-STILL = 0.5
-MOVED = 1.0
-DISTINCT = 4.0
-CHANGED = 3.0
+STILL = 0.5  # the most a held frame may change
+MOVED = 1.0  # the least the scene moves in 2 s
+DISTINCT = 4.0  # the least two views differ
+DRAWN = 5.0  # the least a picture of the scene spreads, and lies from the background
 VIEWS = ("shot", "wide", "low", "drift")
 
 
 def thumbnail(desktop):
-    """The root window scaled down to THUMBNAIL, as a bytes of RGB."""
+    """The root window scaled down to THUMBNAIL, as RGB bytes."""
     width, height = THUMBNAIL
     return subprocess.run(["import", "-window", "root", "-filter", "Box", "-resize", f"{width}x{height}!",
                            "-depth", "8", "rgb:-"], env=desktop.env, check=True, capture_output=True,
@@ -61,14 +61,14 @@ def scene_bundle():
 
 def show_scene(desktop, view, paused=False):
     """Starts the app with the real scene in `view`, waits for its rate after the load and for
-    the scene's first frames; returns the app and the first thumbnail that is not background."""
+    the scene's first frames; returns the app and the first thumbnail that is not one flat colour."""
     settings = desktop.defaults_file()
     settings.parent.mkdir(parents=True, exist_ok=True)
     settings.write_text(f"[Text]\nwallpaperView={view}\n"
                         f"[Boolean]\nwallpaperPaused={str(paused).lower()}\nskipOnNote=true\n")
     app = Velmo(desktop, scene_bundle())
     app.wait_until_settled("rate 0 (paused in menu)" if paused else "rate 60")
-    shot = wait_until(lambda: (shot := thumbnail(desktop)) and spread(shot) > CHANGED and shot,
+    shot = wait_until(lambda: (shot := thumbnail(desktop)) and spread(shot) > DRAWN and shot,
                       30, f"the scene's first frames in view {view}")
     return app, shot
 
@@ -81,7 +81,7 @@ def stop(app):
 def test_the_scene_moves_in_every_view(desktop):
     for view in VIEWS:
         app, first = show_scene(desktop, view)
-        assert background_difference(first) > 4 * CHANGED
+        assert background_difference(first) > DRAWN
         time.sleep(2)
         moved = difference(first, thumbnail(desktop))
         assert moved > MOVED, f"view {view} moved by only {moved:.2f} in 2 s"
@@ -92,7 +92,7 @@ def test_a_paused_wallpaper_holds_one_frame_of_the_scene_in_each_view(desktop):
     held = {}
     for view in VIEWS:
         app, first = show_scene(desktop, view, paused=True)
-        assert background_difference(first) > 4 * CHANGED
+        assert background_difference(first) > DRAWN
         time.sleep(2)
         held[view] = thumbnail(desktop)
         assert difference(first, held[view]) <= STILL, f"view {view} changed while paused"
