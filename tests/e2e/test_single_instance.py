@@ -30,8 +30,8 @@ def test_a_copy_that_does_not_answer_is_force_quit(desktop, services, fixture_bu
     stuck.wait_until_settled()
     stuck.process.send_signal(signal.SIGSTOP)
     newer = Velmo(desktop, fixture_bundle)
-    # A stopped copy cannot tell where it was started from; the line names it all the same.
-    newer.wait_for_line(f"closing 1 other running copies: {stuck.process.pid} ")
+    # A stopped copy cannot answer on the bus; where it runs from is read from the process itself.
+    newer.wait_for_line(f"closing 1 other running copies: {stuck.process.pid} {fixture_bundle}")
     announced = time.monotonic()
     assert stuck.exit_status(timeout=5) == -signal.SIGKILL
     waited = time.monotonic() - announced

@@ -10,6 +10,7 @@ namespace velmo::gtk {
 namespace {
 
 constexpr int busTimeoutMs = 1000;
+constexpr int copyAnswerTimeoutMs = 250;
 
 bool isProcessIdentifier(std::int64_t pid) { return pid > 0 && pid <= std::numeric_limits<std::int32_t>::max(); }
 
@@ -29,13 +30,14 @@ SessionBusRunningApplications::SessionBusRunningApplications(std::string bundleI
 SessionBusRunningApplications::~SessionBusRunningApplications() { g_clear_object(&bus_); }
 
 GVariant* SessionBusRunningApplications::callBus(const char* destination, const char* path, const char* interfaceName,
-                                                 const char* method, GVariant* arguments, const char* replyType) const {
+                                                 const char* method, GVariant* arguments, const char* replyType,
+                                                 int timeoutMs) const {
     if (!bus_) {
         if (arguments) g_variant_unref(g_variant_ref_sink(arguments));
         return nullptr;
     }
     return g_dbus_connection_call_sync(bus_, destination, path, interfaceName, method, arguments,
-                                       G_VARIANT_TYPE(replyType), G_DBUS_CALL_FLAGS_NO_AUTO_START, busTimeoutMs,
+                                       G_VARIANT_TYPE(replyType), G_DBUS_CALL_FLAGS_NO_AUTO_START, timeoutMs,
                                        nullptr, nullptr);
 }
 
@@ -44,7 +46,8 @@ SessionBusRunningApplications::runningApplicationsWithBundleIdentifier(std::stri
     std::vector<std::shared_ptr<platform::RunningApplication>> copies;
     const CopyNames names{std::string(bundleIdentifier)};
     GVariant* reply =
-        callBus("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ListNames", nullptr, "(as)");
+        callBus("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ListNames", nullptr, "(as)",
+                busTimeoutMs);
     if (!reply) return copies;
     GVariantIter* busNames = nullptr;
     g_variant_get(reply, "(as)", &busNames);
@@ -76,23 +79,33 @@ SessionBusRunningApplications::copyOwning(const CopyNames& names, const std::str
     if (!handle) return nullptr;
     // Asked after the process is held: a name still owned by that pid belongs to the held process.
     GVariant* reply = callBus("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                              "GetConnectionUnixProcessID", g_variant_new("(s)", busName.c_str()), "(u)");
+                              "GetConnectionUnixProcessID", g_variant_new("(s)", busName.c_str()), "(u)",
+                              busTimeoutMs);
     if (!reply) return nullptr;
     guint32 ownerPid = 0;
     g_variant_get(reply, "(u)", &ownerPid);
     g_variant_unref(reply);
     if (std::int64_t{ownerPid} != pid) return nullptr;
-    return std::make_shared<FoundApplication>(processId, names.bundleIdentifier(), bundleLocationOf(names, busName),
-                                              std::move(handle));
+    return std::make_shared<FoundApplication>(processId, names.bundleIdentifier(),
+                                              bundleLocationOf(names, busName, processId), std::move(handle));
 }
 
 std::optional<std::filesystem::path> SessionBusRunningApplications::bundleLocationOf(const CopyNames& names,
-                                                                                     const std::string& busName) const {
+                                                                                     const std::string& busName,
+                                                                                     std::int32_t pid) const {
     if (names.bundleIdentifier() == names_.bundleIdentifier() && busName == names_.busName(getpid()))
         return bundleLocation_;
+    // A live copy answers at once; for one that is stopped or busy, its executable, <bundle>/bin/velmo,
+    // tells where it runs from without waiting any longer.
     GVariant* reply = callBus(busName.c_str(), names.copyObjectPath().c_str(), "org.freedesktop.DBus.Properties", "Get",
-                              g_variant_new("(ss)", names.copyInterface().c_str(), "BundleLocation"), "(v)");
-    if (!reply) return std::nullopt;
+                              g_variant_new("(ss)", names.copyInterface().c_str(), "BundleLocation"), "(v)",
+                              copyAnswerTimeoutMs);
+    if (!reply) {
+        std::error_code error;
+        const auto executable = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
+        if (error) return std::nullopt;
+        return executable.parent_path().parent_path();
+    }
     GVariant* value = nullptr;
     g_variant_get(reply, "(v)", &value);
     std::optional<std::filesystem::path> location;

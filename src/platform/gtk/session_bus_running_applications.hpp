@@ -29,9 +29,10 @@ private:
     // The copy that owns `busName`, when the bus confirms that its connection belongs to `pid`.
     std::shared_ptr<platform::RunningApplication> copyOwning(const CopyNames& names, const std::string& busName,
                                                              std::int64_t pid) const;
-    std::optional<std::filesystem::path> bundleLocationOf(const CopyNames& names, const std::string& busName) const;
+    std::optional<std::filesystem::path> bundleLocationOf(const CopyNames& names, const std::string& busName,
+                                                          std::int32_t pid) const;
     GVariant* callBus(const char* destination, const char* path, const char* interfaceName, const char* method,
-                      GVariant* arguments, const char* replyType) const;
+                      GVariant* arguments, const char* replyType, int timeoutMs) const;
 
     CopyNames names_;
     std::filesystem::path bundleLocation_;
