@@ -128,7 +128,7 @@ def velmo_at_rates(size, bundle, seconds, settle, with_viewer):
                 assert not any(line.startswith(("load failed", "the page's process stopped")) for line in app.lines())
                 app.process.terminate()
                 app.exit_status()
-                viewer = viewer_at_rates(desktop, size, seconds) if with_viewer else {}
+                viewer = viewer_at_rates(desktop, size, seconds) if with_viewer else ({}, "")
                 return results, viewer
             finally:
                 services.close()
@@ -137,17 +137,21 @@ def velmo_at_rates(size, bundle, seconds, settle, with_viewer):
 
 
 VIEWER_LINE = re.compile(r"rate (\d+): total ([\d.]+)% .* -> \"?([\d.]+) frames/s")
+TIER_LINE = re.compile(r"tessary: .*quality.*")
 
 
 def viewer_at_rates(desktop, size, seconds):
-    """{rate: (frames a second, CPU % of the viewer and its WebKit processes)} from the development viewer."""
+    """{rate: (frames a second, CPU % of the viewer and its WebKit processes)} from the development viewer,
+    and the quality tier its page chose (from the page's console)."""
     command = ["/usr/bin/python3", str(REPO / "tools" / "scene" / "view.py"), "--size", f"{size[0]}x{size[1]}",
                "--measure", str(seconds), "--rates", "60,30,0"]
-    out = subprocess.run(command, env=desktop.env, capture_output=True, text=True, timeout=seconds * 3 + 120).stdout
+    ran = subprocess.run(command, env=desktop.env, capture_output=True, text=True, timeout=seconds * 3 + 120)
+    out = ran.stdout
     found = {int(rate): (float(fps), float(cpu)) for rate, cpu, fps in VIEWER_LINE.findall(out)}
     if len(found) != 3:
         print(f"  the viewer gave no figures; it said:\n{out}", file=sys.stderr)
-    return found
+    tier = TIER_LINE.search(ran.stderr)  # the page's console
+    return found, tier.group(0) if tier else "no tier logged"
 
 
 def report(size, load, results, viewer):
@@ -159,7 +163,10 @@ def report(size, load, results, viewer):
                            if not name.startswith("WebKitWebProces"))
         ratio = f"  {rate}/60 {web / base:.3f} (target <= {TARGETS[rate]})" if rate in TARGETS else ""
         print(f"  rate {rate:2}: web process {web:6.1f}% of one core, {wakeups:7.1f} wakeups/s{ratio}  [{others}]")
-    for rate, (fps, cpu) in viewer.items():
+    figures, tier = viewer
+    if tier:
+        print(f"  viewer: {tier}")
+    for rate, (fps, cpu) in figures.items():
         print(f"  viewer rate {rate:2}: {fps:5.1f} frames/s drawn, {cpu:6.1f}% (viewer and all its WebKit processes)")
 
 
