@@ -38,6 +38,7 @@ import conftest  # noqa: E402  (the end-to-end harness: display, bus services, t
 TICKS = os.sysconf("SC_CLK_TCK")
 TARGETS = {30: 0.6, 0: 0.02}  # the most CPU each rate may cost, as a share of rate 60's
 PAUSED = "rate 0 (paused in menu)"
+WEB_PROCESS = "WebKitWebProces"  # the name in /proc/PID/comm, cut to 15 characters
 
 
 def stat_fields(path):
@@ -82,7 +83,7 @@ def measure(app, seconds):
     wakeups a second."""
     processes = children(app.process.pid)
     processes[app.process.pid] = "velmo"
-    (web,) = [pid for pid, name in processes.items() if name.startswith("WebKitWebProces")]
+    (web,) = [pid for pid, name in processes.items() if name.startswith(WEB_PROCESS)]
     before = {pid: cpu_ticks(pid) for pid in processes}
     switches = context_switches(web)
     time.sleep(seconds)
@@ -91,11 +92,7 @@ def measure(app, seconds):
 
 
 def web_share(used):
-    return next(value for name, value in used.items() if name.startswith("WebKitWebProces"))
-
-
-def rate_line_count(app, line):
-    return sum(seen == line for seen in app.lines())
+    return next(value for name, value in used.items() if name.startswith(WEB_PROCESS))
 
 
 def velmo_at_rates(size, bundle, seconds, settle, with_viewer):
@@ -125,7 +122,8 @@ def velmo_at_rates(size, bundle, seconds, settle, with_viewer):
                 time.sleep(settle)
                 results[0] = measure(app, seconds)
 
-                assert not any(line.startswith(("load failed", "the page's process stopped")) for line in app.lines())
+                if any(line.startswith(("load failed", "the page's process stopped")) for line in app.lines()):
+                    raise SystemExit(f"the page did not stay up: {app.lines()}")
                 app.process.terminate()
                 app.exit_status()
                 viewer = viewer_at_rates(desktop, size, seconds) if with_viewer else ({}, "")
@@ -160,7 +158,7 @@ def report(size, load, results, viewer):
     for rate, (used, wakeups) in results.items():
         web = web_share(used)
         others = ", ".join(f"{name} {value:.1f}%" for name, value in used.items()
-                           if not name.startswith("WebKitWebProces"))
+                           if not name.startswith(WEB_PROCESS))
         ratio = f"  {rate}/60 {web / base:.3f} (target <= {TARGETS[rate]})" if rate in TARGETS else ""
         print(f"  rate {rate:2}: web process {web:6.1f}% of one core, {wakeups:7.1f} wakeups/s{ratio}  [{others}]")
     figures, tier = viewer
