@@ -97,9 +97,8 @@ def web_share(used):
 
 def velmo_at_rates(size, bundle, seconds, settle, with_viewer):
     """{rate: (cpu by process, web wakeups a second)} for one screen size, and the viewer's figures."""
-    conftest.SCREEN = size  # the harness starts Xvfb at this size
     with tempfile.TemporaryDirectory(prefix="velmo-cpu-") as scratch:
-        desktop = conftest.Desktop(pathlib.Path(scratch))
+        desktop = conftest.Desktop(pathlib.Path(scratch), screen=size)
         try:
             services = conftest.DesktopServices(desktop)
             try:

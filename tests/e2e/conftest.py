@@ -54,8 +54,9 @@ def free_display() -> int:
 class Desktop:
     """One private X display with a window manager and a session bus, torn down with the test."""
 
-    def __init__(self, root: pathlib.Path, compositing: bool = False):
+    def __init__(self, root: pathlib.Path, compositing: bool = False, screen=SCREEN):
         self.root = root
+        self.screen = screen
         self.processes = []
         home = root / "home"
         self.env = {
@@ -86,7 +87,7 @@ class Desktop:
         for _ in range(5):
             number = free_display()
             display = f":{number}"
-            server = self.spawn(["Xvfb", display, "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24", "-nolisten", "tcp",
+            server = self.spawn(["Xvfb", display, "-screen", "0", f"{self.screen[0]}x{self.screen[1]}x24", "-nolisten", "tcp",
                                  "-noreset"],
                                 log="xvfb")
             self.env["DISPLAY"] = display
