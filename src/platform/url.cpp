@@ -139,7 +139,8 @@ std::optional<Url> UrlComponents::url() const {
     if (host) {
         if (!isValidHost(*host)) return std::nullopt;
         if (!path.empty() && path.front() != '/') return std::nullopt;
-        text += "//" + *host;
+        text += "//";
+        text += *host;
     }
     text += percentEncode(path, "!$&'()*+,;=:@/");
     if (queryItems) {
@@ -152,7 +153,10 @@ std::optional<Url> UrlComponents::url() const {
             if (!first) text += '&';
             first = false;
             text += percentEncode(item.name, queryKeep);
-            if (item.value) text += "=" + percentEncode(*item.value, queryKeep);
+            if (item.value) {
+                text += '=';
+                text += percentEncode(*item.value, queryKeep);
+            }
         }
     }
     return Url::parse(text);

@@ -153,7 +153,7 @@ TEST_F(SchemeHandlerTest, NoByteOutsideTheAssetFolderIsEverServed) {
         "/..", "/../", "/../..", "/tessary/..", "/tessary/../", "/tessary/%2e%2e", "/.", "/./", "/%2e",
         "/../orvanes", "/../orvanes/", "/../secret.txt%00.js", "/%00/../../secret.txt", "/..%5csecret.txt",
         "/..\\secret.txt", "/....//secret.txt", "/.../secret.txt", "/tessary/...", "/%252e%252e/secret.txt",
-        "/../" "secret.txt?x=../", "/secret.txt", "/tessary/../secret.txt", "/orvanes/../secret.txt",
+        "/../secret.txt?x=../", "/secret.txt", "/tessary/../secret.txt", "/orvanes/../secret.txt",
         "/../index.html", "/a/b/c/../../../../secret.txt", "/%2e%2e%2f%2e%2e%2fsecret.txt",
     };
     EXPECT_GE(std::size(hostile), 40u);

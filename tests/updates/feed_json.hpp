@@ -22,7 +22,11 @@ struct FeedFields {
         const auto member = [&out](const char* name, const std::optional<std::string>& value) {
             if (!value) return;
             if (out.size() > 1) out += ",";
-            out += "\"" + std::string(name) + "\":\"" + escaped(*value) + "\"";
+            out += '"';
+            out += name;
+            out += "\":\"";
+            out += escaped(*value);
+            out += '"';
         };
         member("version", version);
         member("releaseNotes", releaseNotes);
