@@ -7,17 +7,12 @@ constexpr std::string_view wallpaperViewKey = "wallpaperView";
 constexpr std::string_view wallpaperPausedKey = "wallpaperPaused";
 constexpr const char* defaultCameraView = "shot";
 
-std::string displayName(const platform::Bundle& bundle) {
-    // The bundle always carries its display name; the fallback only keeps a damaged bundle usable.
-    return platform::textValue(bundle.objectForInfoDictionaryKey(platform::displayNameKey)).value_or("Velmo");
-}
-
 } // namespace
 
 WallpaperApp::WallpaperApp(platform::Platform& platform)
     : platform_(platform),
       handler_(platform.bundle),
-      name_(displayName(platform.bundle)),
+      name_(platform::displayName(platform.bundle)),
       pauseItem_(std::make_shared<platform::MenuItem>()),
       loginItem_(std::make_shared<platform::MenuItem>()),
       cameraView_(platform.userDefaults.stringForKey(wallpaperViewKey).value_or(defaultCameraView)),

@@ -24,4 +24,10 @@ public:
     virtual std::optional<Image> imageNamed(std::string_view name) const = 0;
 };
 
+// The bundle's display name; "Velmo" when it has none that is text, so that a damaged bundle still
+// names its window, menu and log file.
+inline std::string displayName(const Bundle& bundle) {
+    return textValue(bundle.objectForInfoDictionaryKey(displayNameKey)).value_or("Velmo");
+}
+
 } // namespace velmo::platform

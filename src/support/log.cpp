@@ -11,10 +11,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string displayName(const platform::Bundle& bundle) {
-    return platform::textValue(bundle.objectForInfoDictionaryKey(platform::displayNameKey)).value_or("Velmo");
-}
-
 void rotateWhenFull(const fs::path& logFile, const fs::path& oldLogFile) {
     std::error_code error;
     const auto size = fs::file_size(logFile, error);
@@ -54,7 +50,7 @@ void log(std::string_view message, const platform::Bundle& bundle, const platfor
          const platform::Clock& clock) {
     try {
         const fs::path folder = folders.logFolder();
-        const std::string name = displayName(bundle);
+        const std::string name = platform::displayName(bundle);
         const fs::path logFile = folder / (name + ".log");
         const fs::path oldLogFile = folder / (name + ".old.log");
 

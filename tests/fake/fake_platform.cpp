@@ -16,8 +16,7 @@ FakePlatform::FakePlatform()
 FakePlatform::~FakePlatform() { platform::installPlatform(nullptr); }
 
 std::filesystem::path FakePlatform::logFile() const {
-    const auto name = platform::textValue(bundle.objectForInfoDictionaryKey(platform::displayNameKey)).value_or("Velmo");
-    return folders.logFolder() / (name + ".log");
+    return folders.logFolder() / (platform::displayName(bundle) + ".log");
 }
 
 std::vector<std::string> FakePlatform::logMessages() const {

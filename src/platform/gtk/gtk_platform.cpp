@@ -3,17 +3,14 @@
 namespace velmo::gtk {
 namespace {
 
-// The bundle always names itself; these keep a damaged one usable.
+// The bundle always names itself; this keeps a damaged one usable.
 constexpr const char* fallbackIdentifier = "app.velmo.wallpaper";
-constexpr const char* fallbackDisplayName = "Velmo";
 
 } // namespace
 
 GtkPlatform::GtkPlatform()
     : bundleIdentifier_(bundle_.bundleIdentifier().value_or(fallbackIdentifier)),
-      loginItems_(runningExecutablePath(),
-                  platform::textValue(bundle_.objectForInfoDictionaryKey(platform::displayNameKey))
-                      .value_or(fallbackDisplayName)),
+      loginItems_(runningExecutablePath(), platform::displayName(bundle_)),
       ports_{application_,     runLoop_,          windowServer_,       webViews_,          statusBar_,
              alerts_,          userDefaults_,     bundle_,             processInfo_,       powerSources_,
              workspaceCenter_, defaultCenter_,    distributedCenter_,  runningApplications_, loginItems_,

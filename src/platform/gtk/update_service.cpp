@@ -7,8 +7,7 @@ namespace velmo::gtk {
 namespace {
 
 std::string userAgentOf(const platform::Bundle& bundle) {
-    const auto name =
-        platform::textValue(bundle.objectForInfoDictionaryKey(platform::displayNameKey)).value_or("Velmo");
+    const auto name = platform::displayName(bundle);
     const auto version = platform::textValue(bundle.objectForInfoDictionaryKey(platform::shortVersionKey));
     return version ? name + "/" + *version : name;
 }
