@@ -7,6 +7,7 @@
 
 #include "assets/orvane_scheme_handler.hpp"
 #include "assets/pack_name.hpp"
+#include "velmo/lzfse.hpp"
 #include "platform/bundle.hpp"
 
 #include <unistd.h>
@@ -18,13 +19,10 @@ using velmo::platform::Bytes;
 
 constexpr std::string_view secret = "secret bytes outside the asset folder";
 
-Bytes rawStream(std::string_view content) {
-    Bytes stream = velmo::platform::bytesOf("bvx-");
-    const auto size = static_cast<std::uint32_t>(content.size());
-    for (int shift = 0; shift < 32; shift += 8) stream.push_back(std::uint8_t(size >> shift));
-    stream.insert(stream.end(), content.begin(), content.end());
-    for (const char c : std::string_view("bvx$")) stream.push_back(std::uint8_t(c));
-    return stream;
+// The stored form of a scene file, as the packer writes it.
+Bytes packedForm(std::string_view content) {
+    const auto bytes = velmo::platform::bytesOf(content);
+    return velmo::lzfse::encodeAll(bytes).value();
 }
 
 void writeFile(const fs::path& path, const Bytes& bytes) {
@@ -78,12 +76,12 @@ struct Tree {
         const fs::path resources = root / "share";
         const fs::path orvanes = resources / "orvanes";
         for (const auto* asset : {"index.html", "tessary/index.html", "tessary/a.js", "tessary/b/c.png"}) {
-            writeFile(orvanes / velmo::packFileName(asset), rawStream(asset));
+            writeFile(orvanes / velmo::packFileName(asset), packedForm(asset));
             served.insert(asset);
         }
         for (const auto* outside : {"secret", "../secret", "share/secret"}) {
-            writeFile(resources / velmo::packFileName(outside), rawStream(secret));
-            writeFile(root / velmo::packFileName(outside), rawStream(secret));
+            writeFile(resources / velmo::packFileName(outside), packedForm(secret));
+            writeFile(root / velmo::packFileName(outside), packedForm(secret));
         }
         handler = std::make_unique<velmo::OrvaneSchemeHandler>(bundle);
     }

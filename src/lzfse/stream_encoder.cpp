@@ -71,4 +71,17 @@ Result<std::size_t> encode(std::span<const std::uint8_t> src, std::span<std::uin
     return writeRawStream(src, dst.data());
 }
 
+Result<std::vector<std::uint8_t>> encodeAll(std::span<const std::uint8_t> src) noexcept {
+    if (src.size() > maxEncodeInput) return Error::inputTooLarge;
+    try {
+        std::vector<std::uint8_t> stream(encodeBound(src.size()));
+        const Result<std::size_t> size = encode(src, stream);
+        if (!size) return size.error();
+        stream.resize(*size);
+        return stream;
+    } catch (const std::bad_alloc&) {
+        return Error::outOfMemory;
+    }
+}
+
 } // namespace velmo::lzfse

@@ -4,6 +4,7 @@
 
 #include "assets/orvane_scheme_handler.hpp"
 #include "assets/pack_name.hpp"
+#include "velmo/lzfse.hpp"
 #include "fake/fake_platform.hpp"
 
 namespace velmo {
@@ -12,15 +13,10 @@ namespace {
 namespace fs = std::filesystem;
 using platform::Bytes;
 
-// One uncompressed LZFSE block and the end-of-stream block: a valid stream without an encoder.
-Bytes rawStream(std::string_view content) {
-    Bytes stream = platform::bytesOf("bvx-");
-    const auto size = static_cast<std::uint32_t>(content.size());
-    for (int shift = 0; shift < 32; shift += 8) stream.push_back(std::uint8_t(size >> shift));
-    stream.insert(stream.end(), content.begin(), content.end());
-    const auto end = platform::bytesOf("bvx$");
-    stream.insert(stream.end(), end.begin(), end.end());
-    return stream;
+// The stored form of a scene file, as the packer writes it.
+Bytes packedForm(std::string_view content) {
+    const auto bytes = velmo::platform::bytesOf(content);
+    return velmo::lzfse::encodeAll(bytes).value();
 }
 
 void writeFile(const fs::path& path, const Bytes& bytes) {
@@ -65,14 +61,14 @@ protected:
         fs::create_directories(orvanes() / packFileName("folder.js"));
 
         for (const auto* secret : {"secret.txt", "../secret.txt", "orvanes/../secret.txt", "velmo/secret.txt"})
-            writeFile(resources / packFileName(secret), rawStream(secretText));
+            writeFile(resources / packFileName(secret), packedForm(secretText));
         writeFile(resources / "secret.txt", platform::bytesOf(secretText));
-        writeFile(resources.parent_path() / packFileName("secret.txt"), rawStream(secretText));
+        writeFile(resources.parent_path() / packFileName("secret.txt"), packedForm(secretText));
     }
 
     fs::path orvanes() const { return resources / "orvanes"; }
     void pack(const std::string& asset, const std::string& content) {
-        writeFile(orvanes() / packFileName(asset), rawStream(content));
+        writeFile(orvanes() / packFileName(asset), packedForm(content));
     }
 
     RecordingTask serve(std::string_view url) {
@@ -214,7 +210,7 @@ TEST(PackName, DigestOfTheAssetPathsUtf8Bytes) {
 TEST(ReadPacked, OnlyAnLzfseStreamUnpacks) {
     fake::FakePlatform fake;
     const auto file = fake.folders.root / "x.pack";
-    writeFile(file, rawStream("hello"));
+    writeFile(file, packedForm("hello"));
     EXPECT_EQ(OrvaneSchemeHandler::readPacked(file), platform::bytesOf("hello"));
     writeFile(file, platform::bytesOf("hello"));
     EXPECT_EQ(OrvaneSchemeHandler::readPacked(file), std::nullopt) << "a plain file is not a pack";

@@ -73,14 +73,6 @@ bool writeAll(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     return written && closed;
 }
 
-velmo::lzfse::Result<std::vector<std::uint8_t>> encodeAll(const std::vector<std::uint8_t>& input) {
-    std::vector<std::uint8_t> stream(velmo::lzfse::encodeBound(input.size()));
-    const velmo::lzfse::Result<std::size_t> size = velmo::lzfse::encode(input, stream);
-    if (!size) return size.error();
-    stream.resize(*size);
-    return stream;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -99,7 +91,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velmo-lzfse: cannot read %s: %s\n", inputName.c_str(), std::strerror(errno));
         return 1;
     }
-    const auto result = options->mode == Mode::encode ? encodeAll(input) : velmo::lzfse::decodeAll(input);
+    const auto result = options->mode == Mode::encode ? velmo::lzfse::encodeAll(input) : velmo::lzfse::decodeAll(input);
     if (!result) {
         const std::string_view reason = velmo::lzfse::describe(result.error());
         std::fprintf(stderr, "velmo-lzfse: %s: %s%.*s\n", inputName.c_str(),

@@ -17,11 +17,9 @@ namespace {
 
 std::vector<std::uint8_t> compress(const SceneFile& file) {
     const std::vector<std::uint8_t> bytes = readFileBytes(file.source);
-    std::vector<std::uint8_t> stream(lzfse::encodeBound(bytes.size()));
-    const lzfse::Result<std::size_t> size = lzfse::encode(bytes, stream);
-    if (!size) throw PackError("cannot compress " + file.assetPath + ": " + std::string(lzfse::describe(size.error())));
-    stream.resize(*size);
-    return stream;
+    auto stream = lzfse::encodeAll(bytes);
+    if (!stream) throw PackError("cannot compress " + file.assetPath + ": " + std::string(lzfse::describe(stream.error())));
+    return std::move(stream).value();
 }
 
 bool isUpToDate(const fs::path& source, const fs::path& pack) {

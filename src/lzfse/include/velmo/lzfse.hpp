@@ -72,6 +72,10 @@ std::size_t encodeBound(std::size_t srcSize) noexcept;
 // allocates up to 0.8 MiB of working memory per call).
 Result<std::size_t> encode(std::span<const std::uint8_t> src, std::span<std::uint8_t> dst) noexcept;
 
+// Compresses src into a new vector holding exactly the stream. Errors as for encode(), except that
+// the destination is never too small.
+Result<std::vector<std::uint8_t>> encodeAll(std::span<const std::uint8_t> src) noexcept;
+
 // Decompresses the stream in src into dst (the two must not overlap) and returns the number of bytes
 // produced. Bytes after the end-of-stream block are ignored. When the stream is well framed but
 // declares more output than dst holds, fails with destinationTooSmall before writing anything. On
