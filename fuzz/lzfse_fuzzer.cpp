@@ -4,9 +4,9 @@
 // decodeAll() must agree, and whatever the input, encoding it and decoding the result must give it
 // back.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <algorithm>
 #include <span>
 #include <vector>
 

@@ -7,8 +7,8 @@
 
 #include "assets/orvane_scheme_handler.hpp"
 #include "assets/pack_name.hpp"
-#include "velmo/lzfse.hpp"
 #include "platform/bundle.hpp"
+#include "velmo/lzfse.hpp"
 
 #include <unistd.h>
 
@@ -27,7 +27,8 @@ Bytes packedForm(std::string_view content) {
 
 void writeFile(const fs::path& path, const Bytes& bytes) {
     fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 class Task final : public velmo::platform::SchemeTask {

@@ -10,11 +10,8 @@ constexpr const char* defaultCameraView = "shot";
 } // namespace
 
 WallpaperApp::WallpaperApp(platform::Platform& platform)
-    : platform_(platform),
-      handler_(platform.bundle),
-      name_(platform::displayName(platform.bundle)),
-      pauseItem_(std::make_shared<platform::MenuItem>()),
-      loginItem_(std::make_shared<platform::MenuItem>()),
+    : platform_(platform), handler_(platform.bundle), name_(platform::displayName(platform.bundle)),
+      pauseItem_(std::make_shared<platform::MenuItem>()), loginItem_(std::make_shared<platform::MenuItem>()),
       cameraView_(platform.userDefaults.stringForKey(wallpaperViewKey).value_or(defaultCameraView)),
       userPaused_(platform.userDefaults.boolForKey(wallpaperPausedKey)),
       updater_(platform.updaters.makeStandardUpdaterController(true)),

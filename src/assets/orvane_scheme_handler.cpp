@@ -4,7 +4,7 @@
 #include "assets/file_reader.hpp"
 #include "assets/mime_types.hpp"
 #include "assets/pack_name.hpp"
-#include "velmo/lzfse.hpp"
+#include "velmo/lzfse/decode.hpp"
 
 namespace velmo {
 namespace {

@@ -22,8 +22,7 @@ std::string packFileName(std::string_view assetPath) {
     unsigned int size = 0;
     // SHA-256 of bytes in memory only fails when the library cannot allocate; nothing sensible can
     // be named then.
-    if (!sha256() ||
-        EVP_Digest(assetPath.data(), assetPath.size(), digest.data(), &size, sha256(), nullptr) != 1 ||
+    if (!sha256() || EVP_Digest(assetPath.data(), assetPath.size(), digest.data(), &size, sha256(), nullptr) != 1 ||
         size != digest.size())
         std::abort();
     static constexpr char hex[] = "0123456789abcdef";

@@ -12,8 +12,8 @@ void WallpaperApp::toggleUpdates() {
 
 void WallpaperApp::toggleLogin() {
     auto& service = platform_.loginItems;
-    const auto failure = service.status() == platform::LoginItemStatus::enabled ? service.unregisterItem()
-                                                                                 : service.registerItem();
+    const auto failure =
+        service.status() == platform::LoginItemStatus::enabled ? service.unregisterItem() : service.registerItem();
     if (failure) {
         platform_.alerts.runModal(platform::Alert{"Open at Login", failure->localizedDescription, {}, false, {}});
         return;

@@ -13,9 +13,8 @@ void WallpaperApp::peek() {
     (*window_)->setLevel(platform::floatingWindowLevel);
     (*window_)->orderFrontRegardless();
     refreshRate();
-    peekTimer_ = platform_.runLoop.scheduleTimer(peekDuration, false, [this] {
-        platform_.runLoop.runOnMain([this] { restoreLevelAfterPeek(); });
-    });
+    peekTimer_ = platform_.runLoop.scheduleTimer(
+        peekDuration, false, [this] { platform_.runLoop.runOnMain([this] { restoreLevelAfterPeek(); }); });
 }
 
 void WallpaperApp::restoreLevelAfterPeek() {

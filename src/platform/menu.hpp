@@ -26,7 +26,8 @@ public:
     static std::shared_ptr<MenuItem> separator();
 
     MenuItem() = default;
-    MenuItem(std::string title, std::string keyEquivalent) : title_(std::move(title)), keyEquivalent_(std::move(keyEquivalent)) {}
+    MenuItem(std::string title, std::string keyEquivalent)
+        : title_(std::move(title)), keyEquivalent_(std::move(keyEquivalent)) {}
 
     const std::string& title() const { return title_; }
     void setTitle(std::string title);

@@ -17,7 +17,8 @@ inline constexpr std::string_view workspaceDidWake = "NSWorkspaceDidWakeNotifica
 inline constexpr std::string_view workspaceScreensDidWake = "NSWorkspaceScreensDidWakeNotification";
 inline constexpr std::string_view workspaceSessionDidResignActive = "NSWorkspaceSessionDidResignActiveNotification";
 inline constexpr std::string_view workspaceSessionDidBecomeActive = "NSWorkspaceSessionDidBecomeActiveNotification";
-inline constexpr std::string_view applicationDidChangeScreenParameters = "NSApplicationDidChangeScreenParametersNotification";
+inline constexpr std::string_view applicationDidChangeScreenParameters =
+    "NSApplicationDidChangeScreenParametersNotification";
 inline constexpr std::string_view processInfoPowerStateDidChange = "NSProcessInfoPowerStateDidChangeNotification";
 inline constexpr std::string_view processInfoThermalStateDidChange = "NSProcessInfoThermalStateDidChangeNotification";
 } // namespace notification_names

@@ -27,8 +27,8 @@ class RunningApplications {
 public:
     virtual ~RunningApplications() = default;
     // Every running copy with this identifier, this process included, in the platform's order.
-    virtual std::vector<std::shared_ptr<RunningApplication>> runningApplicationsWithBundleIdentifier(
-        std::string_view bundleIdentifier) const = 0;
+    virtual std::vector<std::shared_ptr<RunningApplication>>
+    runningApplicationsWithBundleIdentifier(std::string_view bundleIdentifier) const = 0;
     virtual std::shared_ptr<RunningApplication> runningApplicationWithProcessIdentifier(std::int64_t pid) const = 0;
 };
 

@@ -18,8 +18,7 @@ bool isFieldValueCharacter(char c) {
 
 } // namespace
 
-std::optional<HttpResponse> HttpResponse::make(Url url, int statusCode, std::string httpVersion,
-                                               HeaderFields headers) {
+std::optional<HttpResponse> HttpResponse::make(Url url, int statusCode, std::string httpVersion, HeaderFields headers) {
     if (statusCode < 100 || statusCode > 599 || httpVersion.empty()) return std::nullopt;
     for (const auto& [name, value] : headers) {
         if (name.empty() || !std::all_of(name.begin(), name.end(), isTokenCharacter)) return std::nullopt;

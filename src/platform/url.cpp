@@ -42,8 +42,8 @@ bool isValidHost(std::string_view host) {
         return std::all_of(host.begin() + 1, host.end() - 1, [](char c) { return isHex(c) || c == ':' || c == '.'; });
     }
     return std::all_of(host.begin(), host.end(), [](char c) {
-        return isUnreserved(c) || c == '%' || c == '!' || c == '$' || c == '&' || c == '\'' || c == '(' ||
-               c == ')' || c == '*' || c == '+' || c == ',' || c == ';' || c == '=';
+        return isUnreserved(c) || c == '%' || c == '!' || c == '$' || c == '&' || c == '\'' || c == '(' || c == ')' ||
+               c == '*' || c == '+' || c == ',' || c == ';' || c == '=';
     });
 }
 

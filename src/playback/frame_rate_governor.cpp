@@ -24,7 +24,8 @@ bool WallpaperApp::onScreen() const {
 }
 
 platform::UrlRequest WallpaperApp::entryRequest() const {
-    return platform::UrlRequest{wallpaperEntryURL(cameraView_), platform::RequestCachePolicy::useProtocolCachePolicy, 60};
+    return platform::UrlRequest{wallpaperEntryURL(cameraView_), platform::RequestCachePolicy::useProtocolCachePolicy,
+                                60};
 }
 
 void WallpaperApp::refreshRate() {

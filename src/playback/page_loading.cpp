@@ -14,7 +14,9 @@ void WallpaperApp::didFinishNavigation() {
     refreshRate();
 }
 
-void WallpaperApp::didFailNavigation(const platform::Error& error) { log("load failed: " + error.localizedDescription); }
+void WallpaperApp::didFailNavigation(const platform::Error& error) {
+    log("load failed: " + error.localizedDescription);
+}
 
 void WallpaperApp::didFailProvisionalNavigation(const platform::Error& error) { didFailNavigation(error); }
 

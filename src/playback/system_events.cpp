@@ -65,9 +65,8 @@ void WallpaperApp::observeSystem() {
 }
 
 void WallpaperApp::observeDisplay() {
-    powerTimer_ = platform_.runLoop.scheduleTimer(pollInterval, true, [this] {
-        platform_.runLoop.runOnMain([this] { refreshRate(); });
-    });
+    powerTimer_ = platform_.runLoop.scheduleTimer(pollInterval, true,
+                                                  [this] { platform_.runLoop.runOnMain([this] { refreshRate(); }); });
 }
 
 } // namespace velmo

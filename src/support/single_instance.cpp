@@ -35,8 +35,8 @@ void WallpaperApp::quitOtherCopies() {
     if (others.empty()) return;
 
     log("closing " + std::to_string(others.size()) + " other running copies: " + describeCopies(others));
-    platform_.distributedNotifications.postNotification(quitNote(), identifier,
-                                                        {{pidKey, platform::PropertyValue{std::int64_t{ownPid}}}}, true);
+    platform_.distributedNotifications.postNotification(
+        quitNote(), identifier, {{pidKey, platform::PropertyValue{std::int64_t{ownPid}}}}, true);
     platform_.runLoop.runAfter(forceQuitDelay, [others] {
         for (const auto& copy : others)
             if (!copy->isTerminated()) copy->forceTerminate();

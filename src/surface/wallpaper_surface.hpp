@@ -11,7 +11,8 @@
 namespace velmo {
 
 // The colour behind the scene, in the window and under the page, so the first paint does not flash.
-inline constexpr platform::Color wallpaperBackgroundColor = platform::Color::sRGB(11 / 255.0, 36 / 255.0, 44 / 255.0, 1);
+inline constexpr platform::Color wallpaperBackgroundColor =
+    platform::Color::sRGB(11 / 255.0, 36 / 255.0, 44 / 255.0, 1);
 
 // Shown on every space, left in place by space switching, skipped by window cycling.
 inline constexpr std::uint64_t wallpaperCollectionBehavior = platform::collection_behavior::canJoinAllSpaces |

@@ -9,7 +9,8 @@ namespace velmo::updates {
 UpdateSession::UpdateSession(const UpdateContext& context, const UpdateSettings& settings, CheckRecord& record)
     : context_(context), settings_(settings), record_(record) {}
 
-template <typename Step> std::function<void(FetchResult)> UpdateSession::guarded(Step step) {
+template <typename Step>
+std::function<void(FetchResult)> UpdateSession::guarded(Step step) {
     return [alive = std::weak_ptr<bool>(alive_), step = std::move(step)](FetchResult result) {
         if (alive.lock()) step(result);
     };

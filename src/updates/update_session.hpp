@@ -48,7 +48,8 @@ private:
     void finish();
 
     // Wraps a fetch completion so that it does nothing once this session is gone.
-    template <typename Step> std::function<void(FetchResult)> guarded(Step step);
+    template <typename Step>
+    std::function<void(FetchResult)> guarded(Step step);
 
     const UpdateContext context_;
     const UpdateSettings& settings_;

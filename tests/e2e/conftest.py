@@ -44,13 +44,6 @@ def wait_until(condition, timeout, what):
     raise AssertionError(f"timed out after {timeout} s waiting for {what}")
 
 
-def free_display() -> int:
-    for number in range(120, 400):
-        if not pathlib.Path(f"/tmp/.X{number}-lock").exists() and not pathlib.Path(f"/tmp/.X11-unix/X{number}").exists():
-            return number
-    raise RuntimeError("no free X display number")
-
-
 class Desktop:
     """One private X display with a window manager and a session bus, torn down with the test."""
 
@@ -84,22 +77,19 @@ class Desktop:
             raise
 
     def _start_display(self):
-        for _ in range(5):
-            number = free_display()
-            display = f":{number}"
-            server = self.spawn(["Xvfb", display, "-screen", "0", f"{self.screen[0]}x{self.screen[1]}x24", "-nolisten", "tcp",
-                                 "-noreset"],
-                                log="xvfb")
-            self.env["DISPLAY"] = display
-            try:
-                wait_until(lambda: server.poll() is not None or self.run(["xdpyinfo"], check=False).returncode == 0, 10,
-                           "the X server")
-            except AssertionError:
-                pass
-            if server.poll() is None:
-                return
-            self.processes.remove(server)  # lost the race for that number; try the next one
-        raise RuntimeError("could not start Xvfb")
+        # Xvfb picks a free display number itself and names it on the pipe: no race between parallel tests.
+        read_end, write_end = os.pipe()
+        out = open(self.root / "xvfb.out", "ab")
+        server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                                   f"{self.screen[0]}x{self.screen[1]}x24", "-nolisten", "tcp", "-noreset"],
+                                  env=self.env, stdout=out, stderr=subprocess.STDOUT, pass_fds=[write_end])
+        self.processes.append(server)
+        os.close(write_end)
+        with os.fdopen(read_end) as announced:
+            number = announced.readline().strip()
+        if not number:
+            raise RuntimeError("could not start Xvfb")
+        self.env["DISPLAY"] = f":{number}"
 
     def _start_bus(self):
         bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"], env=self.env,

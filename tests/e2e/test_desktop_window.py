@@ -15,7 +15,7 @@ FLOATING_LEVEL = "3"
 
 def window_probe_command():
     configured = os.environ.get("VELMO_WINDOW_PROBE")
-    found = [pathlib.Path(configured)] if configured else sorted(REPO.glob("build*/tests/e2e/velmo_desktop_window_probe"))
+    found = [pathlib.Path(configured)] if configured else sorted(REPO.glob("build*/tests/backend/velmo_desktop_window_probe"))
     if not found or not found[0].is_file():
         pytest.skip("no built velmo_desktop_window_probe (set VELMO_WINDOW_PROBE)")
     return [str(found[0])]

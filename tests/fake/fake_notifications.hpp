@@ -14,7 +14,8 @@ class FakeNotificationCenter final : public platform::NotificationCenter {
 public:
     FakeNotificationCenter(Journal& journal, std::string label) : journal_(journal), label_(std::move(label)) {}
 
-    void addObserver(std::string name, std::optional<std::string> object, platform::NotificationHandler handler) override;
+    void addObserver(std::string name, std::optional<std::string> object,
+                     platform::NotificationHandler handler) override;
 
     void post(const platform::Notification& notification) const;
     void post(std::string_view name) const { post(platform::Notification{std::string(name), {}, {}, {}}); }

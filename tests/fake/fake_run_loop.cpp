@@ -19,7 +19,8 @@ public:
     bool valid = true;
 };
 
-std::shared_ptr<platform::Timer> FakeRunLoop::scheduleTimer(double interval, bool repeats, std::function<void()> block) {
+std::shared_ptr<platform::Timer> FakeRunLoop::scheduleTimer(double interval, bool repeats,
+                                                            std::function<void()> block) {
     journal_.record("runLoop.scheduleTimer " + number(interval) + (repeats ? " repeating" : " once"));
     auto timer = std::make_shared<FakeTimer>(interval, repeats, std::move(block));
     timers_.push_back(timer);

@@ -4,16 +4,16 @@
 
 namespace velmo::fake {
 
-std::vector<std::shared_ptr<platform::RunningApplication>> FakeRunningApplications::runningApplicationsWithBundleIdentifier(
-    std::string_view bundleIdentifier) const {
+std::vector<std::shared_ptr<platform::RunningApplication>>
+FakeRunningApplications::runningApplicationsWithBundleIdentifier(std::string_view bundleIdentifier) const {
     std::vector<std::shared_ptr<platform::RunningApplication>> found;
     for (const auto& application : applications)
         if (!application->terminated && application->identifier == bundleIdentifier) found.push_back(application);
     return found;
 }
 
-std::shared_ptr<platform::RunningApplication> FakeRunningApplications::runningApplicationWithProcessIdentifier(
-    std::int64_t pid) const {
+std::shared_ptr<platform::RunningApplication>
+FakeRunningApplications::runningApplicationWithProcessIdentifier(std::int64_t pid) const {
     const auto found = std::find_if(applications.begin(), applications.end(), [&](const auto& application) {
         return !application->terminated && application->pid == pid;
     });

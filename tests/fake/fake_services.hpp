@@ -38,9 +38,10 @@ public:
 
 class FakeRunningApplications final : public platform::RunningApplications {
 public:
-    std::vector<std::shared_ptr<platform::RunningApplication>> runningApplicationsWithBundleIdentifier(
-        std::string_view bundleIdentifier) const override;
-    std::shared_ptr<platform::RunningApplication> runningApplicationWithProcessIdentifier(std::int64_t pid) const override;
+    std::vector<std::shared_ptr<platform::RunningApplication>>
+    runningApplicationsWithBundleIdentifier(std::string_view bundleIdentifier) const override;
+    std::shared_ptr<platform::RunningApplication>
+    runningApplicationWithProcessIdentifier(std::int64_t pid) const override;
 
     std::shared_ptr<FakeRunningApplication> add(std::int32_t pid, std::optional<std::string> bundleIdentifier,
                                                 std::optional<std::filesystem::path> location);
@@ -108,7 +109,9 @@ public:
     void run() override;
     void terminate() override;
     void activateIgnoringOtherApps(bool ignoring) override;
-    std::optional<platform::LaunchEvent> currentLaunchEvent() const override { return launching ? launchEvent : std::nullopt; }
+    std::optional<platform::LaunchEvent> currentLaunchEvent() const override {
+        return launching ? launchEvent : std::nullopt;
+    }
 
     // The user opens the running application again.
     bool reopen() { return delegate->applicationShouldHandleReopen(false); }

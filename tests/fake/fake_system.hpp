@@ -75,8 +75,8 @@ public:
     std::chrono::system_clock::time_point now() const override;
     int utcOffsetSeconds(std::chrono::system_clock::time_point) const override { return utcOffset; }
 
-    std::chrono::system_clock::time_point start = std::chrono::sys_days{std::chrono::year{2026} / 12 / 31} +
-                                                  std::chrono::hours{5} + std::chrono::minutes{29};
+    std::chrono::system_clock::time_point start =
+        std::chrono::sys_days{std::chrono::year{2026} / 12 / 31} + std::chrono::hours{5} + std::chrono::minutes{29};
     int utcOffset = 0;
 
 private:

@@ -78,8 +78,8 @@ void FakeWebView::loadRequest(const platform::UrlRequest& request) {
     journal_.record("webView.loadRequest " + request.url.string());
 }
 
-std::unique_ptr<platform::WebView> FakeWebViewFactory::makeWebView(platform::Rect frame,
-                                                                   const platform::WebViewConfiguration& configuration) {
+std::unique_ptr<platform::WebView>
+FakeWebViewFactory::makeWebView(platform::Rect frame, const platform::WebViewConfiguration& configuration) {
     journal_.record("webView.make " + describe(frame));
     auto view = std::make_unique<FakeWebView>(journal_, frame, configuration);
     lastView = view.get();

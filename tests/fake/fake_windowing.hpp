@@ -18,14 +18,18 @@ public:
     void setTitle(const std::string& title) override { record("setTitle " + title); }
     void setOpaque(bool opaque) override { record(std::string("setOpaque ") + (opaque ? "true" : "false")); }
     void setBackgroundColor(platform::Color color) override;
-    void setHasShadow(bool hasShadow) override { record(std::string("setHasShadow ") + (hasShadow ? "true" : "false")); }
+    void setHasShadow(bool hasShadow) override {
+        record(std::string("setHasShadow ") + (hasShadow ? "true" : "false"));
+    }
     void setReleasedWhenClosed(bool released) override {
         record(std::string("setReleasedWhenClosed ") + (released ? "true" : "false"));
     }
     void setIgnoresMouseEvents(bool ignores) override {
         record(std::string("setIgnoresMouseEvents ") + (ignores ? "true" : "false"));
     }
-    void setCollectionBehavior(std::uint64_t behavior) override { record("setCollectionBehavior " + std::to_string(behavior)); }
+    void setCollectionBehavior(std::uint64_t behavior) override {
+        record("setCollectionBehavior " + std::to_string(behavior));
+    }
     void setLevel(platform::WindowLevel level) override;
     platform::WindowLevel level() const override { return level_; }
     void setDelegate(platform::WindowDelegate* delegate) override;

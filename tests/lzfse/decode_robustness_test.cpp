@@ -15,8 +15,7 @@ namespace {
 constexpr std::size_t w0 = 8, w1 = 16, w2 = 24; // offsets of the packed words of a v2 header
 
 // Sets a bit field of one packed word in the v2 header that starts at `block`.
-void setField(Bytes& stream, std::size_t block, std::size_t word, unsigned first, unsigned width,
-              std::uint64_t value) {
+void setField(Bytes& stream, std::size_t block, std::size_t word, unsigned first, unsigned width, std::uint64_t value) {
     std::uint64_t w;
     std::memcpy(&w, stream.data() + block + word, 8);
     const std::uint64_t mask = ((std::uint64_t{1} << width) - 1) << first;
@@ -53,8 +52,8 @@ TEST(LzfseBlockChecks, RejectsWhatTheReferenceLetsThrough) {
         Error expected;
     };
     const Case cases[] = {
-        {"literal run longer than the decoded literals",
-         [](Bytes& s) { setField(s, 0, w0, 0, 20, 0); }, Error::literalsExhausted},
+        {"literal run longer than the decoded literals", [](Bytes& s) { setField(s, 0, w0, 0, 20, 0); },
+         Error::literalsExhausted},
         {"literal count not a multiple of 4", [](Bytes& s) { setField(s, 0, w0, 0, 20, 5); },
          Error::invalidBlockHeader},
         {"more output than declared", [](Bytes& s) { setRawBytes(s, 0, 15); }, Error::blockSizeMismatch},

@@ -10,9 +10,7 @@
 namespace velmo::lzfse::test {
 namespace {
 
-bool isGoodVector(const std::string& name) {
-    return !name.starts_with("bad-") && !name.starts_with("lenient-");
-}
+bool isGoodVector(const std::string& name) { return !name.starts_with("bad-") && !name.starts_with("lenient-"); }
 
 class GoodVector : public ::testing::TestWithParam<std::string> {};
 

@@ -30,8 +30,8 @@ void expectRoundTrip(const Bytes& input, const std::string& what) {
 
 // Streams written by the reference encoder (the others were put together by hand).
 const char* const referenceEncoded[] = {
-    "empty",      "floats-256k", "html-json-200k", "js-300k",   "multiblock-1056k", "one-byte",  "repeat-1m",
-    "sentence",   "sentence-repeat", "seven-bytes", "text-4095", "text-4096",       "text-4097",
+    "empty",    "floats-256k",     "html-json-200k", "js-300k",   "multiblock-1056k", "one-byte",  "repeat-1m",
+    "sentence", "sentence-repeat", "seven-bytes",    "text-4095", "text-4096",        "text-4097",
 };
 
 TEST(Encode, WritesTheReferenceEncodersStreams) {
@@ -65,7 +65,7 @@ TEST(Encode, RoundTripsEveryVectorOriginal) {
 TEST(Encode, RoundTripsGeneratedInputs) {
     // Sizes around every switch of block type and across several LZFSE blocks; random bytes from
     // small and full alphabets, and text-like data with long repeats.
-    const std::size_t sizes[] = {0,    1,    2,    7,    8,     9,     15,    16,    17,     100,     1000,
+    const std::size_t sizes[] = {0,    1,    2,    7,    8,     9,     15,    16,    17,     100,    1000,
                                  4095, 4096, 4097, 8191, 40000, 65536, 65537, 99999, 262144, 1300000};
     const Bytes corpus = readVector("multiblock-1056k", ".bin");
     std::uint32_t seed = 7;

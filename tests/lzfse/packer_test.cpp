@@ -42,7 +42,8 @@ protected:
         std::ifstream in(packOf(assetPath), std::ios::binary);
         const Bytes stream((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         const lzfse::Result<Bytes> bytes = lzfse::decodeAll(stream);
-        return bytes ? std::string(bytes->begin(), bytes->end()) : "<" + std::string(lzfse::describe(bytes.error())) + ">";
+        return bytes ? std::string(bytes->begin(), bytes->end())
+                     : "<" + std::string(lzfse::describe(bytes.error())) + ">";
     }
 
     std::vector<std::string> outNames() const {
@@ -78,8 +79,8 @@ TEST_F(PackerTest, PacksEveryVisibleFileUnderItsPathDigest) {
 
     EXPECT_EQ(summary.packed, 5u);
     std::vector<std::string> expected;
-    for (const char* path : {"index.html", "tessary/Index.html", "tessary/caf\xc3\xa9.txt", "tessary/empty",
-                             "tessary/models/a.glb"})
+    for (const char* path :
+         {"index.html", "tessary/Index.html", "tessary/caf\xc3\xa9.txt", "tessary/empty", "tessary/models/a.glb"})
         expected.push_back(packFileName(path));
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(outNames(), expected) << "only pack files, no temporary files left behind";
@@ -87,8 +88,7 @@ TEST_F(PackerTest, PacksEveryVisibleFileUnderItsPathDigest) {
     EXPECT_EQ(unpacked("tessary/models/a.glb"), big);
     EXPECT_EQ(unpacked("tessary/caf\xc3\xa9.txt"), "accent");
     EXPECT_EQ(unpacked("tessary/empty"), "");
-    EXPECT_NE(report.find("tessary/models/a.glb -> " + packFileName("tessary/models/a.glb") + "\n"),
-              std::string::npos);
+    EXPECT_NE(report.find("tessary/models/a.glb -> " + packFileName("tessary/models/a.glb") + "\n"), std::string::npos);
 }
 
 TEST_F(PackerTest, RepacksOnlyWhatChangedAndRemovesStalePacks) {

@@ -51,8 +51,8 @@ TEST(ControllerState, StoredSettingsAreReadUnchanged) {
 
 TEST(ControllerState, WallpaperLevelSitsOneBelowTheDesktopIcons) {
     fake::FakePlatform fake;
-    for (const platform::WindowLevel iconLevel : {fake::FakeWindowServer::defaultDesktopIconLevel,
-                                                  platform::WindowLevel{0}, platform::WindowLevel{18}}) {
+    for (const platform::WindowLevel iconLevel :
+         {fake::FakeWindowServer::defaultDesktopIconLevel, platform::WindowLevel{0}, platform::WindowLevel{18}}) {
         fake.windowServer.desktopIconLevel = iconLevel;
         EXPECT_EQ(WallpaperApp(fake.platform()).wallpaperLevel(), iconLevel - 1);
     }

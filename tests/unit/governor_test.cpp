@@ -19,21 +19,37 @@ struct DecisionCase {
 TEST(FrameRateGovernor, DecisionTable) {
     const DecisionCase cases[] = {
         {"mains, nominal", [](auto&) {}, "rate 60", "window.__wallpaperSetRate?.(60)"},
-        {"battery", [](auto& r) { r.fake.powerSources.type = "Battery Power"; }, "rate 30", "window.__wallpaperSetRate?.(30)"},
-        {"battery, other spelling", [](auto& r) { r.fake.powerSources.type = "battery power"; }, "rate 60", "window.__wallpaperSetRate?.(60)"},
-        {"no power source answer", [](auto& r) { r.fake.powerSources.type.reset(); }, "rate 60", "window.__wallpaperSetRate?.(60)"},
-        {"low-power mode", [](auto& r) { r.fake.processInfo.lowPowerMode = true; }, "rate 30", "window.__wallpaperSetRate?.(30)"},
+        {"battery", [](auto& r) { r.fake.powerSources.type = "Battery Power"; }, "rate 30",
+         "window.__wallpaperSetRate?.(30)"},
+        {"battery, other spelling", [](auto& r) { r.fake.powerSources.type = "battery power"; }, "rate 60",
+         "window.__wallpaperSetRate?.(60)"},
+        {"no power source answer", [](auto& r) { r.fake.powerSources.type.reset(); }, "rate 60",
+         "window.__wallpaperSetRate?.(60)"},
+        {"low-power mode", [](auto& r) { r.fake.processInfo.lowPowerMode = true; }, "rate 30",
+         "window.__wallpaperSetRate?.(30)"},
         {"thermal fair", [](auto& r) { r.fake.processInfo.thermal = 1; }, "rate 60", "window.__wallpaperSetRate?.(60)"},
-        {"thermal serious", [](auto& r) { r.fake.processInfo.thermal = 2; }, "rate 30", "window.__wallpaperSetRate?.(30)"},
-        {"thermal critical", [](auto& r) { r.fake.processInfo.thermal = 3; }, "rate 30", "window.__wallpaperSetRate?.(30)"},
-        {"thermal unknown value", [](auto& r) { r.fake.processInfo.thermal = 7; }, "rate 60", "window.__wallpaperSetRate?.(60)"},
-        {"covered", [](auto& r) { r.window().setVisible(false); }, "rate 0 (not on screen)", "window.__wallpaperSetRate?.(0)"},
-        {"sleeping", [](auto& r) { r.fake.workspaceNotifications.post(platform::notification_names::workspaceWillSleep); },
+        {"thermal serious", [](auto& r) { r.fake.processInfo.thermal = 2; }, "rate 30",
+         "window.__wallpaperSetRate?.(30)"},
+        {"thermal critical", [](auto& r) { r.fake.processInfo.thermal = 3; }, "rate 30",
+         "window.__wallpaperSetRate?.(30)"},
+        {"thermal unknown value", [](auto& r) { r.fake.processInfo.thermal = 7; }, "rate 60",
+         "window.__wallpaperSetRate?.(60)"},
+        {"covered", [](auto& r) { r.window().setVisible(false); }, "rate 0 (not on screen)",
+         "window.__wallpaperSetRate?.(0)"},
+        {"sleeping",
+         [](auto& r) { r.fake.workspaceNotifications.post(platform::notification_names::workspaceWillSleep); },
          "rate 0 (not on screen)", "window.__wallpaperSetRate?.(0)"},
-        {"session inactive", [](auto& r) { r.fake.workspaceNotifications.post(platform::notification_names::workspaceSessionDidResignActive); },
+        {"session inactive",
+         [](auto& r) {
+             r.fake.workspaceNotifications.post(platform::notification_names::workspaceSessionDidResignActive);
+         },
          "rate 0 (not on screen)", "window.__wallpaperSetRate?.(0)"},
         {"paused", [](auto& r) { r.app->togglePause(); }, "rate 0 (paused in menu)", "window.__wallpaperSetRate?.(0)"},
-        {"paused, battery", [](auto& r) { r.app->togglePause(); r.fake.powerSources.type = "Battery Power"; },
+        {"paused, battery",
+         [](auto& r) {
+             r.app->togglePause();
+             r.fake.powerSources.type = "Battery Power";
+         },
          "rate 0 (paused in menu)", "window.__wallpaperSetRate?.(0)"},
     };
     for (const auto& c : cases) {

@@ -21,11 +21,13 @@ TEST(Launch, LaunchLineShowsVersionBundleViewPauseAndLogin) {
          "launch 0.1.0 from /opt/velmo view shot paused false login true"},
         {"no version", [](auto& f) { f.bundle.info.erase(std::string(platform::shortVersionKey)); },
          "launch  from /opt/velmo view shot paused false login false"},
-        {"stored view and pause", [](auto& f) {
+        {"stored view and pause",
+         [](auto& f) {
              f.userDefaults.setObject("wallpaperView", std::string(""));
              f.userDefaults.setBool("wallpaperPaused", true);
              f.bundle.path = "/home/u/Velmo Apps/velmo";
-         }, "launch 0.1.0 from /home/u/Velmo Apps/velmo view  paused true login false"},
+         },
+         "launch 0.1.0 from /home/u/Velmo Apps/velmo view  paused true login false"},
     };
     for (const auto& c : cases) {
         RunningApp running(c.prepare);
@@ -65,7 +67,8 @@ TEST(Launch, SystemObserversAreRegisteredInOrder) {
     RunningApp running;
     Lines observers;
     for (const auto& entry : running.fake.journal.entries())
-        if (entry.starts_with("workspace.addObserver") || entry.starts_with("default.addObserver")) observers.push_back(entry);
+        if (entry.starts_with("workspace.addObserver") || entry.starts_with("default.addObserver"))
+            observers.push_back(entry);
     EXPECT_EQ(observers, (Lines{
                              "workspace.addObserver NSWorkspaceWillSleepNotification",
                              "workspace.addObserver NSWorkspaceScreensDidSleepNotification",
@@ -127,8 +130,8 @@ TEST(Launch, WithoutAScreenOnlyTheLaunchLineAndOtherCopiesHappen) {
     EXPECT_EQ(running.newLogLines(), (Lines{"launch 0.1.0 from /opt/velmo view shot paused false login false",
                                             "closing 1 other running copies: 17 /old/velmo"}));
     EXPECT_TRUE(running.fake.application.terminated);
-    for (const char* built : {"window.make", "webView.make", "statusBar", "workspace.addObserver", "runLoop.scheduleTimer",
-                              "distributed.addObserver"})
+    for (const char* built : {"window.make", "webView.make", "statusBar", "workspace.addObserver",
+                              "runLoop.scheduleTimer", "distributed.addObserver"})
         EXPECT_EQ(running.fake.journal.indexOf(built), -1) << built;
 }
 
@@ -140,7 +143,8 @@ TEST(Reopen, LogsRaisesRefreshesAndShowsTheUnsilenceableNote) {
 
     EXPECT_TRUE(running.fake.application.reopen());
     EXPECT_EQ(running.newLogLines(), (Lines{"reopened", "rate 30"}));
-    EXPECT_LT(running.fake.journal.indexOf("window.orderFrontRegardless"), running.fake.journal.indexOf("alert.runModal"));
+    EXPECT_LT(running.fake.journal.indexOf("window.orderFrontRegardless"),
+              running.fake.journal.indexOf("alert.runModal"));
     ASSERT_EQ(running.fake.alerts.shown.size(), 1u);
     EXPECT_EQ(running.fake.alerts.shown[0].messageText, "Velmo is already on");
     EXPECT_FALSE(running.fake.alerts.shown[0].showsSuppressionButton);

@@ -18,9 +18,9 @@ TEST(LoginDetection, LaunchEventOrEarlyUptimeMeansLogin) {
         bool atLogin;
     };
     const Case cases[] = {
-        {179.9, std::nullopt, true},     {180.0, std::nullopt, false},    {181.0, std::nullopt, false},
-        {179.9, loginItemEvent, true},   {180.0, loginItemEvent, true},   {181.0, loginItemEvent, true},
-        {179.9, openedByUser, true},     {180.0, openedByUser, false},    {181.0, otherKeyword, false},
+        {179.9, std::nullopt, true},          {180.0, std::nullopt, false},  {181.0, std::nullopt, false},
+        {179.9, loginItemEvent, true},        {180.0, loginItemEvent, true}, {181.0, loginItemEvent, true},
+        {179.9, openedByUser, true},          {180.0, openedByUser, false},  {181.0, otherKeyword, false},
         {0.0, platform::LaunchEvent{}, true},
     };
     for (const auto& c : cases) {

@@ -18,13 +18,15 @@ TEST(Peek, RaisesForFourSecondsAndASecondPeekExtends) {
     running.fake.runLoop.advance(3);
     running.app->peek();
     running.fake.runLoop.advance(3.9); // 6.9 s after the first peek, 3.9 s after the second
-    EXPECT_EQ(running.window().level(), platform::floatingWindowLevel) << "the first timer must not end the second peek";
+    EXPECT_EQ(running.window().level(), platform::floatingWindowLevel)
+        << "the first timer must not end the second peek";
     running.fake.runLoop.advance(0.2);
     EXPECT_EQ(running.window().level(), level);
     EXPECT_EQ(running.fake.journal.startingWith("window.setLevel"),
               (Lines{"window.setLevel " + std::to_string(level), "window.setLevel 3", "window.setLevel 3",
                      "window.setLevel " + std::to_string(level)}));
-    EXPECT_EQ(running.fake.journal.startingWith("window.orderFrontRegardless").size(), 4u) << "launch, two peeks, restore";
+    EXPECT_EQ(running.fake.journal.startingWith("window.orderFrontRegardless").size(), 4u)
+        << "launch, two peeks, restore";
     EXPECT_EQ(running.newLogLines(), Lines{}) << "the rate did not change";
 }
 
@@ -54,8 +56,8 @@ TEST(Pause, TogglesStoresAndSurvivesARelaunch) {
         f.userDefaults.values = running.fake.userDefaults.values;
     });
     relaunched.view().finishLoading();
-    EXPECT_EQ(relaunched.newLogLines(), (Lines{"launch 0.1.0 from /opt/velmo view shot paused true login false",
-                                               "rate 0 (paused in menu)"}));
+    EXPECT_EQ(relaunched.newLogLines(),
+              (Lines{"launch 0.1.0 from /opt/velmo view shot paused true login false", "rate 0 (paused in menu)"}));
 }
 
 TEST(Pause, PeekWhilePausedKeepsTheRateAtZero) {

@@ -58,31 +58,65 @@ TEST(PlaybackScenarios, EventsInOrderGiveTheseLinesAndStatements) {
     const std::string reloading = "reloading after the page stopped";
     const std::string stopped = "the page's process stopped";
     const Scenario scenarios[] = {
-        {"machine sleep then wake", {sleepMachine, wakeMachine}, {"rate 0 (not on screen)", "rate 60"},
-         {"window.__wallpaperSetRate?.(0)", "window.__wallpaperSetRate?.(60)"}, 0},
-        {"both sleeps, both wakes", {sleepMachine, sleepScreens, wakeScreens, wakeMachine}, {"rate 0 (not on screen)", "rate 60"},
-         {"window.__wallpaperSetRate?.(0)", "window.__wallpaperSetRate?.(60)"}, 0},
-        {"wake while the session is inactive", {resignSession, sleepScreens, wakeScreens}, {"rate 0 (not on screen)"},
-         {"window.__wallpaperSetRate?.(0)"}, 0},
-        {"session away and back", {resignSession, activateSession}, {"rate 0 (not on screen)", "rate 60"},
-         {"window.__wallpaperSetRate?.(0)", "window.__wallpaperSetRate?.(60)"}, 0},
-        {"covered and uncovered", {cover, uncover}, {"rate 0 (not on screen)", "rate 60"},
-         {"window.__wallpaperSetRate?.(0)", "window.__wallpaperSetRate?.(60)"}, 0},
-        {"thermal serious then fair", {thermal(2), thermal(1)}, {"rate 30", "rate 60"},
-         {"window.__wallpaperSetRate?.(30)", "window.__wallpaperSetRate?.(60)"}, 0},
+        {"machine sleep then wake",
+         {sleepMachine, wakeMachine},
+         {"rate 0 (not on screen)", "rate 60"},
+         {"window.__wallpaperSetRate?.(0)", "window.__wallpaperSetRate?.(60)"},
+         0},
+        {"both sleeps, both wakes",
+         {sleepMachine, sleepScreens, wakeScreens, wakeMachine},
+         {"rate 0 (not on screen)", "rate 60"},
+         {"window.__wallpaperSetRate?.(0)", "window.__wallpaperSetRate?.(60)"},
+         0},
+        {"wake while the session is inactive",
+         {resignSession, sleepScreens, wakeScreens},
+         {"rate 0 (not on screen)"},
+         {"window.__wallpaperSetRate?.(0)"},
+         0},
+        {"session away and back",
+         {resignSession, activateSession},
+         {"rate 0 (not on screen)", "rate 60"},
+         {"window.__wallpaperSetRate?.(0)", "window.__wallpaperSetRate?.(60)"},
+         0},
+        {"covered and uncovered",
+         {cover, uncover},
+         {"rate 0 (not on screen)", "rate 60"},
+         {"window.__wallpaperSetRate?.(0)", "window.__wallpaperSetRate?.(60)"},
+         0},
+        {"thermal serious then fair",
+         {thermal(2), thermal(1)},
+         {"rate 30", "rate 60"},
+         {"window.__wallpaperSetRate?.(30)", "window.__wallpaperSetRate?.(60)"},
+         0},
         {"low-power mode switched on", {lowPowerOn}, {"rate 30"}, {"window.__wallpaperSetRate?.(30)"}, 0},
-        {"pause and resume", {pause, pause}, {"rate 0 (paused in menu)", "rate 60"},
-         {"window.__wallpaperSetRate?.(0)", "window.__wallpaperSetRate?.(60)"}, 0},
-        {"crash on screen", {crash, finishLoad}, {stopped, reloading, "rate 60"}, {"window.__wallpaperSetRate?.(60)"}, 1},
-        {"crash while asleep, reloaded after the wake", {sleepScreens, crash, wait(30), wakeScreens, finishLoad},
+        {"pause and resume",
+         {pause, pause},
+         {"rate 0 (paused in menu)", "rate 60"},
+         {"window.__wallpaperSetRate?.(0)", "window.__wallpaperSetRate?.(60)"},
+         0},
+        {"crash on screen",
+         {crash, finishLoad},
+         {stopped, reloading, "rate 60"},
+         {"window.__wallpaperSetRate?.(60)"},
+         1},
+        {"crash while asleep, reloaded after the wake",
+         {sleepScreens, crash, wait(30), wakeScreens, finishLoad},
          {"rate 0 (not on screen)", stopped, "rate 60", reloading, "rate 60"},
-         {"window.__wallpaperSetRate?.(0)", "window.__wallpaperSetRate?.(60)", "window.__wallpaperSetRate?.(60)"}, 1},
-        {"crash while paused on screen", {pause, crash, finishLoad}, {"rate 0 (paused in menu)", stopped, reloading, "rate 0 (paused in menu)"},
-         {"window.__wallpaperSetRate?.(0)", "window.__wallpaperSetRate?.(0)"}, 1},
+         {"window.__wallpaperSetRate?.(0)", "window.__wallpaperSetRate?.(60)", "window.__wallpaperSetRate?.(60)"},
+         1},
+        {"crash while paused on screen",
+         {pause, crash, finishLoad},
+         {"rate 0 (paused in menu)", stopped, reloading, "rate 0 (paused in menu)"},
+         {"window.__wallpaperSetRate?.(0)", "window.__wallpaperSetRate?.(0)"},
+         1},
         {"load failures are only logged",
-         {[](RunningApp& r) { r.view().failLoading(platform::Error{"WebKitNetworkError", 1, "The page went away"}); },
+         {[](RunningApp& r) {
+              r.view().failLoading(platform::Error{"WebKitNetworkError", 1, "The page went away"});
+          },
           [](RunningApp& r) { r.view().failProvisionalLoading(platform::makeUrlError(platform::url_error::badURL)); }},
-         {"load failed: The page went away", "load failed: bad URL"}, {}, 0},
+         {"load failed: The page went away", "load failed: bad URL"},
+         {},
+         0},
     };
     for (const auto& scenario : scenarios) {
         RunningApp running(testing::quietLaunch);
@@ -170,7 +204,8 @@ TEST(SystemEvents, ScreenChangesRefitTheWindowToTheFirstScreen) {
     running.finishLoadAndSettle();
     running.fake.journal.clear();
 
-    running.fake.windowServer.screens_ = {platform::Rect{{-2560, 0}, {2560, 1440}}, platform::Rect{{0, 0}, {1920, 1080}}};
+    running.fake.windowServer.screens_ = {platform::Rect{{-2560, 0}, {2560, 1440}},
+                                          platform::Rect{{0, 0}, {1920, 1080}}};
     postDefault(names::applicationDidChangeScreenParameters)(running);
     EXPECT_EQ(running.window().frame(), (platform::Rect{{-2560, 0}, {2560, 1440}}));
     EXPECT_EQ(running.fake.journal.startingWith("window.setFrame"), Lines{"window.setFrame -2560,0 2560x1440 display"});
@@ -186,7 +221,8 @@ TEST(SystemEvents, ScreenChangesRefitTheWindowToTheFirstScreen) {
 
 TEST(SystemEvents, PollTimerRepeatsEveryFifteenSeconds) {
     RunningApp running(testing::quietLaunch);
-    EXPECT_EQ(running.fake.journal.startingWith("runLoop.scheduleTimer 15"), Lines{"runLoop.scheduleTimer 15 repeating"});
+    EXPECT_EQ(running.fake.journal.startingWith("runLoop.scheduleTimer 15"),
+              Lines{"runLoop.scheduleTimer 15 repeating"});
     running.finishLoadAndSettle();
     for (int poll = 0; poll < 3; ++poll) {
         running.fake.powerSources.type = poll % 2 == 0 ? "Battery Power" : "AC Power";

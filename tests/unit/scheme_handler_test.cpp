@@ -4,8 +4,8 @@
 
 #include "assets/orvane_scheme_handler.hpp"
 #include "assets/pack_name.hpp"
-#include "velmo/lzfse.hpp"
 #include "fake/fake_platform.hpp"
+#include "velmo/lzfse.hpp"
 
 namespace velmo {
 namespace {
@@ -21,7 +21,8 @@ Bytes packedForm(std::string_view content) {
 
 void writeFile(const fs::path& path, const Bytes& bytes) {
     fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 class RecordingTask final : public platform::SchemeTask {
@@ -141,16 +142,52 @@ TEST_F(SchemeHandlerTest, PathsAndTypes) {
 
 TEST_F(SchemeHandlerTest, NoByteOutsideTheAssetFolderIsEverServed) {
     const char* hostile[] = {
-        "/../secret.txt", "/../../secret.txt", "/../../../../../../secret.txt", "/tessary/../../secret.txt",
-        "/tessary/../../../secret.txt", "/%2e%2e/secret.txt", "/%2E%2E/secret.txt", "/%2e%2E%2fsecret.txt",
-        "/..%2fsecret.txt", "/..%2Fsecret.txt", "/tessary%2F..%2F..%2Fsecret.txt", "/tessary/%2e%2e/%2e%2e/secret.txt",
-        "//../secret.txt", "/./../secret.txt", "/.././secret.txt", "/tessary/./../.././secret.txt",
-        "/../orvanes/../secret.txt", "/../velmo/secret.txt", "/../../velmo/secret.txt", "/../../share/velmo/secret.txt",
-        "/..", "/../", "/../..", "/tessary/..", "/tessary/../", "/tessary/%2e%2e", "/.", "/./", "/%2e",
-        "/../orvanes", "/../orvanes/", "/../secret.txt%00.js", "/%00/../../secret.txt", "/..%5csecret.txt",
-        "/..\\secret.txt", "/....//secret.txt", "/.../secret.txt", "/tessary/...", "/%252e%252e/secret.txt",
-        "/../secret.txt?x=../", "/secret.txt", "/tessary/../secret.txt", "/orvanes/../secret.txt",
-        "/../index.html", "/a/b/c/../../../../secret.txt", "/%2e%2e%2f%2e%2e%2fsecret.txt",
+        "/../secret.txt",
+        "/../../secret.txt",
+        "/../../../../../../secret.txt",
+        "/tessary/../../secret.txt",
+        "/tessary/../../../secret.txt",
+        "/%2e%2e/secret.txt",
+        "/%2E%2E/secret.txt",
+        "/%2e%2E%2fsecret.txt",
+        "/..%2fsecret.txt",
+        "/..%2Fsecret.txt",
+        "/tessary%2F..%2F..%2Fsecret.txt",
+        "/tessary/%2e%2e/%2e%2e/secret.txt",
+        "//../secret.txt",
+        "/./../secret.txt",
+        "/.././secret.txt",
+        "/tessary/./../.././secret.txt",
+        "/../orvanes/../secret.txt",
+        "/../velmo/secret.txt",
+        "/../../velmo/secret.txt",
+        "/../../share/velmo/secret.txt",
+        "/..",
+        "/../",
+        "/../..",
+        "/tessary/..",
+        "/tessary/../",
+        "/tessary/%2e%2e",
+        "/.",
+        "/./",
+        "/%2e",
+        "/../orvanes",
+        "/../orvanes/",
+        "/../secret.txt%00.js",
+        "/%00/../../secret.txt",
+        "/..%5csecret.txt",
+        "/..\\secret.txt",
+        "/....//secret.txt",
+        "/.../secret.txt",
+        "/tessary/...",
+        "/%252e%252e/secret.txt",
+        "/../secret.txt?x=../",
+        "/secret.txt",
+        "/tessary/../secret.txt",
+        "/orvanes/../secret.txt",
+        "/../index.html",
+        "/a/b/c/../../../../secret.txt",
+        "/%2e%2e%2f%2e%2e%2fsecret.txt",
     };
     EXPECT_GE(std::size(hostile), 40u);
     for (const char* path : hostile) {
@@ -169,8 +206,9 @@ TEST_F(SchemeHandlerTest, NoByteOutsideTheAssetFolderIsEverServed) {
 }
 
 TEST_F(SchemeHandlerTest, BadUrlsFailTheTaskWithoutAResponse) {
-    const char* urls[] = {"orvane://APP/tessary/index.html", "orvane://apps/tessary/index.html", "orvane:///tessary/index.html",
-                          "orvane:tessary/index.html", "orvane://evil.example/tessary/index.html"};
+    const char* urls[] = {"orvane://APP/tessary/index.html", "orvane://apps/tessary/index.html",
+                          "orvane:///tessary/index.html", "orvane:tessary/index.html",
+                          "orvane://evil.example/tessary/index.html"};
     for (const char* url : urls) {
         const auto task = serve(url);
         EXPECT_EQ(task.calls, std::vector<std::string>{"fail"}) << url;
@@ -200,8 +238,10 @@ TEST_F(SchemeHandlerTest, StoppingATaskChangesNothing) {
 }
 
 TEST(PackName, DigestOfTheAssetPathsUtf8Bytes) {
-    EXPECT_EQ(packFileName("tessary/index.html"), "ac97c35d7d07f8e90888aba970e1c55f0efa8816932bda6a205ac281751ddb09.pack");
-    EXPECT_EQ(packFileName("tessary/Index.html"), "aeae7ffd5c93236ffb66bc045cd92ccaf50b0498d38209ddc0664c3c57a26579.pack");
+    EXPECT_EQ(packFileName("tessary/index.html"),
+              "ac97c35d7d07f8e90888aba970e1c55f0efa8816932bda6a205ac281751ddb09.pack");
+    EXPECT_EQ(packFileName("tessary/Index.html"),
+              "aeae7ffd5c93236ffb66bc045cd92ccaf50b0498d38209ddc0664c3c57a26579.pack");
     EXPECT_EQ(packFileName("caf\xC3\xA9.png"), "36d93486fa98334084e1ac21ba196d465948cc9c105795142147d0de2da67b57.pack");
     EXPECT_EQ(OrvaneSchemeHandler::packed("/r/orvanes", "tessary/models/a.glb"),
               fs::path("/r/orvanes") / packFileName("tessary/models/a.glb"));

@@ -20,7 +20,8 @@ TEST(QuitOtherCopies, AnnouncesLogsAndForceQuitsStragglers) {
     const Case cases[] = {
         {"alone", {}, nullptr},
         {"one", {{17, "/old/velmo"}}, "closing 1 other running copies: 17 /old/velmo"},
-        {"two, one without a location", {{17, "/old/velmo"}, {23, std::nullopt}},
+        {"two, one without a location",
+         {{17, "/old/velmo"}, {23, std::nullopt}},
          "closing 2 other running copies: 17 /old/velmo, 23 ?"},
     };
     for (const auto& c : cases) {
@@ -28,7 +29,8 @@ TEST(QuitOtherCopies, AnnouncesLogsAndForceQuitsStragglers) {
         RunningApp running([&](auto& f) {
             testing::quietLaunch(f);
             f.runningApplications.add(4242, identifier, "/opt/velmo");
-            for (const auto& [pid, location] : c.others) copies.push_back(f.runningApplications.add(pid, identifier, location));
+            for (const auto& [pid, location] : c.others)
+                copies.push_back(f.runningApplications.add(pid, identifier, location));
             f.runningApplications.add(99, "org.other.app", "/opt/other");
         });
         const auto lines = running.newLogLines();
@@ -78,7 +80,8 @@ TEST(NewerCopyStarted, OnlyAnotherRunningCopyMakesThisOneQuit) {
         {"no pid", platform::UserInfo{{"process", PropertyValue{std::int64_t{17}}}}, std::nullopt, false},
         {"text pid", platform::UserInfo{{"pid", PropertyValue{std::string("17")}}}, std::nullopt, false},
         {"own pid", platform::UserInfo{{"pid", PropertyValue{std::int64_t{4242}}}}, std::nullopt, false},
-        {"pid of another application", platform::UserInfo{{"pid", PropertyValue{std::int64_t{99}}}}, std::nullopt, false},
+        {"pid of another application", platform::UserInfo{{"pid", PropertyValue{std::int64_t{99}}}}, std::nullopt,
+         false},
         {"pid of no process", platform::UserInfo{{"pid", PropertyValue{std::int64_t{5555}}}}, std::nullopt, false},
         {"forged by another process", platform::UserInfo{{"pid", PropertyValue{std::int64_t{17}}}}, 99, false},
         {"another copy", platform::UserInfo{{"pid", PropertyValue{std::int64_t{17}}}}, std::nullopt, true},

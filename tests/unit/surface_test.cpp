@@ -28,7 +28,8 @@ TEST(EntryUrl, CarriesTheViewSoAFormReaderGetsItBack) {
 
 // The shim runs in a real JavaScript engine: node, with its timers under the test's control.
 TEST(RateShim, BehavesInAJavaScriptEngine) {
-    const auto shim = std::filesystem::temp_directory_path() / ("velmo-rate-shim-" + std::to_string(::getpid()) + ".js");
+    const auto shim =
+        std::filesystem::temp_directory_path() / ("velmo-rate-shim-" + std::to_string(::getpid()) + ".js");
     std::ofstream(shim) << rateShim;
     const std::string command = "node " VELMO_TEST_SOURCE_DIR "/rate_shim_test.mjs " + shim.string();
     const int status = std::system(command.c_str());

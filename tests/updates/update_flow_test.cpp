@@ -165,10 +165,8 @@ TEST_F(UpdateFlowTest, WithoutAUsableKeyNothingIsDownloadedAndTheUserIsTold) {
     for (const auto& key : keys) {
         fake.alerts.shown.clear();
         fetcher.requests.clear();
-        if (key)
-            fake.bundle.info[std::string(publicKeyKey)] = *key;
-        else
-            fake.bundle.info.erase(std::string(publicKeyKey));
+        if (key) fake.bundle.info[std::string(publicKeyKey)] = *key;
+        else fake.bundle.info.erase(std::string(publicKeyKey));
         serveFeed();
         makeController()->checkForUpdates();
 

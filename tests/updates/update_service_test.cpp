@@ -1,4 +1,4 @@
-#include "platform/gtk/update_service.hpp"
+#include "platform/gtk/updates/update_service.hpp"
 
 #include <gio/gio.h>
 #include <gtest/gtest.h>

@@ -50,9 +50,7 @@ std::optional<Options> parseOptions(int argc, char** argv) {
     return options;
 }
 
-std::string nameOf(const std::string& path, const char* standardName) {
-    return path.empty() ? standardName : path;
-}
+std::string nameOf(const std::string& path, const char* standardName) { return path.empty() ? standardName : path; }
 
 bool readAll(const std::string& path, std::vector<std::uint8_t>& bytes) {
     std::FILE* in = path.empty() ? stdin : std::fopen(path.c_str(), "rb");

@@ -18,7 +18,8 @@ namespace {
 std::vector<std::uint8_t> compress(const SceneFile& file) {
     const std::vector<std::uint8_t> bytes = readFileBytes(file.source);
     auto stream = lzfse::encodeAll(bytes);
-    if (!stream) throw PackError("cannot compress " + file.assetPath + ": " + std::string(lzfse::describe(stream.error())));
+    if (!stream)
+        throw PackError("cannot compress " + file.assetPath + ": " + std::string(lzfse::describe(stream.error())));
     return std::move(stream).value();
 }
 

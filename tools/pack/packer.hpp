@@ -20,8 +20,7 @@ struct PackSummary {
 // missing or older than the file, and removes .pack files that belong to no scene file. Writes
 // "ASSET PATH -> NAME" for each file packed and "removed NAME" for each pack removed to `report`.
 // Throws PackError (or std::filesystem::filesystem_error) on the first fault.
-PackSummary packScene(const std::filesystem::path& sceneDir, const std::filesystem::path& outDir,
-                      std::ostream& report);
+PackSummary packScene(const std::filesystem::path& sceneDir, const std::filesystem::path& outDir, std::ostream& report);
 
 // What keeps `outDir` from holding exactly the packs of `sceneDir`: a pack missing, not decoding
 // to its file's bytes, or belonging to no scene file. Empty when all is well.

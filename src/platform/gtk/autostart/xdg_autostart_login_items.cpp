@@ -1,0 +1,91 @@
+#include "platform/gtk/autostart/xdg_autostart_login_items.hpp"
+
+#include <cerrno>
+
+#include <glib.h>
+#include <glib/gstdio.h>
+
+#include "platform/gtk/autostart/xdg_autostart_entry.hpp"
+
+namespace velmo::gtk {
+namespace {
+
+constexpr const char* entryGroup = G_KEY_FILE_DESKTOP_GROUP;
+constexpr const char* entryName = "app.velmo.wallpaper.desktop";
+
+platform::Error errorFrom(GError* error) {
+    platform::Error converted{g_quark_to_string(error->domain), error->code, error->message};
+    g_error_free(error);
+    return converted;
+}
+
+platform::Error fileError(int code, const std::string& what, const std::filesystem::path& file) {
+    return platform::Error{g_quark_to_string(G_FILE_ERROR), g_file_error_from_errno(code),
+                           what + " " + file.string() + ": " + g_strerror(code)};
+}
+
+bool readsTrue(GKeyFile* file, const char* key) { return g_key_file_get_boolean(file, entryGroup, key, nullptr); }
+
+bool readsFalse(GKeyFile* file, const char* key) {
+    GError* error = nullptr;
+    const bool value = g_key_file_get_boolean(file, entryGroup, key, &error);
+    if (error) {
+        g_error_free(error);
+        return false;
+    }
+    return !value;
+}
+
+} // namespace
+
+XdgAutostartLoginItems::XdgAutostartLoginItems(std::filesystem::path executable, std::string displayName,
+                                               std::filesystem::path autostartFolder)
+    : executable_(std::move(executable)), displayName_(std::move(displayName)),
+      entryFile_(std::move(autostartFolder) / entryName) {}
+
+std::filesystem::path XdgAutostartLoginItems::defaultAutostartFolder() {
+    return std::filesystem::path(g_get_user_config_dir()) / "autostart";
+}
+
+platform::LoginItemStatus XdgAutostartLoginItems::status() const {
+    GKeyFile* file = g_key_file_new();
+    auto status = platform::LoginItemStatus::notRegistered;
+    if (g_key_file_load_from_file(file, entryFile_.c_str(), G_KEY_FILE_NONE, nullptr)) {
+        gchar* exec = g_key_file_get_string(file, entryGroup, G_KEY_FILE_DESKTOP_KEY_EXEC, nullptr);
+        const bool startsThis = exec && execLineProgram(exec) == executable_;
+        const bool switchedOff =
+            readsTrue(file, G_KEY_FILE_DESKTOP_KEY_HIDDEN) || readsFalse(file, "X-GNOME-Autostart-enabled");
+        if (startsThis && !switchedOff) status = platform::LoginItemStatus::enabled;
+        g_free(exec);
+    }
+    g_key_file_free(file);
+    return status;
+}
+
+std::optional<platform::Error> XdgAutostartLoginItems::registerItem() {
+    const auto folder = entryFile_.parent_path();
+    if (g_mkdir_with_parents(folder.c_str(), 0700) != 0) return fileError(errno, "Cannot create", folder);
+
+    GKeyFile* file = g_key_file_new();
+    g_key_file_set_string(file, entryGroup, G_KEY_FILE_DESKTOP_KEY_TYPE, G_KEY_FILE_DESKTOP_TYPE_APPLICATION);
+    g_key_file_set_string(file, entryGroup, G_KEY_FILE_DESKTOP_KEY_NAME, displayName_.c_str());
+    g_key_file_set_string(file, entryGroup, G_KEY_FILE_DESKTOP_KEY_EXEC, autostartExecLine(executable_).c_str());
+    g_key_file_set_boolean(file, entryGroup, G_KEY_FILE_DESKTOP_KEY_NO_DISPLAY, TRUE);
+    g_key_file_set_boolean(file, entryGroup, "X-GNOME-Autostart-enabled", TRUE);
+    gsize length = 0;
+    gchar* contents = g_key_file_to_data(file, &length, nullptr);
+    g_key_file_free(file);
+
+    GError* error = nullptr;
+    const bool written = g_file_set_contents(entryFile_.c_str(), contents, static_cast<gssize>(length), &error);
+    g_free(contents);
+    if (!written) return errorFrom(error);
+    return std::nullopt;
+}
+
+std::optional<platform::Error> XdgAutostartLoginItems::unregisterItem() {
+    if (g_remove(entryFile_.c_str()) != 0 && errno != ENOENT) return fileError(errno, "Cannot remove", entryFile_);
+    return std::nullopt;
+}
+
+} // namespace velmo::gtk

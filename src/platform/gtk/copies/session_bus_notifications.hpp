@@ -1,0 +1,52 @@
+#pragma once
+
+#include <vector>
+
+#include <gio/gio.h>
+
+#include "platform/gtk/copies/copy_names.hpp"
+#include "platform/notifications.hpp"
+
+namespace velmo::gtk {
+
+// Notifications between the copies of one application, as a broadcast signal on the session bus
+// (CopyNames::announcementInterface, member NewerCopy, arguments (ssa{sv}): name, object (empty
+// for none) and user information). A received notification is handed on, on the main thread,
+// only once the bus has told which process sent it; that pid fills senderProcessIdentifier.
+// Without a session bus nothing is posted or received.
+class SessionBusNotificationCenter final : public platform::DistributedNotificationCenter {
+public:
+    explicit SessionBusNotificationCenter(std::string bundleIdentifier);
+    ~SessionBusNotificationCenter() override;
+    SessionBusNotificationCenter(const SessionBusNotificationCenter&) = delete;
+    SessionBusNotificationCenter& operator=(const SessionBusNotificationCenter&) = delete;
+
+    // Every notification is delivered at once: a desktop session has no suspended observers.
+    void addObserver(std::string name, std::optional<std::string> object, platform::SuspensionBehavior suspension,
+                     platform::NotificationHandler handler) override;
+    void postNotification(const std::string& name, const std::optional<std::string>& object,
+                          const platform::UserInfo& userInfo, bool deliverImmediately) override;
+
+private:
+    struct Observer {
+        std::string name;
+        std::optional<std::string> object;
+        platform::NotificationHandler handler;
+    };
+    struct Arrival;
+
+    static void received(GDBusConnection* connection, const gchar* sender, const gchar* path,
+                         const gchar* interfaceName, const gchar* signal, GVariant* parameters, gpointer self);
+    static void senderIdentified(GObject* source, GAsyncResult* result, gpointer arrival);
+
+    bool isObserved(const platform::Notification& notification) const;
+    void deliver(const platform::Notification& notification) const;
+
+    CopyNames names_;
+    GDBusConnection* bus_;
+    GCancellable* cancellable_;
+    guint subscription_ = 0;
+    std::vector<Observer> observers_;
+};
+
+} // namespace velmo::gtk

@@ -1,0 +1,71 @@
+#include "platform/gtk/copies/session_bus_presence.hpp"
+
+#include <unistd.h>
+
+namespace velmo::gtk {
+namespace {
+
+constexpr int busTimeoutMs = 1000;
+constexpr guint32 doNotQueue = 4;
+constexpr guint32 primaryOwner = 1;
+
+GDBusInterfaceInfo* copyInterfaceInfo(const std::string& interfaceName) {
+    const std::string xml = "<node><interface name='" + interfaceName +
+                            "'><property name='BundleLocation' type='s' access='read'/></interface></node>";
+    GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(xml.c_str(), nullptr);
+    if (!node) return nullptr;
+    GDBusInterfaceInfo* info = g_dbus_interface_info_ref(node->interfaces[0]);
+    g_dbus_node_info_unref(node);
+    return info;
+}
+
+} // namespace
+
+SessionBusPresence::SessionBusPresence(std::string bundleIdentifier, std::filesystem::path bundleLocation)
+    : names_(std::move(bundleIdentifier)), bundleLocation_(bundleLocation.string()),
+      bus_(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
+    // A bus string must be UTF-8; a location that is not stays unknown to the others.
+    if (!g_utf8_validate(bundleLocation_.data(), static_cast<gssize>(bundleLocation_.size()), nullptr))
+        bundleLocation_.clear();
+    if (!bus_) return;
+    exportCopyObject();
+    requestName();
+}
+
+SessionBusPresence::~SessionBusPresence() {
+    if (registration_) g_dbus_connection_unregister_object(bus_, registration_);
+    g_clear_object(&bus_);
+}
+
+void SessionBusPresence::exportCopyObject() {
+    GDBusInterfaceInfo* info = copyInterfaceInfo(names_.copyInterface());
+    if (!info) return;
+    static const GDBusInterfaceVTable vtable{nullptr, &SessionBusPresence::getProperty, nullptr, {}};
+    registration_ =
+        g_dbus_connection_register_object(bus_, names_.copyObjectPath().c_str(), info, &vtable, this, nullptr, nullptr);
+    g_dbus_interface_info_unref(info);
+}
+
+// Synchronous, so that a copy started right after this one already finds it.
+void SessionBusPresence::requestName() {
+    GVariant* reply =
+        g_dbus_connection_call_sync(bus_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                    "RequestName", g_variant_new("(su)", names_.busName(getpid()).c_str(), doNotQueue),
+                                    G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, busTimeoutMs, nullptr, nullptr);
+    if (!reply) return;
+    guint32 result = 0;
+    g_variant_get(reply, "(u)", &result);
+    g_variant_unref(reply);
+    ownsName_ = result == primaryOwner;
+}
+
+GVariant* SessionBusPresence::getProperty(GDBusConnection*, const gchar*, const gchar*, const gchar*,
+                                          const gchar* property, GError** error, gpointer data) {
+    auto* self = static_cast<SessionBusPresence*>(data);
+    if (g_strcmp0(property, "BundleLocation") == 0 && !self->bundleLocation_.empty())
+        return g_variant_new_string(self->bundleLocation_.c_str());
+    g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_PROPERTY, "No property %s", property);
+    return nullptr;
+}
+
+} // namespace velmo::gtk

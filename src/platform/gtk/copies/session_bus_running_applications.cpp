@@ -1,0 +1,116 @@
+#include "platform/gtk/copies/session_bus_running_applications.hpp"
+
+#include <limits>
+
+#include <unistd.h>
+
+#include "platform/gtk/copies/found_application.hpp"
+
+namespace velmo::gtk {
+namespace {
+
+constexpr int busTimeoutMs = 1000;
+constexpr int copyAnswerTimeoutMs = 250;
+
+bool isProcessIdentifier(std::int64_t pid) { return pid > 0 && pid <= std::numeric_limits<std::int32_t>::max(); }
+
+// The process as it is now, held before anything else is asked about it.
+std::unique_ptr<ProcessHandle> openProcess(std::int32_t pid) {
+    const auto startTime = processStartTime(pid);
+    return startTime ? ProcessHandle::open(pid, *startTime) : nullptr;
+}
+
+} // namespace
+
+SessionBusRunningApplications::SessionBusRunningApplications(std::string bundleIdentifier,
+                                                             std::filesystem::path bundleLocation)
+    : names_(std::move(bundleIdentifier)), bundleLocation_(std::move(bundleLocation)),
+      bus_(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {}
+
+SessionBusRunningApplications::~SessionBusRunningApplications() { g_clear_object(&bus_); }
+
+GVariant* SessionBusRunningApplications::callBus(const char* destination, const char* path, const char* interfaceName,
+                                                 const char* method, GVariant* arguments, const char* replyType,
+                                                 int timeoutMs) const {
+    if (!bus_) {
+        if (arguments) g_variant_unref(g_variant_ref_sink(arguments));
+        return nullptr;
+    }
+    return g_dbus_connection_call_sync(bus_, destination, path, interfaceName, method, arguments,
+                                       G_VARIANT_TYPE(replyType), G_DBUS_CALL_FLAGS_NO_AUTO_START, timeoutMs, nullptr,
+                                       nullptr);
+}
+
+std::vector<std::shared_ptr<platform::RunningApplication>>
+SessionBusRunningApplications::runningApplicationsWithBundleIdentifier(std::string_view bundleIdentifier) const {
+    std::vector<std::shared_ptr<platform::RunningApplication>> copies;
+    const CopyNames names{std::string(bundleIdentifier)};
+    GVariant* reply = callBus("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ListNames",
+                              nullptr, "(as)", busTimeoutMs);
+    if (!reply) return copies;
+    GVariantIter* busNames = nullptr;
+    g_variant_get(reply, "(as)", &busNames);
+    const gchar* busName = nullptr;
+    while (g_variant_iter_next(busNames, "&s", &busName)) {
+        const auto pid = names.processIdentifierIn(busName);
+        if (!pid || !isProcessIdentifier(*pid)) continue;
+        if (auto copy = copyOwning(names, busName, *pid)) copies.push_back(std::move(copy));
+    }
+    g_variant_iter_free(busNames);
+    g_variant_unref(reply);
+    return copies;
+}
+
+std::shared_ptr<platform::RunningApplication>
+SessionBusRunningApplications::runningApplicationWithProcessIdentifier(std::int64_t pid) const {
+    if (!isProcessIdentifier(pid)) return nullptr;
+    if (auto copy = copyOwning(names_, names_.busName(pid), pid)) return copy;
+    auto handle = openProcess(static_cast<std::int32_t>(pid));
+    if (!handle) return nullptr;
+    return std::make_shared<FoundApplication>(static_cast<std::int32_t>(pid), std::nullopt, std::nullopt,
+                                              std::move(handle));
+}
+
+std::shared_ptr<platform::RunningApplication>
+SessionBusRunningApplications::copyOwning(const CopyNames& names, const std::string& busName, std::int64_t pid) const {
+    const auto processId = static_cast<std::int32_t>(pid);
+    auto handle = openProcess(processId);
+    if (!handle) return nullptr;
+    // Asked after the process is held: a name still owned by that pid belongs to the held process.
+    GVariant* reply = callBus("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                              "GetConnectionUnixProcessID", g_variant_new("(s)", busName.c_str()), "(u)", busTimeoutMs);
+    if (!reply) return nullptr;
+    guint32 ownerPid = 0;
+    g_variant_get(reply, "(u)", &ownerPid);
+    g_variant_unref(reply);
+    if (std::int64_t{ownerPid} != pid) return nullptr;
+    return std::make_shared<FoundApplication>(processId, names.bundleIdentifier(),
+                                              bundleLocationOf(names, busName, processId), std::move(handle));
+}
+
+std::optional<std::filesystem::path> SessionBusRunningApplications::bundleLocationOf(const CopyNames& names,
+                                                                                     const std::string& busName,
+                                                                                     std::int32_t pid) const {
+    if (names.bundleIdentifier() == names_.bundleIdentifier() && busName == names_.busName(getpid()))
+        return bundleLocation_;
+    // A live copy answers at once; for one that is stopped or busy, its executable, <bundle>/bin/velmo,
+    // tells where it runs from without waiting any longer.
+    GVariant* reply =
+        callBus(busName.c_str(), names.copyObjectPath().c_str(), "org.freedesktop.DBus.Properties", "Get",
+                g_variant_new("(ss)", names.copyInterface().c_str(), "BundleLocation"), "(v)", copyAnswerTimeoutMs);
+    if (!reply) {
+        std::error_code error;
+        const auto executable = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
+        if (error) return std::nullopt;
+        return executable.parent_path().parent_path();
+    }
+    GVariant* value = nullptr;
+    g_variant_get(reply, "(v)", &value);
+    std::optional<std::filesystem::path> location;
+    if (g_variant_is_of_type(value, G_VARIANT_TYPE_STRING)) location = g_variant_get_string(value, nullptr);
+    g_variant_unref(value);
+    g_variant_unref(reply);
+    return location;
+}
+
+} // namespace velmo::gtk

@@ -1,0 +1,83 @@
+#include "platform/gtk/power/power_conditions.hpp"
+
+#include <string_view>
+
+#include "platform/gtk/power/thermal_zones.hpp"
+#include "platform/notifications.hpp"
+#include "platform/process_info.hpp"
+
+namespace velmo::gtk {
+namespace {
+
+constexpr guint thermalPollSeconds = 15;
+// power-profiles-daemon lists the reasons for degraded performance, separated by commas.
+constexpr std::string_view temperatureReason = "high-operating-temperature";
+
+bool listsReason(std::string_view reasons, std::string_view reason) {
+    while (!reasons.empty()) {
+        const auto comma = reasons.find(',');
+        if (reasons.substr(0, comma) == reason) return true;
+        if (comma == std::string_view::npos) break;
+        reasons.remove_prefix(comma + 1);
+    }
+    return false;
+}
+
+} // namespace
+
+SystemPowerConditions::SystemPowerConditions(NotificationPoster post, std::filesystem::path thermalFolder)
+    : post_(std::move(post)), thermalFolder_(std::move(thermalFolder)),
+      profileMonitor_(g_power_profile_monitor_dup_default()),
+      powerProfiles_("net.hadess.PowerProfiles", "/net/hadess/PowerProfiles", "net.hadess.PowerProfiles",
+                     [this] { updateThermalState(); }),
+      thermalState_(platform::thermal_state::nominal),
+      thermalPoll_(g_timeout_add_seconds(thermalPollSeconds, &SystemPowerConditions::pollThermalZones, this)) {
+    if (profileMonitor_)
+        g_signal_connect(profileMonitor_, "notify::power-saver-enabled",
+                         G_CALLBACK(&SystemPowerConditions::powerSaverChanged), this);
+    lowPowerMode_ = isLowPowerModeEnabled();
+    thermalState_ = currentThermalState();
+}
+
+SystemPowerConditions::~SystemPowerConditions() {
+    g_source_remove(thermalPoll_);
+    if (profileMonitor_) g_signal_handlers_disconnect_by_data(profileMonitor_, this);
+    g_clear_object(&profileMonitor_);
+}
+
+bool SystemPowerConditions::isLowPowerModeEnabled() const {
+    return profileMonitor_ && g_power_profile_monitor_get_power_saver_enabled(profileMonitor_);
+}
+
+void SystemPowerConditions::powerSaverChanged(GObject*, GParamSpec*, gpointer data) {
+    // The monitor also notifies when it first learns the profile; only a real change is news.
+    auto* self = static_cast<SystemPowerConditions*>(data);
+    const bool enabled = self->isLowPowerModeEnabled();
+    if (enabled == self->lowPowerMode_) return;
+    self->lowPowerMode_ = enabled;
+    self->post_(platform::notification_names::processInfoPowerStateDidChange);
+}
+
+gboolean SystemPowerConditions::pollThermalZones(gpointer self) {
+    static_cast<SystemPowerConditions*>(self)->updateThermalState();
+    return G_SOURCE_CONTINUE;
+}
+
+int SystemPowerConditions::currentThermalState() const {
+    if (anyThermalZoneCritical(thermalFolder_)) return platform::thermal_state::critical;
+    GVariant* degraded = powerProfiles_.property("PerformanceDegraded");
+    if (!degraded) return platform::thermal_state::nominal;
+    const bool hot = g_variant_is_of_type(degraded, G_VARIANT_TYPE_STRING) &&
+                     listsReason(g_variant_get_string(degraded, nullptr), temperatureReason);
+    g_variant_unref(degraded);
+    return hot ? platform::thermal_state::serious : platform::thermal_state::nominal;
+}
+
+void SystemPowerConditions::updateThermalState() {
+    const int state = currentThermalState();
+    if (state == thermalState_) return;
+    thermalState_ = state;
+    post_(platform::notification_names::processInfoThermalStateDidChange);
+}
+
+} // namespace velmo::gtk

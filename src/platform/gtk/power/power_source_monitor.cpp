@@ -1,0 +1,50 @@
+#include "platform/gtk/power/power_source_monitor.hpp"
+
+#include <fstream>
+#include <system_error>
+
+namespace velmo::gtk {
+namespace {
+
+std::string firstLine(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+} // namespace
+
+PowerSourceMonitor::PowerSourceMonitor(std::filesystem::path powerSupplyFolder)
+    : powerSupplyFolder_(std::move(powerSupplyFolder)),
+      upower_("org.freedesktop.UPower", "/org/freedesktop/UPower", "org.freedesktop.UPower", nullptr) {}
+
+std::optional<std::string> PowerSourceMonitor::providingPowerSourceType() const {
+    auto onBattery = upowerOnBattery();
+    if (!onBattery) onBattery = powerSuppliesOnBattery(powerSupplyFolder_);
+    return std::string(onBattery.value_or(false) ? platform::batteryPowerType : platform::acPowerType);
+}
+
+std::optional<bool> PowerSourceMonitor::upowerOnBattery() const {
+    GVariant* value = upower_.property("OnBattery");
+    if (!value) return std::nullopt;
+    std::optional<bool> onBattery;
+    if (g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN)) onBattery = g_variant_get_boolean(value);
+    g_variant_unref(value);
+    return onBattery;
+}
+
+std::optional<bool> powerSuppliesOnBattery(const std::filesystem::path& folder) {
+    std::error_code error;
+    bool anyMains = false;
+    for (std::filesystem::directory_iterator supply(folder, error), end; !error && supply != end;
+         supply.increment(error)) {
+        if (firstLine(supply->path() / "type") != "Mains") continue;
+        anyMains = true;
+        if (firstLine(supply->path() / "online") == "1") return false;
+    }
+    if (!anyMains) return std::nullopt;
+    return true;
+}
+
+} // namespace velmo::gtk

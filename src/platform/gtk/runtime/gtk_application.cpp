@@ -1,0 +1,75 @@
+#include "platform/gtk/runtime/gtk_application.hpp"
+
+#include <glib-unix.h>
+#include <gtk/gtk.h>
+
+#include <csignal>
+#include <cstring>
+
+namespace velmo::gtk {
+namespace {
+
+gboolean quitOnSignal(gpointer data) {
+    static_cast<GtkApplication*>(data)->terminate();
+    return G_SOURCE_CONTINUE;
+}
+
+// A modal dialog runs a loop of its own inside the main one: the main loop cannot end before it.
+// Dismissed without a button, as if its window had been closed.
+void dismissModalDialogs() {
+    GList* toplevels = gtk_window_list_toplevels();
+    for (GList* entry = toplevels; entry; entry = entry->next)
+        if (GTK_IS_DIALOG(entry->data) && gtk_window_get_modal(GTK_WINDOW(entry->data)))
+            gtk_dialog_response(GTK_DIALOG(entry->data), GTK_RESPONSE_NONE);
+    g_list_free(toplevels);
+}
+
+} // namespace
+
+GtkApplication::GtkApplication() {
+    const char* value = g_getenv(launchedAtLoginVariable);
+    launchedAtLogin_ = value && std::strcmp(value, "1") == 0;
+    g_unsetenv(launchedAtLoginVariable);
+}
+
+void GtkApplication::run() {
+    // SIGTERM and SIGINT end the loop through the ordinary path, so the process exits 0.
+    g_unix_signal_add(SIGTERM, quitOnSignal, this);
+    g_unix_signal_add(SIGINT, quitOnSignal, this);
+
+    launching_ = true;
+    if (delegate_) delegate_->applicationWillFinishLaunching();
+    if (delegate_) delegate_->applicationDidFinishLaunching();
+    launching_ = false;
+    if (terminated_) return;
+    running_ = true;
+    gtk_main();
+    running_ = false;
+}
+
+void GtkApplication::terminate() {
+    terminated_ = true;
+    if (!running_) return;
+    gtk_main_quit();
+    dismissModalDialogs();
+}
+
+void GtkApplication::activateIgnoringOtherApps(bool) {
+    GList* toplevels = gtk_window_list_toplevels();
+    for (GList* entry = toplevels; entry; entry = entry->next) {
+        GtkWindow* window = GTK_WINDOW(entry->data);
+        if (gtk_widget_get_visible(GTK_WIDGET(window)) &&
+            gtk_window_get_type_hint(window) == GDK_WINDOW_TYPE_HINT_DIALOG)
+            gtk_window_present(window);
+    }
+    g_list_free(toplevels);
+}
+
+std::optional<platform::LaunchEvent> GtkApplication::currentLaunchEvent() const {
+    if (!launching_ || !launchedAtLogin_) return std::nullopt;
+    platform::LaunchEvent event;
+    event.parameters[platform::propertyDataKeyword] = platform::launchedAsLoginItem;
+    return event;
+}
+
+} // namespace velmo::gtk

@@ -1,0 +1,72 @@
+#include "platform/gtk/system_events/screen_monitor.hpp"
+
+#include <gdk/gdkx.h>
+
+// After gdkx.h, which brings in the Xlib types they use.
+#include <X11/extensions/dpms.h>
+#include <X11/extensions/scrnsaver.h>
+
+#include "platform/notifications.hpp"
+
+namespace velmo::gtk {
+namespace {
+
+constexpr guint powerPollSeconds = 3;
+
+Display* xDisplay(void* display) { return static_cast<Display*>(display); }
+
+} // namespace
+
+ScreenMonitor::ScreenMonitor(NotificationPoster post) : post_(std::move(post)) {
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display || !GDK_IS_X11_DISPLAY(display)) return;
+    Display* x = gdk_x11_display_get_xdisplay(display);
+    display_ = x;
+
+    int errorBase = 0;
+    if (XScreenSaverQueryExtension(x, &saverEventBase_, &errorBase)) {
+        XScreenSaverSelectInput(x, DefaultRootWindow(x), ScreenSaverNotifyMask);
+        gdk_window_add_filter(nullptr, &ScreenMonitor::filterEvent, this);
+    } else {
+        saverEventBase_ = -1;
+    }
+    int dpmsEvent = 0;
+    int dpmsError = 0;
+    if (DPMSQueryExtension(x, &dpmsEvent, &dpmsError) && DPMSCapable(x))
+        powerPoll_ = g_timeout_add_seconds(powerPollSeconds, &ScreenMonitor::pollPowerLevel, this);
+}
+
+ScreenMonitor::~ScreenMonitor() {
+    if (saverEventBase_ >= 0) gdk_window_remove_filter(nullptr, &ScreenMonitor::filterEvent, this);
+    if (powerPoll_) g_source_remove(powerPoll_);
+}
+
+GdkFilterReturn ScreenMonitor::filterEvent(GdkXEvent* event, GdkEvent*, gpointer data) {
+    auto* self = static_cast<ScreenMonitor*>(data);
+    const auto* xevent = static_cast<const XEvent*>(event);
+    if (xevent->type == self->saverEventBase_ + ScreenSaverNotify) {
+        const auto* notify = reinterpret_cast<const XScreenSaverNotifyEvent*>(xevent);
+        self->saverOn_ = notify->state == ScreenSaverOn;
+        self->update();
+    }
+    return GDK_FILTER_CONTINUE;
+}
+
+gboolean ScreenMonitor::pollPowerLevel(gpointer data) {
+    auto* self = static_cast<ScreenMonitor*>(data);
+    CARD16 level = DPMSModeOn;
+    BOOL enabled = False;
+    self->monitorsOff_ = DPMSInfo(xDisplay(self->display_), &level, &enabled) && enabled && level != DPMSModeOn;
+    self->update();
+    return G_SOURCE_CONTINUE;
+}
+
+void ScreenMonitor::update() {
+    const bool asleep = saverOn_ || monitorsOff_;
+    if (asleep == asleep_) return;
+    asleep_ = asleep;
+    namespace names = platform::notification_names;
+    post_(asleep ? names::workspaceScreensDidSleep : names::workspaceScreensDidWake);
+}
+
+} // namespace velmo::gtk

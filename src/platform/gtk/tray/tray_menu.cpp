@@ -1,0 +1,95 @@
+#include "platform/gtk/tray/tray_menu.hpp"
+
+namespace velmo::gtk {
+namespace {
+
+bool wantsCheckItem(const platform::MenuItem& item) { return item.state() == platform::ControlState::on; }
+
+bool isCheckItem(GtkWidget* widget) { return widget && GTK_IS_CHECK_MENU_ITEM(widget); }
+
+void addAccelerator(GtkWidget* widget, GtkAccelGroup* group, const std::string& key) {
+    if (key.size() != 1) return;
+    const auto character = static_cast<unsigned char>(key.front());
+    auto modifiers = GDK_CONTROL_MASK;
+    if (g_ascii_isupper(character)) modifiers = GdkModifierType(modifiers | GDK_SHIFT_MASK);
+    const guint keyval = gdk_unicode_to_keyval(g_ascii_tolower(character));
+    gtk_widget_add_accelerator(widget, "activate", group, keyval, modifiers, GTK_ACCEL_VISIBLE);
+}
+
+} // namespace
+
+TrayMenu::TrayMenu(std::shared_ptr<platform::Menu> model)
+    : model_(std::move(model)), menu_(gtk_menu_new()), accelerators_(gtk_accel_group_new()) {
+    g_object_ref_sink(menu_);
+    gtk_menu_set_accel_group(GTK_MENU(menu_), accelerators_);
+    g_signal_connect(menu_, "show", G_CALLBACK(&TrayMenu::shown), this);
+    for (const auto& item : model_->items()) {
+        auto& entry = *entries_.emplace_back(std::make_unique<Entry>(Entry{this, item}));
+        render(entry);
+        item->setChangeObserver([this, &entry] { render(entry); });
+    }
+}
+
+TrayMenu::~TrayMenu() {
+    for (const auto& entry : entries_) entry->item->setChangeObserver(nullptr);
+    g_signal_handlers_disconnect_by_data(menu_, this);
+    gtk_widget_destroy(menu_);
+    g_object_unref(menu_);
+    g_object_unref(accelerators_);
+}
+
+void TrayMenu::refresh() { model_->willOpen(); }
+
+void TrayMenu::render(Entry& entry) {
+    const auto& item = *entry.item;
+    if (item.isSeparator()) {
+        if (!entry.widget) replaceWidget(entry, gtk_separator_menu_item_new());
+        return;
+    }
+    if (!entry.widget || isCheckItem(entry.widget) != wantsCheckItem(item)) {
+        GtkWidget* widget = wantsCheckItem(item) ? gtk_check_menu_item_new() : gtk_menu_item_new();
+        if (isCheckItem(widget)) gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(widget), TRUE);
+        addAccelerator(widget, accelerators_, item.keyEquivalent());
+        replaceWidget(entry, widget);
+        entry.activateHandler = g_signal_connect(widget, "activate", G_CALLBACK(&TrayMenu::activated), &entry);
+    }
+    gtk_menu_item_set_label(GTK_MENU_ITEM(entry.widget), item.title().c_str());
+    gtk_widget_set_sensitive(entry.widget, item.isEnabled());
+}
+
+void TrayMenu::replaceWidget(Entry& entry, GtkWidget* widget) {
+    const int position = positionOf(entry);
+    if (entry.widget) gtk_widget_destroy(entry.widget);
+    entry.widget = widget;
+    gtk_menu_shell_insert(GTK_MENU_SHELL(menu_), widget, position);
+    gtk_widget_show(widget);
+}
+
+int TrayMenu::positionOf(const Entry& entry) const {
+    int position = 0;
+    for (const auto& other : entries_) {
+        if (other.get() == &entry) break;
+        if (other->widget) ++position;
+    }
+    return position;
+}
+
+void TrayMenu::activated(GtkMenuItem*, gpointer data) {
+    static_cast<Entry*>(data)->owner->perform(*static_cast<Entry*>(data));
+}
+
+void TrayMenu::perform(Entry& entry) {
+    // GTK has already flipped a check item; the mark stays what the model says.
+    if (isCheckItem(entry.widget)) {
+        g_signal_handler_block(entry.widget, entry.activateHandler);
+        gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(entry.widget), wantsCheckItem(*entry.item));
+        g_signal_handler_unblock(entry.widget, entry.activateHandler);
+    }
+    const auto item = entry.item;
+    item->performAction();
+    refresh();
+}
+
+void TrayMenu::shown(GtkWidget*, gpointer self) { static_cast<TrayMenu*>(self)->refresh(); }
+
+} // namespace velmo::gtk

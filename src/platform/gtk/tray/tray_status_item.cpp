@@ -1,0 +1,58 @@
+#include "platform/gtk/tray/tray_status_item.hpp"
+
+#include <libdbusmenu-glib/menuitem.h>
+#include <libdbusmenu-glib/server.h>
+
+namespace velmo::gtk {
+
+TrayStatusItem::TrayStatusItem(const std::string& indicatorId)
+    : indicator_(app_indicator_new(indicatorId.c_str(), "", APP_INDICATOR_CATEGORY_APPLICATION_STATUS)) {}
+
+TrayStatusItem::~TrayStatusItem() {
+    if (root_) {
+        g_signal_handlers_disconnect_by_data(root_, this);
+        g_object_unref(root_);
+    }
+    g_object_unref(indicator_);
+}
+
+void TrayStatusItem::setMenu(std::shared_ptr<platform::Menu> menu) {
+    menu_ = std::make_unique<TrayMenu>(std::move(menu));
+    app_indicator_set_menu(indicator_, menu_->widget());
+    watchMenuOpening();
+    app_indicator_set_status(indicator_, APP_INDICATOR_STATUS_ACTIVE);
+}
+
+// Hosts ask the exported menu's root item before they show the menu ("AboutToShow" on item 0);
+// the GtkMenu itself is never shown in this process then.
+void TrayStatusItem::watchMenuOpening() {
+    if (root_) {
+        g_signal_handlers_disconnect_by_data(root_, this);
+        g_clear_object(&root_);
+    }
+    DbusmenuServer* server = nullptr;
+    g_object_get(indicator_, "dbus-menu-server", &server, nullptr);
+    if (!server) return;
+    DbusmenuMenuitem* root = nullptr;
+    g_object_get(server, DBUSMENU_SERVER_PROP_ROOT_NODE, &root, nullptr);
+    g_object_unref(server);
+    if (!root) return;
+    root_ = G_OBJECT(root);
+    g_signal_connect(root_, DBUSMENU_MENUITEM_SIGNAL_ABOUT_TO_SHOW, G_CALLBACK(&TrayStatusItem::aboutToShow), this);
+}
+
+void TrayStatusItem::aboutToShow(GObject*, gpointer self) { static_cast<TrayStatusItem*>(self)->menu_->refresh(); }
+
+void TrayStatusItem::setImage(const platform::Image& image) {
+    app_indicator_set_icon_theme_path(indicator_, image.file.parent_path().c_str());
+    app_indicator_set_icon_full(indicator_, image.file.stem().c_str(), image.name.c_str());
+    app_indicator_set_status(indicator_, APP_INDICATOR_STATUS_ACTIVE);
+}
+
+void TrayStatusItem::setTitle(const std::string& title) {
+    app_indicator_set_label(indicator_, title.c_str(), title.c_str());
+}
+
+void TrayStatusItem::setToolTip(const std::string& toolTip) { app_indicator_set_title(indicator_, toolTip.c_str()); }
+
+} // namespace velmo::gtk

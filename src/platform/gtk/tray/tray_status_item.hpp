@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <libayatana-appindicator/app-indicator.h>
+
+#include "platform/gtk/tray/tray_menu.hpp"
+#include "platform/status_bar.hpp"
+
+namespace velmo::gtk {
+
+// The status item as an application indicator: hosts that implement StatusNotifierItem show its
+// icon and read its menu over com.canonical.dbusmenu; elsewhere libayatana-appindicator falls back
+// to an X11 tray icon that pops the GtkMenu up itself. The image is the icon (its file's folder
+// becomes the indicator's icon theme path); the title is the label that hosts able to show text
+// put beside or instead of the icon; the tooltip is the indicator's title, which hosts show as
+// the item's name.
+class TrayStatusItem final : public platform::StatusItem, private platform::StatusBarButton {
+public:
+    // `indicatorId` names the item for the host (the bundle identifier does well).
+    explicit TrayStatusItem(const std::string& indicatorId);
+    ~TrayStatusItem() override;
+    TrayStatusItem(const TrayStatusItem&) = delete;
+    TrayStatusItem& operator=(const TrayStatusItem&) = delete;
+
+    platform::StatusBarButton* button() override { return this; }
+    void setMenu(std::shared_ptr<platform::Menu> menu) override;
+
+    AppIndicator* indicator() const { return indicator_; }
+
+private:
+    void setImage(const platform::Image& image) override;
+    void setTitle(const std::string& title) override;
+    void setToolTip(const std::string& toolTip) override;
+
+    static void aboutToShow(GObject* root, gpointer self);
+    void watchMenuOpening();
+
+    AppIndicator* indicator_;
+    std::unique_ptr<TrayMenu> menu_;
+    GObject* root_ = nullptr; // the exported menu's root item, while watched
+};
+
+} // namespace velmo::gtk

@@ -1,0 +1,29 @@
+#include "platform/gtk/updates/update_service.hpp"
+
+#include "platform/gtk/updates/update_package_opener.hpp"
+#include "updates/standard_updater_controller.hpp"
+
+namespace velmo::gtk {
+namespace {
+
+std::string userAgentOf(const platform::Bundle& bundle) {
+    const auto name = platform::displayName(bundle);
+    const auto version = platform::textValue(bundle.objectForInfoDictionaryKey(platform::shortVersionKey));
+    return version ? name + "/" + *version : name;
+}
+
+} // namespace
+
+UpdateService::UpdateService(platform::Bundle& bundle, platform::UserDefaults& defaults,
+                             platform::AlertPresenter& alerts, platform::RunLoop& runLoop, platform::Clock& clock,
+                             UpdateServiceOptions options)
+    : fetcher_(userAgentOf(bundle)),
+      store_(options.cacheFolder.empty() ? UpdateCacheFolder::standardLocation() : options.cacheFolder),
+      opener_(options.opener ? options.opener : std::make_shared<UpdatePackageOpener>()),
+      context_{bundle, defaults, alerts, runLoop, clock, fetcher_, verifier_, store_, *opener_, options.timings} {}
+
+std::unique_ptr<platform::UpdaterController> UpdateService::makeStandardUpdaterController(bool startingUpdater) {
+    return std::make_unique<updates::StandardUpdaterController>(context_, startingUpdater);
+}
+
+} // namespace velmo::gtk

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/alert.hpp"
+#include "platform/bundle.hpp"
+#include "platform/clock.hpp"
+#include "platform/gtk/updates/update_cache_folder.hpp"
+#include "platform/gtk/updates/update_package_verifier.hpp"
+#include "platform/gtk/updates/update_soup_fetcher.hpp"
+#include "platform/run_loop.hpp"
+#include "platform/updater.hpp"
+#include "platform/user_defaults.hpp"
+#include "updates/update_context.hpp"
+
+namespace velmo::gtk {
+
+struct UpdateServiceOptions {
+    // Where verified packages are kept; empty for $XDG_CACHE_HOME/velmo/updates.
+    std::filesystem::path cacheFolder;
+    updates::UpdateTimings timings;
+    // Hands packages to the installer; none for the desktop's default application.
+    std::shared_ptr<updates::PackageOpener> opener;
+};
+
+// The Linux update framework: feeds and packages over libsoup, Ed25519 verification with OpenSSL,
+// packages kept in the user's cache folder and opened with the system's installer. The controllers
+// it makes borrow the ports and this service, which must outlive them.
+class UpdateService final : public platform::UpdaterFactory {
+public:
+    UpdateService(platform::Bundle& bundle, platform::UserDefaults& defaults, platform::AlertPresenter& alerts,
+                  platform::RunLoop& runLoop, platform::Clock& clock, UpdateServiceOptions options = {});
+
+    std::unique_ptr<platform::UpdaterController> makeStandardUpdaterController(bool startingUpdater) override;
+
+private:
+    UpdateSoupFetcher fetcher_;
+    UpdatePackageVerifier verifier_;
+    UpdateCacheFolder store_;
+    std::shared_ptr<updates::PackageOpener> opener_;
+    updates::UpdateContext context_;
+};
+
+} // namespace velmo::gtk

@@ -1,0 +1,223 @@
+#include "platform/gtk/updates/update_soup_fetcher.hpp"
+
+#include <libsoup/soup.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "updates/address_policy.hpp"
+
+namespace velmo::gtk {
+namespace {
+
+constexpr int maxRedirects = 5;
+constexpr gsize readChunkSize = 64 * 1024;
+
+bool isRedirect(guint status) {
+    return status == SOUP_STATUS_MOVED_PERMANENTLY || status == SOUP_STATUS_FOUND || status == SOUP_STATUS_SEE_OTHER ||
+           status == SOUP_STATUS_TEMPORARY_REDIRECT || status == SOUP_STATUS_PERMANENT_REDIRECT;
+}
+
+updates::FetchFailure failureOf(const GError* error) {
+    if (error->domain == G_TLS_ERROR) return updates::FetchFailure::insecure;
+    if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT)) return updates::FetchFailure::timedOut;
+    return updates::FetchFailure::unreachable;
+}
+
+guint milliseconds(double seconds) {
+    return static_cast<guint>(std::clamp(std::llround(seconds * 1000.0), 1LL, static_cast<long long>(G_MAXUINT)));
+}
+
+} // namespace
+
+// One fetch, from the first request through redirects to the last byte. It frees itself when it
+// ends; once its fetcher is gone it only waits for libsoup to let go of it.
+class UpdateSoupFetcher::Request {
+public:
+    Request(UpdateSoupFetcher& fetcher, const updates::FetchLimits& limits,
+            std::function<void(updates::FetchResult)> completion)
+        : fetcher_(&fetcher), limits_(limits), completion_(std::move(completion)), cancellable_(g_cancellable_new()) {
+        fetcher.running_.insert(this);
+        deadline_ = g_timeout_add(milliseconds(limits.timeoutSeconds), &Request::onDeadline, this);
+    }
+
+    ~Request() {
+        if (deadline_ != 0) g_source_remove(deadline_);
+        dropStream();
+        if (message_ != nullptr) g_object_unref(message_);
+        g_object_unref(cancellable_);
+    }
+
+    // The fetcher is going away: stop, and never call back.
+    void detach() {
+        fetcher_ = nullptr;
+        completion_ = nullptr;
+        g_cancellable_cancel(cancellable_);
+    }
+
+    void send(const std::string& url) {
+        if (!updates::isAllowedUpdateAddress(url))
+            return finish(updates::FetchFailure::refusedAddress, "refused " + url);
+        if (message_ != nullptr) g_object_unref(message_);
+        message_ = soup_message_new(SOUP_METHOD_GET, url.c_str());
+        // libsoup's own reading of the address must agree with the rule too.
+        GUri* uri = message_ != nullptr ? soup_message_get_uri(message_) : nullptr;
+        const char* host = uri != nullptr ? g_uri_get_host(uri) : nullptr;
+        if (host == nullptr || !updates::isAllowedEndpoint(g_uri_get_scheme(uri), host)) {
+            return finish(updates::FetchFailure::refusedAddress, "refused " + url);
+        }
+        soup_message_add_flags(message_, SOUP_MESSAGE_NO_REDIRECT);
+        soup_session_send_async(fetcher_->session_, message_, G_PRIORITY_DEFAULT, cancellable_, &Request::onSent, this);
+    }
+
+private:
+    static gboolean onDeadline(gpointer data) {
+        auto* request = static_cast<Request*>(data);
+        request->deadline_ = 0;
+        request->timedOut_ = true;
+        g_cancellable_cancel(request->cancellable_);
+        return G_SOURCE_REMOVE;
+    }
+
+    static void onSent(GObject* source, GAsyncResult* result, gpointer data) {
+        auto* request = static_cast<Request*>(data);
+        GError* error = nullptr;
+        GInputStream* stream = soup_session_send_finish(SOUP_SESSION(source), result, &error);
+        if (stream == nullptr) return request->fail(error);
+        request->stream_ = stream;
+        request->responded();
+    }
+
+    static void onRead(GObject* source, GAsyncResult* result, gpointer data) {
+        auto* request = static_cast<Request*>(data);
+        GError* error = nullptr;
+        GBytes* chunk = g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, &error);
+        if (chunk == nullptr) return request->fail(error);
+        request->received(chunk);
+        g_bytes_unref(chunk);
+    }
+
+    void responded() {
+        if (interrupted()) return;
+        const guint status = soup_message_get_status(message_);
+        if (isRedirect(status)) return redirect();
+        result_.httpStatus = static_cast<int>(status);
+        if (status != SOUP_STATUS_OK)
+            return finish(updates::FetchFailure::httpStatus, "HTTP " + std::to_string(status));
+        SoupMessageHeaders* headers = soup_message_get_response_headers(message_);
+        if (soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CONTENT_LENGTH) {
+            const auto announced = static_cast<std::uint64_t>(soup_message_headers_get_content_length(headers));
+            if (announced > limits_.maxBytes)
+                return finish(updates::FetchFailure::tooLarge, "announced body too large");
+            result_.body.reserve(announced);
+        }
+        readMore();
+    }
+
+    void redirect() {
+        const char* location = soup_message_headers_get_one(soup_message_get_response_headers(message_), "Location");
+        if (location == nullptr || ++redirects_ > maxRedirects) {
+            return finish(updates::FetchFailure::unreachable, "bad or endless redirect");
+        }
+        GError* error = nullptr;
+        GUri* target = g_uri_parse_relative(soup_message_get_uri(message_), location,
+                                            static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS), &error);
+        if (target == nullptr) {
+            g_error_free(error);
+            return finish(updates::FetchFailure::refusedAddress, "unreadable redirect");
+        }
+        char* text = g_uri_to_string(target);
+        const std::string next = text;
+        g_free(text);
+        g_uri_unref(target);
+        dropStream();
+        g_object_unref(cancellable_);
+        cancellable_ = g_cancellable_new();
+        send(next);
+    }
+
+    void readMore() {
+        g_input_stream_read_bytes_async(stream_, readChunkSize, G_PRIORITY_DEFAULT, cancellable_, &Request::onRead,
+                                        this);
+    }
+
+    void received(GBytes* chunk) {
+        if (interrupted()) return;
+        gsize size = 0;
+        const auto* data = static_cast<const std::uint8_t*>(g_bytes_get_data(chunk, &size));
+        if (size == 0) return finish(std::nullopt, {});
+        if (result_.body.size() + size > limits_.maxBytes)
+            return finish(updates::FetchFailure::tooLarge, "body too large");
+        result_.body.insert(result_.body.end(), data, data + size);
+        readMore();
+    }
+
+    void fail(GError* error) {
+        const auto failure = timedOut_ ? updates::FetchFailure::timedOut : failureOf(error);
+        const std::string detail = error->message;
+        g_error_free(error);
+        finish(failure, detail);
+    }
+
+    // The deadline or the fetcher's end may cut in while an answer is already on its way; then
+    // the answer is dropped. True when the request has ended.
+    bool interrupted() {
+        if (timedOut_) {
+            finish(updates::FetchFailure::timedOut, "deadline passed");
+            return true;
+        }
+        if (fetcher_ == nullptr) {
+            finish(updates::FetchFailure::unreachable, "cancelled");
+            return true;
+        }
+        return false;
+    }
+
+    // Ends the message's I/O first: closing a body stream that was not read to its end would
+    // otherwise read and discard the rest synchronously.
+    void dropStream() {
+        if (stream_ == nullptr) return;
+        g_cancellable_cancel(cancellable_);
+        g_clear_object(&stream_);
+    }
+
+    // Hands the outcome over, at most once, and frees the request.
+    void finish(std::optional<updates::FetchFailure> failure, std::string detail) {
+        auto completion = std::move(completion_);
+        if (fetcher_ != nullptr) fetcher_->running_.erase(this);
+        result_.failure = failure;
+        result_.detail = std::move(detail);
+        if (failure) result_.body.clear();
+        auto result = std::move(result_);
+        delete this;
+        if (completion) completion(std::move(result));
+    }
+
+    UpdateSoupFetcher* fetcher_;
+    const updates::FetchLimits limits_;
+    std::function<void(updates::FetchResult)> completion_;
+    GCancellable* cancellable_;
+    SoupMessage* message_ = nullptr;
+    GInputStream* stream_ = nullptr;
+    guint deadline_ = 0;
+    bool timedOut_ = false;
+    int redirects_ = 0;
+    updates::FetchResult result_;
+};
+
+UpdateSoupFetcher::UpdateSoupFetcher(const std::string& userAgent)
+    : session_(soup_session_new_with_options("user-agent", userAgent.c_str(), nullptr)) {}
+
+UpdateSoupFetcher::~UpdateSoupFetcher() {
+    for (Request* request : std::set<Request*>(running_)) request->detach();
+    running_.clear();
+    soup_session_abort(session_);
+    g_object_unref(session_);
+}
+
+void UpdateSoupFetcher::fetch(const std::string& url, const updates::FetchLimits& limits,
+                              std::function<void(updates::FetchResult)> completion) {
+    (new Request(*this, limits, std::move(completion)))->send(url);
+}
+
+} // namespace velmo::gtk

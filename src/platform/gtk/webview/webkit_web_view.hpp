@@ -1,0 +1,50 @@
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include "platform/gtk/window/widget_view.hpp"
+#include "platform/web_view.hpp"
+
+namespace velmo::gtk {
+
+// A WebKitWebView with its own web context, on which the configuration's private schemes are
+// registered. Navigation events reach the delegate as the product names them.
+class WebKitView final : public platform::WebView, public WidgetView {
+public:
+    // The frame is not kept: the window the view goes into gives it its size.
+    WebKitView(platform::Rect frame, const platform::WebViewConfiguration& configuration);
+    ~WebKitView() override;
+    WebKitView(const WebKitView&) = delete;
+    WebKitView& operator=(const WebKitView&) = delete;
+
+    // GTK containers size their child themselves, so the mask is only kept.
+    void setAutoresizingMask(std::uint64_t mask) override { autoresizingMask_ = mask; }
+    void setUnderPageBackgroundColor(platform::Color color) override;
+    void setNavigationDelegate(platform::NavigationDelegate* delegate) override { delegate_ = delegate; }
+    void evaluateJavaScript(const std::string& statement) override;
+    // WebKitGTK has neither a per-request timeout nor a per-request cache policy; its defaults apply.
+    void loadRequest(const platform::UrlRequest& request) override;
+
+    GtkWidget* widget() const override { return GTK_WIDGET(view_); }
+
+private:
+    static void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
+    static gboolean onLoadFailed(WebKitWebView* view, WebKitLoadEvent event, gchar* uri, GError* error, gpointer self);
+    static void onProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer self);
+
+    WebKitWebView* view_;
+    platform::NavigationDelegate* delegate_ = nullptr;
+    std::uint64_t autoresizingMask_ = 0;
+    bool committed_ = false;
+    bool failed_ = false;
+};
+
+class WebKitViewFactory final : public platform::WebViewFactory {
+public:
+    std::unique_ptr<platform::WebView> makeWebView(platform::Rect frame,
+                                                   const platform::WebViewConfiguration& configuration) override {
+        return std::make_unique<WebKitView>(frame, configuration);
+    }
+};
+
+} // namespace velmo::gtk

@@ -1,0 +1,63 @@
+#include "platform/gtk/window/gdk_window_server.hpp"
+
+#include "platform/gtk/window/desktop_window.hpp"
+
+namespace velmo::gtk {
+namespace {
+
+platform::Rect frameOf(GdkMonitor* monitor) {
+    GdkRectangle area;
+    gdk_monitor_get_geometry(monitor, &area);
+    return {{double(area.x), double(area.y)}, {double(area.width), double(area.height)}};
+}
+
+} // namespace
+
+GdkWindowServer::GdkWindowServer(LocalNotificationCenter& defaultCenter)
+    : defaultCenter_(defaultCenter), screen_(gdk_screen_get_default()) {
+    g_signal_connect(screen_, "monitors-changed", G_CALLBACK(onScreenChanged), this);
+    g_signal_connect(screen_, "size-changed", G_CALLBACK(onScreenChanged), this);
+}
+
+GdkWindowServer::~GdkWindowServer() {
+    g_signal_handlers_disconnect_by_data(screen_, this);
+    if (pendingPost_) g_source_remove(pendingPost_);
+}
+
+std::vector<platform::Rect> GdkWindowServer::screens() const {
+    GdkDisplay* display = gdk_display_get_default();
+    const int count = gdk_display_get_n_monitors(display);
+    if (count == 0) return {};
+    GdkMonitor* first = gdk_display_get_primary_monitor(display);
+    if (!first) first = gdk_display_get_monitor(display, 0);
+    std::vector<platform::Rect> frames{frameOf(first)};
+    for (int index = 0; index < count; ++index) {
+        GdkMonitor* monitor = gdk_display_get_monitor(display, index);
+        if (monitor != first) frames.push_back(frameOf(monitor));
+    }
+    return frames;
+}
+
+platform::WindowLevel GdkWindowServer::windowLevelForKey(platform::WindowLevelKey) const { return desktopIconLevel; }
+
+std::unique_ptr<platform::Window> GdkWindowServer::makeWindow(platform::Rect contentRect, std::uint64_t styleMask,
+                                                              platform::BackingStore, bool,
+                                                              const platform::WindowRole& role) {
+    // X11 windows are always backed and made at once; backing and defer have nothing to choose.
+    return std::make_unique<DesktopWindow>(contentRect, styleMask, role);
+}
+
+void GdkWindowServer::onScreenChanged(GdkScreen*, gpointer self) {
+    auto* server = static_cast<GdkWindowServer*>(self);
+    // One change of resolution emits both signals; the product hears of it once.
+    if (!server->pendingPost_) server->pendingPost_ = g_idle_add(postScreenChange, server);
+}
+
+gboolean GdkWindowServer::postScreenChange(gpointer self) {
+    auto* server = static_cast<GdkWindowServer*>(self);
+    server->pendingPost_ = 0;
+    server->defaultCenter_.post(platform::notification_names::applicationDidChangeScreenParameters);
+    return G_SOURCE_REMOVE;
+}
+
+} // namespace velmo::gtk

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+
+#include "glib_test_support.hpp"
+#include "platform/gtk/runtime/key_file_defaults.hpp"
+
+namespace velmo::gtk {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::PropertyValue;
+
+std::string contentsOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void write(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+std::vector<fs::path> keptAside(const fs::path& folder) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with("defaults.ini.corrupt-")) found.push_back(entry.path());
+    return found;
+}
+
+class KeyFileDefaultsTest : public ::testing::Test {
+protected:
+    testing::TemporaryFolder folder;
+    const fs::path file = folder.path() / "velmo" / "defaults.ini";
+};
+
+TEST_F(KeyFileDefaultsTest, EveryValueComesBackFromTheFileWithItsOwnType) {
+    const std::vector<std::pair<std::string, PropertyValue>> values = {
+        {"flag", PropertyValue{true}},
+        {"off", PropertyValue{false}},
+        {"count", PropertyValue{std::int64_t{-5}}},
+        {"big", PropertyValue{std::int64_t{1} << 40}},
+        {"ratio", PropertyValue{0.25}},
+        {"text", PropertyValue{std::string("spaces, [brackets] = signs;\nand a line feed")}},
+        {"empty", PropertyValue{std::string()}},
+        {"looks like a flag", PropertyValue{std::string("true")}},
+    };
+    {
+        KeyFileDefaults defaults(file); // the folder does not exist yet
+        for (const auto& [key, value] : values) defaults.setObject(key, value);
+    }
+    KeyFileDefaults reread(file);
+    for (const auto& [key, value] : values) {
+        const auto stored = reread.objectForKey(key);
+        ASSERT_TRUE(stored) << key;
+        EXPECT_EQ(stored->index(), value.index()) << key;
+        EXPECT_EQ(*stored, value) << key;
+    }
+    EXPECT_FALSE(reread.objectForKey("never set"));
+}
+
+TEST_F(KeyFileDefaultsTest, ANewValueReplacesTheOldOneWhateverItsTypeAndRemovalSticks) {
+    {
+        KeyFileDefaults defaults(file);
+        defaults.setObject("wallpaperView", PropertyValue{std::int64_t{3}});
+        defaults.setObject("wallpaperView", PropertyValue{std::string("night")});
+        defaults.setBool("wallpaperPaused", true);
+        defaults.removeObject("wallpaperPaused");
+    }
+    KeyFileDefaults reread(file);
+    EXPECT_EQ(reread.stringForKey("wallpaperView"), "night");
+    EXPECT_FALSE(reread.objectForKey("wallpaperPaused"));
+    EXPECT_EQ(contentsOf(file).find("Integer"), std::string::npos);
+}
+
+TEST_F(KeyFileDefaultsTest, AnUnreadableFileIsKeptAsideAndTheSettingsStartEmpty) {
+    const std::string garbage = "this is [not a key file\n\xff\xfe";
+    write(file, garbage);
+    KeyFileDefaults defaults(file);
+    EXPECT_FALSE(defaults.objectForKey("skipOnNote"));
+    const auto aside = keptAside(file.parent_path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(contentsOf(aside.front()), garbage);
+    EXPECT_FALSE(fs::exists(file));
+
+    defaults.setBool("skipOnNote", true);
+    EXPECT_TRUE(KeyFileDefaults(file).boolForKey("skipOnNote"));
+    EXPECT_EQ(contentsOf(aside.front()), garbage);
+}
+
+TEST_F(KeyFileDefaultsTest, AFileThatCannotBeOpenedIsNeverWrittenOver) {
+    fs::create_directories(file); // a folder where the file should be: it can be neither read nor replaced
+    KeyFileDefaults defaults(file);
+    defaults.setBool("skipOnNote", true);
+    EXPECT_TRUE(fs::is_directory(file));
+    EXPECT_TRUE(keptAside(file.parent_path()).empty());
+    EXPECT_TRUE(defaults.boolForKey("skipOnNote")); // kept for this run
+}
+
+TEST(DefaultsFile, FollowsXdgConfigHomeOnlyWhenItIsAbsolute) {
+    const char* saved = g_getenv("XDG_CONFIG_HOME");
+    const std::string restore = saved ? saved : "";
+    g_setenv("XDG_CONFIG_HOME", "/somewhere/config", TRUE);
+    EXPECT_EQ(defaultsFile(), fs::path("/somewhere/config/velmo/defaults.ini"));
+    g_setenv("XDG_CONFIG_HOME", "relative/config", TRUE);
+    EXPECT_EQ(defaultsFile(), fs::path(g_get_home_dir()) / ".config/velmo/defaults.ini");
+    if (saved) g_setenv("XDG_CONFIG_HOME", restore.c_str(), TRUE);
+    else g_unsetenv("XDG_CONFIG_HOME");
+}
+
+} // namespace
+} // namespace velmo::gtk

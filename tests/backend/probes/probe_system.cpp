@@ -1,0 +1,35 @@
+#include <gtk/gtk.h>
+
+#include "platform/gtk/power/power_conditions.hpp"
+#include "platform/gtk/power/power_source_monitor.hpp"
+#include "platform/gtk/system_events/screen_monitor.hpp"
+#include "platform/gtk/system_events/session_monitor.hpp"
+#include "platform/gtk/system_events/sleep_monitor.hpp"
+#include "probes/probe_console.hpp"
+#include "probes/probe_modes.hpp"
+
+namespace velmo::probe {
+
+int runSystem(int argc, char** argv) {
+    if (argc < 2) return 2;
+    // The screens are watched only when there is a display to watch.
+    const bool withDisplay = gtk_init_check(nullptr, nullptr);
+    const gtk::NotificationPoster post = [](std::string_view name) { say("posted " + std::string(name)); };
+
+    gtk::PowerSourceMonitor powerSources(argv[0]);
+    gtk::SystemPowerConditions conditions(post, argv[1]);
+    gtk::SleepMonitor sleep(post);
+    gtk::SessionMonitor session(post);
+    std::unique_ptr<gtk::ScreenMonitor> screens;
+    if (withDisplay) screens = std::make_unique<gtk::ScreenMonitor>(post);
+
+    serveCommands([&](const std::string& command) {
+        if (command == "power") say("power " + powerSources.providingPowerSourceType().value_or("none"));
+        else if (command == "lowpower") say(conditions.isLowPowerModeEnabled() ? "lowpower on" : "lowpower off");
+        else if (command == "thermal") say("thermal " + std::to_string(conditions.thermalState()));
+        else say("unknown " + command);
+    });
+    return 0;
+}
+
+} // namespace velmo::probe
