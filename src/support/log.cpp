@@ -11,12 +11,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The display name names a file in the log folder and nothing else: a name that holds a path keeps
+// only its last part, and one without a usable last part gives "Velmo".
+std::string logBaseName(const std::string& displayName) {
+    const auto slash = displayName.rfind('/');
+    std::string last = slash == std::string::npos ? displayName : displayName.substr(slash + 1);
+    if (last.empty() || last == "." || last == ".." || last.find('\0') != std::string::npos) return "Velmo";
+    return last;
+}
+
+// A full file becomes the old generation. When it cannot be moved (the folder is not writable, the
+// old generation's place is taken), the file starts over instead, so the log stays bounded.
 void rotateWhenFull(const fs::path& logFile, const fs::path& oldLogFile) {
     std::error_code error;
     const auto size = fs::file_size(logFile, error);
     if (error || size <= logRotationThreshold) return;
     fs::remove(oldLogFile, error);
     fs::rename(logFile, oldLogFile, error);
+    if (error) std::ofstream(logFile, std::ios::binary | std::ios::trunc);
 }
 
 // Appends to an existing file, or writes the line as a new file when there is none; a missing
@@ -50,7 +62,7 @@ void log(std::string_view message, const platform::Bundle& bundle, const platfor
          const platform::Clock& clock) {
     try {
         const fs::path folder = folders.logFolder();
-        const std::string name = platform::displayName(bundle);
+        const std::string name = logBaseName(platform::displayName(bundle));
         const fs::path logFile = folder / (name + ".log");
         const fs::path oldLogFile = folder / (name + ".old.log");
 

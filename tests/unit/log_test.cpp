@@ -88,6 +88,44 @@ TEST(Log, UsesTheDisplayNameOrVelmo) {
     EXPECT_EQ(contents(fake.folders.logFolder() / "Velmo.log"), "2026-12-31T05:29:00Z fallback\n");
 }
 
+TEST(Log, ANameThatIsAPathNamesTheFileOnlyByItsLastPart) {
+    fake::FakePlatform fake;
+    const fs::path outside = fake.folders.root / "outside";
+    struct Case {
+        std::string name;
+        const char* file;
+    };
+    const Case cases[] = {
+        {outside.string() + "/Evil", "Evil.log"},
+        {"../../Evil", "Evil.log"},
+        {"Leafy/", "Velmo.log"},
+        {"..", "Velmo.log"},
+        {"/", "Velmo.log"},
+        {"", "Velmo.log"},
+    };
+    fs::create_directories(outside);
+    for (const auto& [name, file] : cases) {
+        fake.bundle.info[std::string(platform::displayNameKey)] = name;
+        log("named");
+        EXPECT_TRUE(fs::exists(fake.folders.logFolder() / file)) << name;
+        fs::remove(fake.folders.logFolder() / file);
+    }
+    EXPECT_TRUE(fs::is_empty(outside));
+    EXPECT_FALSE(fs::exists(fake.folders.root / "Evil.log"));
+}
+
+TEST(Log, AFileThatCannotBeMovedAsideStartsOverInsteadOfGrowing) {
+    fake::FakePlatform fake;
+    // A folder in the old generation's place: it can be neither removed nor replaced by the file.
+    const fs::path oldLog = fake.folders.logFolder() / "Velmo.old.log";
+    fs::create_directories(oldLog / "in the way");
+    writeFile(fake.logFile(), 1'000'001, 'b');
+    log("next");
+    EXPECT_EQ(fs::file_size(fake.logFile()), std::string("2026-12-31T05:29:00Z next\n").size());
+    EXPECT_EQ(contents(fake.logFile()), "2026-12-31T05:29:00Z next\n");
+    EXPECT_TRUE(fs::is_directory(oldLog / "in the way"));
+}
+
 TEST(Log, UnwritableFileIsAbsorbed) {
     fake::FakePlatform fake;
     fs::create_directories(fake.logFile()); // a folder where the file should be
