@@ -1,10 +1,10 @@
 #include "app/wallpaper_app.hpp"
 
+#include "app/settings_keys.hpp"
+
 namespace velmo {
 namespace {
 
-constexpr std::string_view wallpaperViewKey = "wallpaperView";
-constexpr std::string_view wallpaperPausedKey = "wallpaperPaused";
 constexpr const char* defaultCameraView = "shot";
 
 } // namespace
@@ -12,8 +12,8 @@ constexpr const char* defaultCameraView = "shot";
 WallpaperApp::WallpaperApp(platform::Platform& platform)
     : platform_(platform), handler_(platform.bundle), name_(platform::displayName(platform.bundle)),
       pauseItem_(std::make_shared<platform::MenuItem>()), loginItem_(std::make_shared<platform::MenuItem>()),
-      cameraView_(platform.userDefaults.stringForKey(wallpaperViewKey).value_or(defaultCameraView)),
-      userPaused_(platform.userDefaults.boolForKey(wallpaperPausedKey)),
+      cameraView_(platform.userDefaults.stringForKey(settings_key::wallpaperView).value_or(defaultCameraView)),
+      userPaused_(platform.userDefaults.boolForKey(settings_key::wallpaperPaused)),
       updater_(platform.updaters.makeStandardUpdaterController(true)),
       autoItem_(std::make_shared<platform::MenuItem>()),
       wallpaperLevel_(platform.windowServer.windowLevelForKey(platform::WindowLevelKey::desktopIcon) - 1) {}

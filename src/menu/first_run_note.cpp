@@ -1,14 +1,9 @@
+#include "app/settings_keys.hpp"
 #include "app/wallpaper_app.hpp"
 
 namespace velmo {
-namespace {
-
-constexpr std::string_view skipOnNoteKey = "skipOnNote";
-
-} // namespace
-
 void WallpaperApp::tellItIsOn(bool again) {
-    if (!again && platform_.userDefaults.boolForKey(skipOnNoteKey)) return;
+    if (!again && platform_.userDefaults.boolForKey(settings_key::skipOnNote)) return;
     platform_.application.activateIgnoringOtherApps(true);
 
     platform::Alert note;
@@ -22,7 +17,8 @@ void WallpaperApp::tellItIsOn(bool again) {
     }
 
     const auto outcome = platform_.alerts.runModal(note);
-    if (note.showsSuppressionButton && outcome.suppressionChecked) platform_.userDefaults.setBool(skipOnNoteKey, true);
+    if (note.showsSuppressionButton && outcome.suppressionChecked)
+        platform_.userDefaults.setBool(settings_key::skipOnNote, true);
     if (outcome.response == platform::alertSecondButtonReturn) peek();
 }
 

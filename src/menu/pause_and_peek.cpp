@@ -1,10 +1,10 @@
+#include "app/settings_keys.hpp"
 #include "app/wallpaper_app.hpp"
 
 namespace velmo {
 namespace {
 
 constexpr double peekDuration = 4.0;
-constexpr std::string_view wallpaperPausedKey = "wallpaperPaused";
 
 } // namespace
 
@@ -25,7 +25,7 @@ void WallpaperApp::restoreLevelAfterPeek() {
 
 void WallpaperApp::togglePause() {
     userPaused_ = !userPaused_;
-    platform_.userDefaults.setBool(wallpaperPausedKey, userPaused_);
+    platform_.userDefaults.setBool(settings_key::wallpaperPaused, userPaused_);
     refreshRate();
 }
 

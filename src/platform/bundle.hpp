@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/app_identity.hpp"
 #include "platform/image.hpp"
 #include "platform/value.hpp"
 
@@ -24,10 +25,10 @@ public:
     virtual std::optional<Image> imageNamed(std::string_view name) const = 0;
 };
 
-// The bundle's display name; "Velmo" when it has none that is text, so that a damaged bundle still
+// The bundle's display name; the built-in one when it has none that is text, so that a damaged bundle still
 // names its window, menu and log file.
 inline std::string displayName(const Bundle& bundle) {
-    return textValue(bundle.objectForInfoDictionaryKey(displayNameKey)).value_or("Velmo");
+    return textValue(bundle.objectForInfoDictionaryKey(displayNameKey)).value_or(identity::displayName);
 }
 
 } // namespace velmo::platform

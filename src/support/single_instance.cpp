@@ -1,4 +1,5 @@
 #include "app/wallpaper_app.hpp"
+#include "platform/app_identity.hpp"
 #include "support/log.hpp"
 
 namespace velmo {
@@ -20,7 +21,7 @@ std::string describeCopies(const std::vector<std::shared_ptr<platform::RunningAp
 } // namespace
 
 const std::string& WallpaperApp::quitNote() {
-    static const std::string name = "app.velmo.wallpaper.newer-copy";
+    static const std::string name = std::string(identity::bundleIdentifier) + ".newer-copy";
     return name;
 }
 

@@ -1,15 +1,12 @@
 #include "platform/gtk/gtk_platform.hpp"
 
+#include "platform/app_identity.hpp"
+
 namespace velmo::gtk {
-namespace {
-
-// The bundle always names itself; this keeps a damaged one usable.
-constexpr const char* fallbackIdentifier = "app.velmo.wallpaper";
-
-} // namespace
 
 GtkPlatform::GtkPlatform()
-    : bundleIdentifier_(bundle_.bundleIdentifier().value_or(fallbackIdentifier)),
+    : bundleIdentifier_( // The bundle always names itself; the built-in identifier keeps a damaged one usable.
+          bundle_.bundleIdentifier().value_or(identity::bundleIdentifier)),
       loginItems_(runningExecutablePath(), platform::displayName(bundle_)), ports_{application_,
                                                                                    runLoop_,
                                                                                    windowServer_,

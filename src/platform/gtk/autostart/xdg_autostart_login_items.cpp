@@ -5,13 +5,13 @@
 #include <glib.h>
 #include <glib/gstdio.h>
 
+#include "platform/app_identity.hpp"
 #include "platform/gtk/autostart/xdg_autostart_entry.hpp"
 
 namespace velmo::gtk {
 namespace {
 
 constexpr const char* entryGroup = G_KEY_FILE_DESKTOP_GROUP;
-constexpr const char* entryName = "app.velmo.wallpaper.desktop";
 
 platform::Error errorFrom(GError* error) {
     platform::Error converted{g_quark_to_string(error->domain), error->code, error->message};
@@ -41,7 +41,7 @@ bool readsFalse(GKeyFile* file, const char* key) {
 XdgAutostartLoginItems::XdgAutostartLoginItems(std::filesystem::path executable, std::string displayName,
                                                std::filesystem::path autostartFolder)
     : executable_(std::move(executable)), displayName_(std::move(displayName)),
-      entryFile_(std::move(autostartFolder) / entryName) {}
+      entryFile_(std::move(autostartFolder) / (std::string(identity::bundleIdentifier) + ".desktop")) {}
 
 std::filesystem::path XdgAutostartLoginItems::defaultAutostartFolder() {
     return std::filesystem::path(g_get_user_config_dir()) / "autostart";

@@ -7,7 +7,7 @@
 
 namespace velmo::gtk {
 
-// Open at login as an XDG autostart entry, "<autostart folder>/app.velmo.wallpaper.desktop". The
+// Open at login as an XDG autostart entry, "<autostart folder>/<bundle identifier>.desktop". The
 // item is enabled while the entry exists, starts this executable and is neither hidden nor
 // switched off by the desktop (Hidden=true, X-GNOME-Autostart-enabled=false); the entry's Exec
 // line marks its launches with launchedAtLoginVariable. Registering (re)writes the entry

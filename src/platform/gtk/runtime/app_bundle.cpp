@@ -2,6 +2,8 @@
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
+#include "platform/app_identity.hpp"
+
 #include <array>
 #include <system_error>
 
@@ -15,7 +17,7 @@ constexpr const char* identifierKey = "CFBundleIdentifier";
 
 std::optional<fs::path> resourceFolder(const fs::path& bundle) {
     std::error_code error;
-    fs::path folder = bundle / "share" / "velmo";
+    fs::path folder = bundle / "share" / identity::folderName;
     if (fs::is_directory(folder, error)) return folder;
     return std::nullopt;
 }
@@ -26,7 +28,7 @@ fs::path runningExecutablePath() {
     std::error_code error;
     const fs::path executable = fs::read_symlink("/proc/self/exe", error);
     // Without /proc, the executable as it would be in a bundle in the working folder stands in.
-    if (error) return fs::current_path(error) / "bin" / "velmo";
+    if (error) return fs::current_path(error) / "bin" / identity::executableName;
     return executable;
 }
 

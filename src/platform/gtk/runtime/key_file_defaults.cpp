@@ -7,6 +7,8 @@
 #include <ctime>
 #include <system_error>
 
+#include "platform/app_identity.hpp"
+
 namespace velmo::gtk {
 namespace {
 
@@ -67,7 +69,7 @@ fs::path defaultsFile() {
     const char* config = g_getenv("XDG_CONFIG_HOME");
     const fs::path base =
         config && g_path_is_absolute(config) ? fs::path(config) : fs::path(g_get_home_dir()) / ".config";
-    return base / "velmo" / "defaults.ini";
+    return base / identity::folderName / "defaults.ini";
 }
 
 KeyFileDefaults::KeyFileDefaults(fs::path file) : file_(std::move(file)), keys_(g_key_file_new()) { load(); }

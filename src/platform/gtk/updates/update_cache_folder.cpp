@@ -3,10 +3,12 @@
 #include <glib.h>
 #include <glib/gstdio.h>
 
+#include "platform/app_identity.hpp"
+
 namespace velmo::gtk {
 
 std::filesystem::path UpdateCacheFolder::standardLocation() {
-    return std::filesystem::path(g_get_user_cache_dir()) / "velmo" / "updates";
+    return std::filesystem::path(g_get_user_cache_dir()) / identity::folderName / "updates";
 }
 
 std::optional<std::filesystem::path> UpdateCacheFolder::pathOf(std::string_view fileName) const {

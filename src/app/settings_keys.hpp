@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string_view>
+
+namespace velmo::settings_key {
+
+// The three values the application keeps in the user defaults.
+inline constexpr std::string_view wallpaperView = "wallpaperView";     // the camera view, read at start
+inline constexpr std::string_view wallpaperPaused = "wallpaperPaused"; // the menu's pause
+inline constexpr std::string_view skipOnNote = "skipOnNote";           // the launch note silenced
+
+} // namespace velmo::settings_key
