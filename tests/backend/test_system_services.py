@@ -4,6 +4,7 @@ import subprocess
 import time
 
 import dbus
+import dbusmock
 import pytest
 
 from conftest import system_bus
@@ -50,6 +51,43 @@ def test_power_source_follows_upower_while_running(mock_service, probes, folders
     eventually(probe, "power", "power AC Power")
     upower.Set("org.freedesktop.UPower", "OnBattery", True, dbus_interface=dbus.PROPERTIES_IFACE)
     eventually(probe, "power", "power Battery Power")
+
+
+def mains_supply(tmp_path, online):
+    supply = tmp_path / "power_supply" / "AC"
+    supply.mkdir()
+    (supply / "type").write_text("Mains\n")
+    (supply / "online").write_text(online + "\n")
+
+
+def test_a_change_of_on_battery_is_posted_at_once(mock_service, probes, folders, tmp_path):
+    mains_supply(tmp_path, "1")  # the same answer before UPower is reached: nothing to post then
+    upower = mock_service("upower", {"OnBattery": False})
+    probe = probes("system", *folders)
+    for unrelated in ("LidIsClosed", "IsDocked"):
+        upower.Set("org.freedesktop.UPower", unrelated, True, dbus_interface=dbus.PROPERTIES_IFACE)
+    probe.absent(NAMES["power-state"])
+    for on_battery, expected in [(True, "power Battery Power"), (False, "power AC Power")]:
+        upower.Set("org.freedesktop.UPower", "OnBattery", on_battery, dbus_interface=dbus.PROPERTIES_IFACE)
+        probe.expect(NAMES["power-state"])
+        assert probe.ask("power", "power") == expected
+    upower.Set("org.freedesktop.UPower", "OnBattery", False, dbus_interface=dbus.PROPERTIES_IFACE)
+    probe.absent(NAMES["power-state"])
+
+
+def test_upower_going_away_leaves_the_kernel_supplies_to_answer_and_posts(buses, probes, folders, tmp_path):
+    mains_supply(tmp_path, "1")
+    upower, _ = dbusmock.DBusTestCase.spawn_server_template("upower", {"OnBattery": True},
+                                                           stdout=subprocess.DEVNULL, system_bus=True)
+    try:
+        probe = probes("system", *folders)
+        eventually(probe, "power", "power Battery Power")
+        probe.expect(NAMES["power-state"])
+    finally:
+        upower.terminate()
+        upower.wait()
+    probe.expect(NAMES["power-state"])
+    assert probe.ask("power", "power") == "power AC Power"
 
 
 def test_without_any_service_every_answer_is_neutral_and_prompt(probes, folders):

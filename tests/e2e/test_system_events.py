@@ -5,8 +5,6 @@ import pytest
 
 from conftest import Velmo
 
-POLL_SECONDS = 15
-
 
 @pytest.fixture
 def running(desktop, services, fixture_bundle):
@@ -25,19 +23,16 @@ def expect_next_rate(app, change, expected, timeout=5):
 
 
 @pytest.mark.parametrize("setter, changed, restored, expected", [
+    ("set_on_battery", True, False, "rate 30"),
     ("set_profile", "power-saver", "balanced", "rate 30"),
     ("set_degraded_performance", "high-operating-temperature", "", "rate 30"),
     ("prepare_for_sleep", True, False, "rate 0 (not on screen)"),
     ("set_session_active", False, True, "rate 0 (not on screen)"),
-], ids=["power-saver profile", "hot", "sleep", "session switched away"])
+], ids=["on battery", "power-saver profile", "hot", "sleep", "session switched away"])
 def test_a_change_of_the_machine_reaches_the_page_at_once_and_back(running, setter, changed, restored, expected):
+    # Both within less than the 15-second poll: at most one of them could have waited for it.
     app, system = running
     set_state = getattr(system, setter)
     expect_next_rate(app, lambda: set_state(changed), expected)
     expect_next_rate(app, lambda: set_state(restored), "rate 60")
 
-
-def test_running_on_battery_halves_the_rate_by_the_next_poll(running):
-    # No notification comes for a change of power source: the periodic poll finds it.
-    app, system = running
-    expect_next_rate(app, lambda: system.set_on_battery(True), "rate 30", timeout=POLL_SECONDS + 2)

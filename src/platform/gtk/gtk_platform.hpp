@@ -53,7 +53,7 @@ private:
     const std::string bundleIdentifier_;
     TrayStatusBar statusBar_{bundleIdentifier_};
     GtkAlertPresenter alerts_;
-    PowerSourceMonitor powerSources_;
+    PowerSourceMonitor powerSources_{[this](std::string_view name) { defaultCenter_.post(name); }};
     SessionBusPresence presence_{bundleIdentifier_, bundle_.bundlePath()};
     SessionBusNotificationCenter distributedCenter_{bundleIdentifier_};
     SessionBusRunningApplications runningApplications_{bundleIdentifier_, bundle_.bundlePath()};

@@ -16,7 +16,7 @@ int runSystem(int argc, char** argv) {
     const bool withDisplay = gtk_init_check(nullptr, nullptr);
     const gtk::NotificationPoster post = [](std::string_view name) { say("posted " + std::string(name)); };
 
-    gtk::PowerSourceMonitor powerSources(argv[0]);
+    gtk::PowerSourceMonitor powerSources(post, argv[0]);
     gtk::SystemPowerConditions conditions(post, argv[1]);
     gtk::SleepMonitor sleep(post);
     gtk::SessionMonitor session(post);

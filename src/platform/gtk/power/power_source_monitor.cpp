@@ -3,6 +3,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/notifications.hpp"
+
 namespace velmo::gtk {
 namespace {
 
@@ -15,14 +17,27 @@ std::string firstLine(const std::filesystem::path& file) {
 
 } // namespace
 
-PowerSourceMonitor::PowerSourceMonitor(std::filesystem::path powerSupplyFolder)
-    : powerSupplyFolder_(std::move(powerSupplyFolder)),
-      upower_("org.freedesktop.UPower", "/org/freedesktop/UPower", "org.freedesktop.UPower", nullptr) {}
+PowerSourceMonitor::PowerSourceMonitor(NotificationPoster post, std::filesystem::path powerSupplyFolder)
+    : post_(std::move(post)), powerSupplyFolder_(std::move(powerSupplyFolder)),
+      upower_("org.freedesktop.UPower", "/org/freedesktop/UPower", "org.freedesktop.UPower",
+              [this] { upowerChanged(); }),
+      lastOnBattery_(onBattery()) {}
 
 std::optional<std::string> PowerSourceMonitor::providingPowerSourceType() const {
-    auto onBattery = upowerOnBattery();
-    if (!onBattery) onBattery = powerSuppliesOnBattery(powerSupplyFolder_);
-    return std::string(onBattery.value_or(false) ? platform::batteryPowerType : platform::acPowerType);
+    return std::string(onBattery().value_or(false) ? platform::batteryPowerType : platform::acPowerType);
+}
+
+std::optional<bool> PowerSourceMonitor::onBattery() const {
+    const auto onBattery = upowerOnBattery();
+    return onBattery ? onBattery : powerSuppliesOnBattery(powerSupplyFolder_);
+}
+
+void PowerSourceMonitor::upowerChanged() {
+    // UPower also reports properties other than OnBattery; only a change of the answer is news.
+    const auto now = onBattery();
+    if (now == lastOnBattery_) return;
+    lastOnBattery_ = now;
+    post_(platform::notification_names::processInfoPowerStateDidChange);
 }
 
 std::optional<bool> PowerSourceMonitor::upowerOnBattery() const {

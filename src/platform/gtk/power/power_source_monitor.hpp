@@ -1,26 +1,38 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 
 #include "platform/gtk/system_events/system_bus_proxy.hpp"
+#include "platform/gtk/system_events/system_events_poster.hpp"
 #include "platform/power_sources.hpp"
 
 namespace velmo::gtk {
 
 // The providing power source from UPower's OnBattery, kept current by its proxy. Without UPower
 // the kernel's power supplies answer: on battery when mains supplies exist and none is online.
-// Anything that cannot be told reads as mains power.
+// Anything that cannot be told reads as mains power. A change that UPower reports (also UPower
+// appearing or going away) posts the power-state notification, so that the rate follows at once;
+// the kernel's supplies send no news and are read when asked.
 class PowerSourceMonitor final : public platform::PowerSources {
 public:
-    explicit PowerSourceMonitor(std::filesystem::path powerSupplyFolder = "/sys/class/power_supply");
+    explicit PowerSourceMonitor(NotificationPoster post,
+                                std::filesystem::path powerSupplyFolder = "/sys/class/power_supply");
+    PowerSourceMonitor(const PowerSourceMonitor&) = delete;
+    PowerSourceMonitor& operator=(const PowerSourceMonitor&) = delete;
 
     std::optional<std::string> providingPowerSourceType() const override;
 
 private:
+    std::optional<bool> onBattery() const;
     std::optional<bool> upowerOnBattery() const;
+    void upowerChanged();
 
+    NotificationPoster post_;
     std::filesystem::path powerSupplyFolder_;
     SystemBusProxy upower_;
+    // The answer last given or posted, to post only real changes.
+    std::optional<bool> lastOnBattery_;
 };
 
 // What the kernel's power supplies under `folder` say: true when at least one supply of type

@@ -24,8 +24,7 @@ Result<std::size_t> decode(std::span<const std::uint8_t> src, std::span<std::uin
 // produce: it is allocated up to 16 times the size of src at once, and beyond that grows only as
 // blocks decode. A stream declaring more than maxOutput bytes fails with outputLimitExceeded before
 // any allocation.
-Result<std::vector<std::uint8_t>> decodeAll(
-    std::span<const std::uint8_t> src,
-    std::size_t maxOutput = std::numeric_limits<std::size_t>::max()) noexcept;
+Result<std::vector<std::uint8_t>> decodeAll(std::span<const std::uint8_t> src,
+                                            std::size_t maxOutput = std::numeric_limits<std::size_t>::max()) noexcept;
 
 } // namespace velmo::lzfse
