@@ -77,6 +77,83 @@ TEST_F(KeyFileDefaultsTest, ANewValueReplacesTheOldOneWhateverItsTypeAndRemovalS
     EXPECT_EQ(contentsOf(file).find("Integer"), std::string::npos);
 }
 
+TEST_F(KeyFileDefaultsTest, AFileWrittenByHandIsReadByKeyNameWithEachKeysType) {
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"no group line", "wallpaperView=wide\nwallpaperPaused=true\nskipOnNote=1\n"},
+        {"comments first", "# mine\n\n  wallpaperView = wide\nwallpaperPaused=True\nskipOnNote=yes\n"},
+        {"any group", "[Velmo]\nwallpaperView=wide\n[More]\nwallpaperPaused=true\nskipOnNote=true\n"},
+        {"a group per type", "[Text]\nwallpaperView=wide\n[Boolean]\nwallpaperPaused=true\nskipOnNote=true\n"},
+        {"no group, then groups", "wallpaperView=wide\n[Boolean]\nwallpaperPaused=true\nskipOnNote=true\n"},
+    };
+    for (const auto& [name, text] : cases) {
+        write(file, text);
+        KeyFileDefaults defaults(file);
+        EXPECT_EQ(defaults.loadProblem(), std::nullopt) << name;
+        EXPECT_EQ(defaults.objectForKey("wallpaperView"), PropertyValue{std::string("wide")}) << name;
+        EXPECT_EQ(defaults.objectForKey("wallpaperPaused"), PropertyValue{true}) << name;
+        EXPECT_EQ(defaults.objectForKey("skipOnNote"), PropertyValue{true}) << name;
+        EXPECT_TRUE(keptAside(file.parent_path()).empty()) << name;
+    }
+}
+
+TEST_F(KeyFileDefaultsTest, TextThatLooksLikeAnotherTypeStaysTextForATextKey) {
+    write(file, "wallpaperView=1\nwallpaperPaused=maybe\nupdateLastCheck=1798700000\n");
+    KeyFileDefaults defaults(file);
+    EXPECT_EQ(defaults.stringForKey("wallpaperView"), "1");
+    EXPECT_FALSE(defaults.objectForKey("wallpaperPaused")) << "not a Boolean: as if absent";
+    EXPECT_EQ(defaults.objectForKey("updateLastCheck"), PropertyValue{std::int64_t{1798700000}});
+}
+
+TEST_F(KeyFileDefaultsTest, SavingKeepsEveryHandWrittenSettingInTheDocumentedForm) {
+    write(file, "wallpaperView=wide\n[Boolean]\nskipOnNote=true\n");
+    KeyFileDefaults(file).setBool("wallpaperPaused", true);
+    EXPECT_EQ(contentsOf(file), "[Settings]\nwallpaperView=wide\nskipOnNote=true\nwallpaperPaused=true\n");
+    KeyFileDefaults reread(file);
+    EXPECT_EQ(reread.stringForKey("wallpaperView"), "wide");
+    EXPECT_TRUE(reread.boolForKey("skipOnNote"));
+    EXPECT_TRUE(reread.boolForKey("wallpaperPaused"));
+}
+
+TEST_F(KeyFileDefaultsTest, ASettingsFileThatIsALinkKeepsItsLinkAndItsTargetIsWritten) {
+    const fs::path dotfiles = folder.path() / "dotfiles";
+    const fs::path target = dotfiles / "velmo.ini";
+    write(target, "wallpaperView=wide\n");
+    fs::create_directories(file.parent_path());
+    fs::create_symlink("../dotfiles/velmo.ini", file);
+
+    KeyFileDefaults(file).setBool("skipOnNote", true);
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_EQ(fs::read_symlink(file), "../dotfiles/velmo.ini");
+    EXPECT_NE(contentsOf(target).find("skipOnNote=true"), std::string::npos);
+    EXPECT_NE(contentsOf(target).find("wallpaperView=wide"), std::string::npos);
+    std::vector<fs::path> left;
+    for (const auto& entry : fs::directory_iterator(dotfiles)) left.push_back(entry.path().filename());
+    EXPECT_EQ(left, std::vector<fs::path>{"velmo.ini"}) << "the temporary file was renamed over the target";
+}
+
+TEST_F(KeyFileDefaultsTest, AnUnreadableLinkedFileIsKeptAsideBesideItsTargetAndTheLinkStays) {
+    const fs::path target = folder.path() / "dotfiles" / "velmo.ini";
+    write(target, "not a key file\n");
+    fs::create_directories(file.parent_path());
+    fs::create_symlink(target, file);
+
+    KeyFileDefaults defaults(file);
+    ASSERT_EQ(keptAside(file.parent_path()).size(), 0u);
+    std::vector<fs::path> aside;
+    for (const auto& entry : fs::directory_iterator(target.parent_path()))
+        if (entry.path().filename().string().starts_with("velmo.ini.corrupt-")) aside.push_back(entry.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(contentsOf(aside.front()), "not a key file\n");
+
+    defaults.setBool("skipOnNote", true);
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_TRUE(KeyFileDefaults(target).boolForKey("skipOnNote"));
+}
+
 TEST_F(KeyFileDefaultsTest, AnUnreadableFileIsKeptAsideAndTheSettingsStartEmpty) {
     const std::string garbage = "this is [not a key file\n\xff\xfe";
     write(file, garbage);
@@ -86,6 +163,8 @@ TEST_F(KeyFileDefaultsTest, AnUnreadableFileIsKeptAsideAndTheSettingsStartEmpty)
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(contentsOf(aside.front()), garbage);
     EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(defaults.loadProblem(),
+              "the settings file " + file.string() + " could not be read; it was kept as " + aside.front().string());
 
     defaults.setBool("skipOnNote", true);
     EXPECT_TRUE(KeyFileDefaults(file).boolForKey("skipOnNote"));

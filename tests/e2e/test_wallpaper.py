@@ -205,13 +205,16 @@ def test_unreadable_settings_are_kept_aside(desktop, fixture_bundle):
     settings.parent.mkdir(parents=True)
     settings.write_text("this is [not a key file\n")
     app = Velmo(desktop, fixture_bundle)
-    app.wait_for_line("rate 60")
+    lines = app.wait_for_line("rate 60")
     (kept,) = settings.parent.glob("defaults.ini.corrupt-*")
     assert kept.read_text() == "this is [not a key file\n"
+    assert f"the settings file {settings} could not be read; it was kept as {kept}" in lines
 
 
 @pytest.mark.parametrize("stored, launch_line_end, first_rate", [
     ("[Text]\nwallpaperView=night\n[Boolean]\nwallpaperPaused=true\n", "view night paused true", "rate 0 (paused in menu)"),
+    # Written by hand: no group line, each key read with its own type.
+    ("wallpaperView=wide\nwallpaperPaused=yes\n", "view wide paused true", "rate 0 (paused in menu)"),
     # A number is not a view name, and the view stays the default.
     ("[Integer]\nwallpaperView=5\n[Boolean]\nwallpaperPaused=false\n", "view shot paused false", "rate 60"),
 ])

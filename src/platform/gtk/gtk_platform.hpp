@@ -35,6 +35,8 @@ public:
     GtkPlatform& operator=(const GtkPlatform&) = delete;
 
     platform::Platform& ports() { return ports_; }
+    // What was wrong with the settings file at start, for the log; none when nothing was.
+    const std::optional<std::string>& settingsProblem() const { return userDefaults_.loadProblem(); }
 
 private:
     GtkApplication application_;

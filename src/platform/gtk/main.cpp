@@ -4,6 +4,7 @@
 
 #include "app/main.hpp"
 #include "platform/gtk/gtk_platform.hpp"
+#include "support/log.hpp"
 
 int main(int argc, char** argv) {
     if (!gtk_init_check(&argc, &argv)) {
@@ -12,5 +13,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     velmo::gtk::GtkPlatform platform;
-    return velmo::Main::main(platform.ports());
+    auto& ports = platform.ports();
+    if (const auto& problem = platform.settingsProblem())
+        velmo::log(*problem, ports.bundle, ports.folders, ports.clock);
+    return velmo::Main::main(ports);
 }
