@@ -20,13 +20,17 @@ NAMES = {
 
 
 @pytest.fixture
-def folders(tmp_path):
-    """Empty sysfs stand-ins, so that the real machine's supplies and zones never count."""
-    supplies = tmp_path / "power_supply"
-    thermal = tmp_path / "thermal"
-    supplies.mkdir()
-    thermal.mkdir()
-    return str(supplies), str(thermal)
+def sysfs(tmp_path):
+    """An empty stand-in for /sys, so that the real machine's supplies, zones and processors never count."""
+    for folder in ("class/power_supply", "class/thermal", "devices/system/cpu"):
+        (tmp_path / "sys" / folder).mkdir(parents=True)
+    return tmp_path / "sys"
+
+
+def write_values(folder, values):
+    folder.mkdir(parents=True, exist_ok=True)
+    for name, value in values.items():
+        (folder / name).write_text(value + "\n")
 
 
 def eventually(probe, command, expected, timeout=5.0):
@@ -40,30 +44,27 @@ def eventually(probe, command, expected, timeout=5.0):
 
 
 @pytest.mark.parametrize("on_battery, expected", [(True, "power Battery Power"), (False, "power AC Power")])
-def test_upower_decides_the_power_source(mock_service, probes, folders, on_battery, expected):
+def test_upower_decides_the_power_source(mock_service, probes, sysfs, on_battery, expected):
     mock_service("upower", {"OnBattery": on_battery})
-    eventually(probes("system", *folders), "power", expected)
+    eventually(probes("system", str(sysfs)), "power", expected)
 
 
-def test_power_source_follows_upower_while_running(mock_service, probes, folders):
+def test_power_source_follows_upower_while_running(mock_service, probes, sysfs):
     upower = mock_service("upower", {"OnBattery": False})
-    probe = probes("system", *folders)
+    probe = probes("system", str(sysfs))
     eventually(probe, "power", "power AC Power")
     upower.Set("org.freedesktop.UPower", "OnBattery", True, dbus_interface=dbus.PROPERTIES_IFACE)
     eventually(probe, "power", "power Battery Power")
 
 
-def mains_supply(tmp_path, online):
-    supply = tmp_path / "power_supply" / "AC"
-    supply.mkdir()
-    (supply / "type").write_text("Mains\n")
-    (supply / "online").write_text(online + "\n")
+def mains_supply(sysfs, online):
+    write_values(sysfs / "class/power_supply/AC", {"type": "Mains", "online": online})
 
 
-def test_a_change_of_on_battery_is_posted_at_once(mock_service, probes, folders, tmp_path):
-    mains_supply(tmp_path, "1")  # the same answer before UPower is reached: nothing to post then
+def test_a_change_of_on_battery_is_posted_at_once(mock_service, probes, sysfs):
+    mains_supply(sysfs, "1")  # the same answer before UPower is reached: nothing to post then
     upower = mock_service("upower", {"OnBattery": False})
-    probe = probes("system", *folders)
+    probe = probes("system", str(sysfs))
     for unrelated in ("LidIsClosed", "IsDocked"):
         upower.Set("org.freedesktop.UPower", unrelated, True, dbus_interface=dbus.PROPERTIES_IFACE)
     probe.absent(NAMES["power-state"])
@@ -75,12 +76,12 @@ def test_a_change_of_on_battery_is_posted_at_once(mock_service, probes, folders,
     probe.absent(NAMES["power-state"])
 
 
-def test_upower_going_away_leaves_the_kernel_supplies_to_answer_and_posts(buses, probes, folders, tmp_path):
-    mains_supply(tmp_path, "1")
+def test_upower_going_away_leaves_the_kernel_supplies_to_answer_and_posts(buses, probes, sysfs):
+    mains_supply(sysfs, "1")
     upower, _ = dbusmock.DBusTestCase.spawn_server_template("upower", {"OnBattery": True},
                                                            stdout=subprocess.DEVNULL, system_bus=True)
     try:
-        probe = probes("system", *folders)
+        probe = probes("system", str(sysfs))
         eventually(probe, "power", "power Battery Power")
         probe.expect(NAMES["power-state"])
     finally:
@@ -90,9 +91,9 @@ def test_upower_going_away_leaves_the_kernel_supplies_to_answer_and_posts(buses,
     assert probe.ask("power", "power") == "power AC Power"
 
 
-def test_without_any_service_every_answer_is_neutral_and_prompt(probes, folders):
+def test_without_any_service_every_answer_is_neutral_and_prompt(probes, sysfs):
     started = time.monotonic()
-    probe = probes("system", *folders)
+    probe = probes("system", str(sysfs))
     assert probe.ask("power", "power") == "power AC Power"
     assert probe.ask("lowpower", "lowpower") == "lowpower off"
     assert probe.ask("thermal", "thermal") == "thermal 0"
@@ -100,30 +101,26 @@ def test_without_any_service_every_answer_is_neutral_and_prompt(probes, folders)
 
 
 @pytest.mark.parametrize("mains_online, expected", [("1", "power AC Power"), ("0", "power Battery Power")])
-def test_without_upower_the_kernel_power_supplies_decide(probes, folders, tmp_path, mains_online, expected):
-    supplies, thermal = folders
-    for name, kind, online in [("AC", "Mains", mains_online), ("BAT0", "Battery", "1")]:
-        supply = tmp_path / "power_supply" / name
-        supply.mkdir()
-        (supply / "type").write_text(kind + "\n")
-        (supply / "online").write_text(online + "\n")
-    assert probes("system", supplies, thermal).ask("power", "power") == expected
+def test_without_upower_the_kernel_power_supplies_decide(probes, sysfs, mains_online, expected):
+    mains_supply(sysfs, mains_online)
+    write_values(sysfs / "class/power_supply/BAT0", {"type": "Battery", "online": "1"})
+    assert probes("system", str(sysfs)).ask("power", "power") == expected
 
 
-def test_prepare_for_sleep_posts_sleep_and_wake(mock_service, probes, folders):
+def test_prepare_for_sleep_posts_sleep_and_wake(mock_service, probes, sysfs):
     logind = mock_service("logind")
-    probe = probes("system", *folders)
+    probe = probes("system", str(sysfs))
     time.sleep(0.5)  # the probe subscribes once its system bus connection is up
     for starting, name in [(True, "will-sleep"), (False, "did-wake")]:
         logind.EmitSignal("org.freedesktop.login1.Manager", "PrepareForSleep", "b", [starting])
         probe.expect(NAMES[name])
 
 
-def test_session_activity_follows_the_own_session(mock_service, probes, folders, monkeypatch):
+def test_session_activity_follows_the_own_session(mock_service, probes, sysfs, monkeypatch):
     logind = mock_service("logind")
     session_path = logind.AddSession("c7", "seat0", dbus.UInt32(1000), "user", True)
     monkeypatch.setenv("XDG_SESSION_ID", "c7")
-    probe = probes("system", *folders)
+    probe = probes("system", str(sysfs))
     session = system_bus().get_object("org.freedesktop.login1", session_path)
     time.sleep(0.5)  # the session proxy is made without blocking
     for active, name in [(False, "resign"), (True, "active")]:
@@ -131,23 +128,23 @@ def test_session_activity_follows_the_own_session(mock_service, probes, folders,
         probe.expect(NAMES[name])
 
 
-def test_a_stale_session_id_falls_back_to_the_session_of_the_process(mock_service, probes, folders, monkeypatch):
+def test_a_stale_session_id_falls_back_to_the_session_of_the_process(mock_service, probes, sysfs, monkeypatch):
     logind = mock_service("logind")
     session_path = logind.AddSession("c9", "seat0", dbus.UInt32(1000), "user", True)
     logind.AddMethod("org.freedesktop.login1.Manager", "GetSessionByPID", "u", "o", f'ret = "{session_path}"')
     logind.AddMethod("org.freedesktop.login1.Manager", "GetSession", "s", "o",
                      'raise dbus.exceptions.DBusException("no such session", name="org.freedesktop.login1.NoSuchSession")')
     monkeypatch.setenv("XDG_SESSION_ID", "gone")
-    probe = probes("system", *folders)
+    probe = probes("system", str(sysfs))
     time.sleep(0.5)
     system_bus().get_object("org.freedesktop.login1", session_path).Set(
         "org.freedesktop.login1.Session", "Active", False, dbus_interface=dbus.PROPERTIES_IFACE)
     probe.expect(NAMES["resign"])
 
 
-def test_power_saver_profile_is_low_power_mode(mock_service, probes, folders):
+def test_power_saver_profile_is_low_power_mode(mock_service, probes, sysfs):
     profiles = mock_service("power_profiles_daemon")
-    probe = probes("system", *folders)
+    probe = probes("system", str(sysfs))
     eventually(probe, "lowpower", "lowpower off")
     profiles.Set("net.hadess.PowerProfiles", "ActiveProfile", "power-saver", dbus_interface=dbus.PROPERTIES_IFACE)
     probe.expect(NAMES["power-state"])
@@ -159,9 +156,9 @@ def test_power_saver_profile_is_low_power_mode(mock_service, probes, folders):
     ("lap-detected,high-operating-temperature", "thermal 2"),
     ("lap-detected", "thermal 0"),
 ])
-def test_degraded_performance_for_temperature_is_serious(mock_service, probes, folders, reasons, expected):
+def test_degraded_performance_for_temperature_is_serious(mock_service, probes, sysfs, reasons, expected):
     profiles = mock_service("power_profiles_daemon")
-    probe = probes("system", *folders)
+    probe = probes("system", str(sysfs))
     time.sleep(0.5)
     profiles.Set("net.hadess.PowerProfiles", "PerformanceDegraded", reasons, dbus_interface=dbus.PROPERTIES_IFACE)
     if expected != "thermal 0":
@@ -169,18 +166,40 @@ def test_degraded_performance_for_temperature_is_serious(mock_service, probes, f
     eventually(probe, "thermal", expected)
 
 
-def test_a_zone_at_its_critical_trip_point_is_critical(probes, folders, tmp_path):
-    supplies, thermal = folders
-    zone = tmp_path / "thermal" / "thermal_zone0"
-    zone.mkdir()
-    for name, value in [("temp", "105000"), ("trip_point_0_type", "passive"), ("trip_point_0_temp", "90000"),
-                        ("trip_point_1_type", "critical"), ("trip_point_1_temp", "105000")]:
-        (zone / name).write_text(value + "\n")
-    assert probes("system", supplies, thermal).ask("thermal", "thermal") == "thermal 3"
+def zone(sysfs, temperature):
+    write_values(sysfs / "class/thermal/thermal_zone0",
+                 {"temp": temperature, "trip_point_0_type": "passive", "trip_point_0_temp": "90000",
+                  "trip_point_1_type": "critical", "trip_point_1_temp": "105000"})
 
 
-def test_the_x_screen_saver_puts_the_screens_to_sleep_and_wakes_them(display, probes, folders):
-    probe = probes("system", *folders)
+def test_the_zones_are_read_whenever_asked(probes, sysfs):
+    zone(sysfs, "50000")
+    probe = probes("system", str(sysfs))
+    for temperature, expected in [("90000", "thermal 2"), ("105000", "thermal 3"), ("60000", "thermal 0")]:
+        zone(sysfs, temperature)
+        assert probe.ask("thermal", "thermal") == expected
+
+
+@pytest.mark.parametrize("temperature, expected", [("50000", "thermal 2"), ("106000", "thermal 3")])
+def test_the_worst_of_the_zones_and_the_daemon_counts(mock_service, probes, sysfs, temperature, expected):
+    zone(sysfs, temperature)
+    mock_service("power_profiles_daemon").Set("net.hadess.PowerProfiles", "PerformanceDegraded",
+                                              "high-operating-temperature", dbus_interface=dbus.PROPERTIES_IFACE)
+    eventually(probes("system", str(sysfs)), "thermal", expected)
+
+
+def test_processors_throttling_for_heat_are_found_by_the_next_check_and_posted(probes, sysfs):
+    counts = sysfs / "devices/system/cpu/cpu0/thermal_throttle"
+    write_values(counts, {"core_throttle_count": "41", "package_throttle_count": "7"})
+    probe = probes("system", str(sysfs))
+    assert probe.ask("thermal", "thermal") == "thermal 0", "counts since boot say nothing of now"
+    write_values(counts, {"package_throttle_count": "8"})
+    probe.expect(NAMES["thermal-state"], timeout=20)  # the check runs every 15 seconds
+    assert probe.ask("thermal", "thermal") == "thermal 2"
+
+
+def test_the_x_screen_saver_puts_the_screens_to_sleep_and_wakes_them(display, probes, sysfs):
+    probe = probes("system", str(sysfs))
     subprocess.run(["xset", "s", "activate"], check=True)
     probe.expect("posted NSWorkspaceScreensDidSleepNotification")
     subprocess.run(["xset", "s", "reset"], check=True)

@@ -2,7 +2,7 @@
 
 namespace velmo::probe {
 
-// system POWER_SUPPLY_FOLDER THERMAL_FOLDER: power source, low power, thermal, sleep, session, screens.
+// system SYSFS_ROOT: power source, low power, thermal, sleep, session, screens.
 int runSystem(int argc, char** argv);
 // copy BUNDLE_LOCATION: presence, running copies and the announcement.
 int runCopy(int argc, char** argv);

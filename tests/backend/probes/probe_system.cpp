@@ -11,13 +11,14 @@
 namespace velmo::probe {
 
 int runSystem(int argc, char** argv) {
-    if (argc < 2) return 2;
+    if (argc < 1) return 2;
+    const std::filesystem::path sysfsRoot = argv[0];
     // The screens are watched only when there is a display to watch.
     const bool withDisplay = gtk_init_check(nullptr, nullptr);
     const gtk::NotificationPoster post = [](std::string_view name) { say("posted " + std::string(name)); };
 
-    gtk::PowerSourceMonitor powerSources(post, argv[0]);
-    gtk::SystemPowerConditions conditions(post, argv[1]);
+    gtk::PowerSourceMonitor powerSources(post, sysfsRoot / "class/power_supply");
+    gtk::SystemPowerConditions conditions(post, sysfsRoot);
     gtk::SleepMonitor sleep(post);
     gtk::SessionMonitor session(post);
     std::unique_ptr<gtk::ScreenMonitor> screens;

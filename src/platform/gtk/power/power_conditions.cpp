@@ -1,5 +1,6 @@
 #include "platform/gtk/power/power_conditions.hpp"
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/gtk/power/thermal_zones.hpp"
@@ -9,7 +10,7 @@
 namespace velmo::gtk {
 namespace {
 
-constexpr guint thermalPollSeconds = 15;
+constexpr guint thermalCheckSeconds = 15;
 // power-profiles-daemon lists the reasons for degraded performance, separated by commas.
 constexpr std::string_view temperatureReason = "high-operating-temperature";
 
@@ -25,22 +26,23 @@ bool listsReason(std::string_view reasons, std::string_view reason) {
 
 } // namespace
 
-SystemPowerConditions::SystemPowerConditions(NotificationPoster post, std::filesystem::path thermalFolder)
-    : post_(std::move(post)), thermalFolder_(std::move(thermalFolder)),
-      profileMonitor_(g_power_profile_monitor_dup_default()),
+SystemPowerConditions::SystemPowerConditions(NotificationPoster post, const std::filesystem::path& sysfsRoot)
+    : post_(std::move(post)), thermalFolder_(sysfsRoot / "class/thermal"),
+      throttling_(sysfsRoot / "devices/system/cpu"), profileMonitor_(g_power_profile_monitor_dup_default()),
       powerProfiles_("net.hadess.PowerProfiles", "/net/hadess/PowerProfiles", "net.hadess.PowerProfiles",
-                     [this] { updateThermalState(); }),
-      thermalState_(platform::thermal_state::nominal),
-      thermalPoll_(g_timeout_add_seconds(thermalPollSeconds, &SystemPowerConditions::pollThermalZones, this)) {
+                     [this] { postThermalChange(); }),
+      thermalCheck_(g_timeout_add_seconds(thermalCheckSeconds, &SystemPowerConditions::checkThermalState, this)) {
     if (profileMonitor_)
         g_signal_connect(profileMonitor_, "notify::power-saver-enabled",
                          G_CALLBACK(&SystemPowerConditions::powerSaverChanged), this);
     lowPowerMode_ = isLowPowerModeEnabled();
-    thermalState_ = currentThermalState();
+    // The counts so far, for the first check to compare with.
+    throttling_.grewSinceLastReading();
+    postedThermalState_ = thermalState();
 }
 
 SystemPowerConditions::~SystemPowerConditions() {
-    g_source_remove(thermalPoll_);
+    g_source_remove(thermalCheck_);
     if (profileMonitor_) g_signal_handlers_disconnect_by_data(profileMonitor_, this);
     g_clear_object(&profileMonitor_);
 }
@@ -58,13 +60,20 @@ void SystemPowerConditions::powerSaverChanged(GObject*, GParamSpec*, gpointer da
     self->post_(platform::notification_names::processInfoPowerStateDidChange);
 }
 
-gboolean SystemPowerConditions::pollThermalZones(gpointer self) {
-    static_cast<SystemPowerConditions*>(self)->updateThermalState();
+gboolean SystemPowerConditions::checkThermalState(gpointer data) {
+    auto* self = static_cast<SystemPowerConditions*>(data);
+    self->throttled_ = self->throttling_.grewSinceLastReading();
+    self->postThermalChange();
     return G_SOURCE_CONTINUE;
 }
 
-int SystemPowerConditions::currentThermalState() const {
-    if (anyThermalZoneCritical(thermalFolder_)) return platform::thermal_state::critical;
+int SystemPowerConditions::thermalState() const {
+    const int kernel = std::max(thermalZonesState(thermalFolder_),
+                                throttled_ ? platform::thermal_state::serious : platform::thermal_state::nominal);
+    return std::max(kernel, powerProfilesThermalState());
+}
+
+int SystemPowerConditions::powerProfilesThermalState() const {
     GVariant* degraded = powerProfiles_.property("PerformanceDegraded");
     if (!degraded) return platform::thermal_state::nominal;
     const bool hot = g_variant_is_of_type(degraded, G_VARIANT_TYPE_STRING) &&
@@ -73,10 +82,10 @@ int SystemPowerConditions::currentThermalState() const {
     return hot ? platform::thermal_state::serious : platform::thermal_state::nominal;
 }
 
-void SystemPowerConditions::updateThermalState() {
-    const int state = currentThermalState();
-    if (state == thermalState_) return;
-    thermalState_ = state;
+void SystemPowerConditions::postThermalChange() {
+    const int state = thermalState();
+    if (state == postedThermalState_) return;
+    postedThermalState_ = state;
     post_(platform::notification_names::processInfoThermalStateDidChange);
 }
 

@@ -4,6 +4,7 @@
 
 #include <gio/gio.h>
 
+#include "platform/gtk/power/cpu_throttling.hpp"
 #include "platform/gtk/runtime/process_info.hpp"
 #include "platform/gtk/system_events/system_bus_proxy.hpp"
 #include "platform/gtk/system_events/system_events_poster.hpp"
@@ -13,35 +14,40 @@ namespace velmo::gtk {
 // Low-power mode and the thermal state, as process information reports them.
 //
 // Low-power mode is the power-saver profile that GLib's power-profile monitor follows; a change
-// posts the power-state notification. The thermal state is serious while power-profiles-daemon
-// reports its performance degraded for temperature and critical while a thermal zone has reached
-// a critical trip point (checked every 15 seconds); a change posts the thermal-state notification.
-// Without those services both read as their neutral values.
+// posts the power-state notification. The thermal state is the worst of three sources: the
+// kernel's thermal zones against their trip points (read afresh whenever asked), the processors
+// throttling themselves for heat since the previous check (every 15 seconds), and
+// power-profiles-daemon reporting its performance degraded for temperature (serious). A change,
+// found by that check or reported by the daemon, posts the thermal-state notification. Without
+// any of these sources both read as their neutral values.
 class SystemPowerConditions final : public PowerConditions {
 public:
-    explicit SystemPowerConditions(NotificationPoster post, std::filesystem::path thermalFolder = "/sys/class/thermal");
+    // `sysfsRoot` holds class/thermal and devices/system/cpu.
+    explicit SystemPowerConditions(NotificationPoster post, const std::filesystem::path& sysfsRoot = "/sys");
     ~SystemPowerConditions() override;
     SystemPowerConditions(const SystemPowerConditions&) = delete;
     SystemPowerConditions& operator=(const SystemPowerConditions&) = delete;
 
     bool isLowPowerModeEnabled() const override;
     // One of platform::thermal_state.
-    int thermalState() const override { return thermalState_; }
+    int thermalState() const override;
 
 private:
     static void powerSaverChanged(GObject* monitor, GParamSpec* property, gpointer self);
-    static gboolean pollThermalZones(gpointer self);
+    static gboolean checkThermalState(gpointer self);
 
-    int currentThermalState() const;
-    void updateThermalState();
+    int powerProfilesThermalState() const;
+    void postThermalChange();
 
     NotificationPoster post_;
     std::filesystem::path thermalFolder_;
+    CpuThrottling throttling_;
+    bool throttled_ = false;
     GPowerProfileMonitor* profileMonitor_;
     SystemBusProxy powerProfiles_;
     bool lowPowerMode_ = false;
-    int thermalState_;
-    guint thermalPoll_;
+    int postedThermalState_ = platform::thermal_state::nominal;
+    guint thermalCheck_;
 };
 
 } // namespace velmo::gtk

@@ -1,21 +1,11 @@
 #include "platform/gtk/power/power_source_monitor.hpp"
 
-#include <fstream>
 #include <system_error>
 
+#include "platform/gtk/power/sysfs_values.hpp"
 #include "platform/notifications.hpp"
 
 namespace velmo::gtk {
-namespace {
-
-std::string firstLine(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::string line;
-    std::getline(in, line);
-    return line;
-}
-
-} // namespace
 
 PowerSourceMonitor::PowerSourceMonitor(NotificationPoster post, std::filesystem::path powerSupplyFolder)
     : post_(std::move(post)), powerSupplyFolder_(std::move(powerSupplyFolder)),
@@ -54,9 +44,9 @@ std::optional<bool> powerSuppliesOnBattery(const std::filesystem::path& folder) 
     bool anyMains = false;
     for (std::filesystem::directory_iterator supply(folder, error), end; !error && supply != end;
          supply.increment(error)) {
-        if (firstLine(supply->path() / "type") != "Mains") continue;
+        if (readAttributeLine(supply->path() / "type") != "Mains") continue;
         anyMains = true;
-        if (firstLine(supply->path() / "online") == "1") return false;
+        if (readAttributeLine(supply->path() / "online") == "1") return false;
     }
     if (!anyMains) return std::nullopt;
     return true;

@@ -1,51 +1,58 @@
 #include "platform/gtk/power/thermal_zones.hpp"
 
-#include <fstream>
-#include <optional>
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <system_error>
+
+#include "platform/gtk/power/sysfs_values.hpp"
+#include "platform/process_info.hpp"
 
 namespace velmo::gtk {
 namespace {
 
-std::optional<long long> readNumber(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    long long value = 0;
-    if (in >> value) return value;
-    return std::nullopt;
+namespace thermal = platform::thermal_state;
+
+constexpr std::string_view tripPrefix = "trip_point_";
+constexpr std::string_view typeSuffix = "_type";
+
+int stateAtTrip(const std::string& type) {
+    if (type == "critical") return thermal::critical;
+    if (type == "passive" || type == "hot") return thermal::serious;
+    return thermal::nominal;
 }
 
-std::string readWord(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::string word;
-    in >> word;
-    return word;
-}
-
-// Trip points are numbered from 0 without gaps.
-bool zoneAtCriticalTrip(const std::filesystem::path& zone) {
-    const auto temperature = readNumber(zone / "temp");
-    if (!temperature) return false;
-    for (int trip = 0;; ++trip) {
-        const std::string prefix = "trip_point_" + std::to_string(trip) + "_";
-        const std::string type = readWord(zone / (prefix + "type"));
-        if (type.empty()) return false;
-        if (type != "critical") continue;
-        const auto limit = readNumber(zone / (prefix + "temp"));
-        if (limit && *limit > 0 && *temperature >= *limit) return true;
+// Every trip point the zone lists: the kernel numbers them from 0, but a trip that cannot be read
+// must not hide the ones after it.
+int zoneState(const std::filesystem::path& zone) {
+    const auto temperature = readAttributeInteger(zone / "temp");
+    if (!temperature) return thermal::nominal;
+    int state = thermal::nominal;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(zone, error), end; !error && entry != end; entry.increment(error)) {
+        const std::string name = entry->path().filename().string();
+        if (!name.starts_with(tripPrefix) || !name.ends_with(typeSuffix)) continue;
+        const auto type = readAttributeLine(entry->path());
+        const int reached = type ? stateAtTrip(*type) : thermal::nominal;
+        if (reached <= state) continue;
+        const std::string temperatureFile = name.substr(0, name.size() - typeSuffix.size()) + "_temp";
+        const auto limit = readAttributeInteger(zone / temperatureFile);
+        if (limit && *limit > 0 && *temperature >= *limit) state = reached;
     }
+    return state;
 }
 
 } // namespace
 
-bool anyThermalZoneCritical(const std::filesystem::path& folder) {
+int thermalZonesState(const std::filesystem::path& folder) {
+    int state = thermal::nominal;
     std::error_code error;
     for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
          entry.increment(error)) {
-        if (!entry->path().filename().string().starts_with("thermal_zone")) continue;
-        if (zoneAtCriticalTrip(entry->path())) return true;
+        if (entry->path().filename().string().starts_with("thermal_zone"))
+            state = std::max(state, zoneState(entry->path()));
     }
-    return false;
+    return state;
 }
 
 } // namespace velmo::gtk

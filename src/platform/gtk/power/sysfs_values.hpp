@@ -1,0 +1,16 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace velmo::gtk {
+
+// The first line of a small kernel attribute file, without its line feed; none when it cannot be read.
+std::optional<std::string> readAttributeLine(const std::filesystem::path& file);
+
+// An attribute that holds one decimal integer and nothing else (a line feed aside); none for anything
+// else, so that garbage never reads as a number.
+std::optional<long long> readAttributeInteger(const std::filesystem::path& file);
+
+} // namespace velmo::gtk
