@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -70,6 +71,10 @@ TEST_F(AutostartLoginItems, RegisteringWritesAnEntryThatStartsThisExecutableAtLo
     EXPECT_NE(text.find("[Desktop Entry]\n"), std::string::npos) << text;
     EXPECT_NE(text.find("Type=Application\n"), std::string::npos) << text;
     EXPECT_NE(text.find("Name=Velmo\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Icon=app.velmo.wallpaper\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Comment="), std::string::npos) << text;
+    const std::string validate = "desktop-file-validate '" + items.entryFile().string() + "'";
+    EXPECT_EQ(std::system(validate.c_str()), 0) << text;
     // The key file's own escaping doubles the backslashes that quote the argument.
     EXPECT_NE(text.find(R"(Exec=env VELMO_LAUNCHED_AT_LOGIN=1 "/opt/Velmo \\"beta\\" 2/bin/velmo")"
                         "\n"),

@@ -12,6 +12,8 @@ namespace velmo::gtk {
 namespace {
 
 constexpr const char* entryGroup = G_KEY_FILE_DESKTOP_GROUP;
+// Says what the entry does in a desktop's startup settings; the icon is the installed application icon.
+constexpr const char* entryComment = "Starts the live wallpaper when you log in";
 
 platform::Error errorFrom(GError* error) {
     platform::Error converted{g_quark_to_string(error->domain), error->code, error->message};
@@ -69,6 +71,8 @@ std::optional<platform::Error> XdgAutostartLoginItems::registerItem() {
     GKeyFile* file = g_key_file_new();
     g_key_file_set_string(file, entryGroup, G_KEY_FILE_DESKTOP_KEY_TYPE, G_KEY_FILE_DESKTOP_TYPE_APPLICATION);
     g_key_file_set_string(file, entryGroup, G_KEY_FILE_DESKTOP_KEY_NAME, displayName_.c_str());
+    g_key_file_set_string(file, entryGroup, G_KEY_FILE_DESKTOP_KEY_COMMENT, entryComment);
+    g_key_file_set_string(file, entryGroup, G_KEY_FILE_DESKTOP_KEY_ICON, identity::bundleIdentifier);
     g_key_file_set_string(file, entryGroup, G_KEY_FILE_DESKTOP_KEY_EXEC, autostartExecLine(executable_).c_str());
     g_key_file_set_boolean(file, entryGroup, G_KEY_FILE_DESKTOP_KEY_NO_DISPLAY, TRUE);
     g_key_file_set_boolean(file, entryGroup, "X-GNOME-Autostart-enabled", TRUE);
