@@ -248,11 +248,24 @@ class Velmo:
     def rate_lines(self):
         return [line for line in self.lines() if line.startswith("rate ")]
 
-    def wait_until_settled(self, rate="rate 60"):
-        """Waits for the two rate lines of a launch, one when the window is first seen and one when
-        the page has loaded (in either order), the last of them `rate`; later lines are news."""
-        return wait_until(lambda: len(lines := self.rate_lines()) >= 2 and lines[-1] == rate, 20,
-                          f"the launch to settle at {rate!r}; log so far: {self.lines()}")
+    def wait_until_settled(self, rate="rate 60", quiet=3.0):
+        """Waits for the rate lines of a launch to settle at `rate`; later lines are news.
+
+        The window first seen and the page loaded each log a line, in either order, and a system service
+        that answers before the window is seen adds one more. A load always logs, even an unchanged rate,
+        so two equal lines at the end mean the load is among them; otherwise the log must stay quiet for
+        `quiet` seconds."""
+        last_change = {"count": -1, "at": time.monotonic()}
+
+        def settled():
+            lines = self.rate_lines()
+            if len(lines) != last_change["count"]:
+                last_change.update(count=len(lines), at=time.monotonic())
+            if len(lines) < 2 or lines[-1] != rate:
+                return False
+            return lines[-2] == rate or time.monotonic() - last_change["at"] >= quiet
+
+        return wait_until(settled, 30, f"the launch to settle at {rate!r}; log so far: {self.lines()}")
 
     def window(self):
         """The X id of the wallpaper window, once the window manager manages it."""
