@@ -62,7 +62,12 @@ class Desktop:
             "XDG_RUNTIME_DIR": str(root / "runtime"),
             "LANG": "C.UTF-8",
             "NO_AT_BRIDGE": "1",
+            # A machine of its own: no zone or processor of the one running the tests can be hot.
+            "VELMO_SYSFS_ROOT": str(root / "sys"),
         }
+        self.sysfs = pathlib.Path(self.env["VELMO_SYSFS_ROOT"])
+        for folder in ("class/power_supply", "class/thermal", "devices/system/cpu"):
+            (self.sysfs / folder).mkdir(parents=True)
         for folder in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"):
             pathlib.Path(self.env[folder]).mkdir(parents=True, exist_ok=True)
         pathlib.Path(self.env["XDG_RUNTIME_DIR"]).mkdir(mode=0o700, parents=True, exist_ok=True)

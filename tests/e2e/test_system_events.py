@@ -3,7 +3,7 @@ user's session, as mocked system services report them."""
 
 import pytest
 
-from conftest import Velmo
+from conftest import Velmo, wait_until
 
 
 @pytest.fixture
@@ -15,11 +15,12 @@ def running(desktop, services, fixture_bundle):
 
 
 def expect_next_rate(app, change, expected, timeout=5):
-    """Makes the change and checks that the next rate line, within `timeout` seconds, is `expected`."""
+    """Makes the change and waits up to `timeout` seconds for a rate line `expected` after it. The launch's
+    page-finished line can still come after the launch looked settled: a line before it does not fail."""
     seen = len(app.rate_lines())
     change()
-    app.wait_for_line("rate ", count=seen + 1, timeout=timeout)
-    assert app.rate_lines()[seen] == expected
+    wait_until(lambda: expected in app.rate_lines()[seen:], timeout,
+               f"{expected!r} after {app.rate_lines()[:seen]}; log so far: {app.lines()}")
 
 
 @pytest.mark.parametrize("setter, changed, restored, expected", [
@@ -36,3 +37,40 @@ def test_a_change_of_the_machine_reaches_the_page_at_once_and_back(running, sett
     expect_next_rate(app, lambda: set_state(changed), expected)
     expect_next_rate(app, lambda: set_state(restored), "rate 60")
 
+
+
+
+def write_sysfs(desktop, folder, values):
+    for name, value in values.items():
+        path = desktop.sysfs / folder / name
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_text(value + "\n")
+
+
+def warm_zone(desktop, system):
+    write_sysfs(desktop, "class/thermal/thermal_zone0", {"temp": "91000", "trip_point_0_type": "passive",
+                                                         "trip_point_0_temp": "90000"})
+
+
+@pytest.mark.parametrize("constrain, expected", [
+    (lambda desktop, system: system.set_on_battery(True), "rate 30"),
+    (lambda desktop, system: system.set_profile("power-saver"), "rate 30"),
+    (lambda desktop, system: system.set_degraded_performance("high-operating-temperature"), "rate 30"),
+    (warm_zone, "rate 30"),
+    (lambda desktop, system: system.set_session_active(False), "rate 0 (not on screen)"),
+], ids=["on battery", "power-saver profile", "hot", "zone at its passive trip", "session switched away"])
+def test_a_launch_on_a_constrained_machine_settles_at_its_rate(desktop, services, fixture_bundle, constrain, expected):
+    constrain(desktop, services.system)
+    desktop.store_defaults(skipOnNote=True)
+    Velmo(desktop, fixture_bundle).wait_until_settled(expected)
+
+
+def test_processors_throttling_for_heat_halve_the_rate_by_the_next_check(desktop, services, fixture_bundle):
+    counts = "devices/system/cpu/cpu0/thermal_throttle"
+    write_sysfs(desktop, counts, {"core_throttle_count": "12", "package_throttle_count": "40"})
+    desktop.store_defaults(skipOnNote=True)
+    app = Velmo(desktop, fixture_bundle)
+    app.wait_until_settled("rate 60")  # counts since boot say nothing of now
+    # The counts are compared every 15 seconds.
+    expect_next_rate(app, lambda: write_sysfs(desktop, counts, {"package_throttle_count": "41"}), "rate 30",
+                     timeout=20)

@@ -6,6 +6,7 @@
 #include "platform/gtk/copies/session_bus_running_applications.hpp"
 #include "platform/gtk/power/power_conditions.hpp"
 #include "platform/gtk/power/power_source_monitor.hpp"
+#include "platform/gtk/power/sysfs_values.hpp"
 #include "platform/gtk/runtime/app_bundle.hpp"
 #include "platform/gtk/runtime/glib_run_loop.hpp"
 #include "platform/gtk/runtime/gtk_application.hpp"
@@ -47,7 +48,7 @@ private:
     WebKitViewFactory webViews_;
     AppBundle bundle_{runningBundlePath()};
     KeyFileDefaults userDefaults_{defaultsFile()};
-    SystemPowerConditions powerConditions_{[this](std::string_view name) { defaultCenter_.post(name); }};
+    SystemPowerConditions powerConditions_{[this](std::string_view name) { defaultCenter_.post(name); }, sysfsRoot()};
     LinuxProcessInfo processInfo_{powerConditions_};
     SystemClock clock_;
     XdgUserFolders folders_;
@@ -55,7 +56,7 @@ private:
     const std::string bundleIdentifier_;
     TrayStatusBar statusBar_{bundleIdentifier_};
     GtkAlertPresenter alerts_;
-    PowerSourceMonitor powerSources_{[this](std::string_view name) { defaultCenter_.post(name); }};
+    PowerSourceMonitor powerSources_{[this](std::string_view name) { defaultCenter_.post(name); }, sysfsRoot()};
     SessionBusPresence presence_{bundleIdentifier_, bundle_.bundlePath()};
     SessionBusNotificationCenter distributedCenter_{bundleIdentifier_};
     SessionBusRunningApplications runningApplications_{bundleIdentifier_, bundle_.bundlePath()};

@@ -17,7 +17,7 @@ int runSystem(int argc, char** argv) {
     const bool withDisplay = gtk_init_check(nullptr, nullptr);
     const gtk::NotificationPoster post = [](std::string_view name) { say("posted " + std::string(name)); };
 
-    gtk::PowerSourceMonitor powerSources(post, sysfsRoot / "class/power_supply");
+    gtk::PowerSourceMonitor powerSources(post, sysfsRoot);
     gtk::SystemPowerConditions conditions(post, sysfsRoot);
     gtk::SleepMonitor sleep(post);
     gtk::SessionMonitor session(post);

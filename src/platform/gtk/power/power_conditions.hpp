@@ -23,7 +23,7 @@ namespace velmo::gtk {
 class SystemPowerConditions final : public PowerConditions {
 public:
     // `sysfsRoot` holds class/thermal and devices/system/cpu.
-    explicit SystemPowerConditions(NotificationPoster post, const std::filesystem::path& sysfsRoot = "/sys");
+    SystemPowerConditions(NotificationPoster post, const std::filesystem::path& sysfsRoot);
     ~SystemPowerConditions() override;
     SystemPowerConditions(const SystemPowerConditions&) = delete;
     SystemPowerConditions& operator=(const SystemPowerConditions&) = delete;

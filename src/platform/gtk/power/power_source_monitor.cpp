@@ -7,8 +7,8 @@
 
 namespace velmo::gtk {
 
-PowerSourceMonitor::PowerSourceMonitor(NotificationPoster post, std::filesystem::path powerSupplyFolder)
-    : post_(std::move(post)), powerSupplyFolder_(std::move(powerSupplyFolder)),
+PowerSourceMonitor::PowerSourceMonitor(NotificationPoster post, const std::filesystem::path& sysfsRoot)
+    : post_(std::move(post)), powerSupplyFolder_(sysfsRoot / "class/power_supply"),
       upower_("org.freedesktop.UPower", "/org/freedesktop/UPower", "org.freedesktop.UPower",
               [this] { upowerChanged(); }),
       lastOnBattery_(onBattery()) {}

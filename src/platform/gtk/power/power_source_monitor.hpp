@@ -16,8 +16,8 @@ namespace velmo::gtk {
 // the kernel's supplies send no news and are read when asked.
 class PowerSourceMonitor final : public platform::PowerSources {
 public:
-    explicit PowerSourceMonitor(NotificationPoster post,
-                                std::filesystem::path powerSupplyFolder = "/sys/class/power_supply");
+    // `sysfsRoot` holds class/power_supply.
+    PowerSourceMonitor(NotificationPoster post, const std::filesystem::path& sysfsRoot);
     PowerSourceMonitor(const PowerSourceMonitor&) = delete;
     PowerSourceMonitor& operator=(const PowerSourceMonitor&) = delete;
 

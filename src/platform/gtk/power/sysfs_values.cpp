@@ -1,9 +1,15 @@
 #include "platform/gtk/power/sysfs_values.hpp"
 
 #include <charconv>
+#include <cstdlib>
 #include <fstream>
 
 namespace velmo::gtk {
+
+std::filesystem::path sysfsRoot() {
+    const char* root = std::getenv("VELMO_SYSFS_ROOT");
+    return root && *root ? root : "/sys";
+}
 
 std::optional<std::string> readAttributeLine(const std::filesystem::path& file) {
     std::ifstream in(file);
