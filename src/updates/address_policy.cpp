@@ -41,6 +41,14 @@ std::string_view withoutBrackets(std::string_view host) {
     return host;
 }
 
+// The authority holds no user information: parsers disagree on where a host behind "@" begins.
+bool hasPlainAuthority(std::string_view url) {
+    const auto start = url.find("//");
+    if (start == std::string_view::npos) return false;
+    const auto authority = url.substr(start + 2, url.find_first_of("/?#", start + 2) - (start + 2));
+    return authority.find('@') == std::string_view::npos;
+}
+
 } // namespace
 
 bool isLoopbackHost(std::string_view host) {
@@ -48,17 +56,19 @@ bool isLoopbackHost(std::string_view host) {
     return equalsIgnoringCase(host, "localhost") || host == "::1" || isLoopbackIpv4(host);
 }
 
-bool isAllowedEndpoint(std::string_view scheme, std::string_view host) {
+bool isAllowedEndpoint(std::string_view scheme, std::string_view host, AddressRule rule) {
     if (host.empty()) return false;
     if (equalsIgnoringCase(scheme, "https")) return true;
-    return equalsIgnoringCase(scheme, "http") && isLoopbackHost(host);
+    return rule.allowsPlainHttpToLoopback && equalsIgnoringCase(scheme, "http") && isLoopbackHost(host);
 }
 
-bool isAllowedUpdateAddress(std::string_view url) {
+bool isAllowedUpdateAddress(std::string_view url, AddressRule rule) {
     const auto parsed = platform::Url::parse(url);
-    if (!parsed) return false;
+    if (!parsed || !hasPlainAuthority(url)) return false;
     const auto host = parsed->host();
-    return host && isAllowedEndpoint(parsed->scheme(), *host);
+    if (!host || host->find('%') != std::string::npos) return false;
+    if (const auto port = parsed->port(); port && (*port < 1 || *port > 65535)) return false;
+    return isAllowedEndpoint(parsed->scheme(), *host, rule);
 }
 
 } // namespace velmo::updates

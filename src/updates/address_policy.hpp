@@ -4,13 +4,20 @@
 
 namespace velmo::updates {
 
-// Update feeds and packages travel over https only. Plain http is allowed to loopback hosts alone,
-// so that tests can serve a feed locally without certificates.
-bool isAllowedUpdateAddress(std::string_view url);
+// Update feeds and packages travel over https only. Plain http to loopback hosts is for tests that
+// serve a feed in their own process without certificates; nothing the application builds allows it.
+struct AddressRule {
+    bool allowsPlainHttpToLoopback = false;
+};
+
+// Also refuses every address that URL parsers read differently: user information ("a@b@host"),
+// percent-encoded hosts and ports outside 1-65535. Backslashes and other characters outside a URL
+// never pass.
+bool isAllowedUpdateAddress(std::string_view url, AddressRule rule);
 
 // The same rule on parts already taken apart by another URL parser, so that a fetcher can check
 // what its own parser sees. The host may be bracketed ("[::1]") or not ("::1").
-bool isAllowedEndpoint(std::string_view scheme, std::string_view host);
+bool isAllowedEndpoint(std::string_view scheme, std::string_view host, AddressRule rule);
 
 // "localhost", "::1" or a dotted IPv4 address in 127.0.0.0/8.
 bool isLoopbackHost(std::string_view host);

@@ -2,7 +2,6 @@
 
 #include <json-glib/json-glib.h>
 
-#include "updates/address_policy.hpp"
 #include "updates/encoding.hpp"
 #include "updates/package_name.hpp"
 
@@ -29,38 +28,31 @@ std::string shortened(std::string text, std::size_t limit) {
     return text + "…";
 }
 
-FeedReading readFeedObject(JsonObject* object) {
-    const auto versionText = textMember(object, "version");
-    const auto packageUrl = textMember(object, "packageURL");
-    const auto sha256Text = textMember(object, "sha256");
+FeedReading readFeedObject(JsonObject* object, AddressRule rule) {
+    const auto manifestText = textMember(object, "manifest");
     const auto signatureText = textMember(object, "signature");
-    if (!versionText || !packageUrl || !sha256Text || !signatureText) {
-        return refuse("a required text member is missing");
-    }
+    const auto packageUrl = textMember(object, "packageURL");
+    if (!manifestText || !signatureText || !packageUrl) return refuse("a required text member is missing");
 
-    const auto version = Version::parse(*versionText);
-    if (!version) return refuse("the version is not dotted numbers");
-    if (!isAllowedUpdateAddress(*packageUrl)) return refuse("the package address is not https");
-    const auto fileName = packageFileName(*packageUrl, *version);
-    if (!fileName) return refuse("the package is not of a type the installer opens");
-    const auto sha256 = decodeHex(*sha256Text);
-    if (!sha256 || sha256->size() != sha256Size) return refuse("the SHA-256 is not 64 hexadecimal digits");
+    const auto manifest = readManifest(*manifestText);
+    if (!manifest) return refuse("the manifest is not in its form");
     const auto signature = decodeBase64(*signatureText);
     if (!signature || signature->size() != ed25519SignatureSize) return refuse("the signature is not 64 bytes");
+    if (!isAllowedUpdateAddress(*packageUrl, rule)) return refuse("the package address is not https");
 
     Feed feed;
-    feed.version = *version;
-    feed.releaseNotes = shortened(textMember(object, "releaseNotes").value_or(""), maxReleaseNotesSize);
-    feed.packageUrl = *packageUrl;
-    feed.packageFileName = *fileName;
-    feed.sha256 = *sha256;
+    feed.manifestText = *manifestText;
+    feed.manifest = *manifest;
     feed.signature = *signature;
+    feed.packageUrl = *packageUrl;
+    feed.releaseNotes = shortened(textMember(object, "releaseNotes").value_or(""), maxReleaseNotesSize);
+    feed.packageFileName = packageFileName(manifest->version, manifest->type);
     return FeedReading{std::move(feed), {}};
 }
 
 } // namespace
 
-FeedReading readFeed(std::string_view json) {
+FeedReading readFeed(std::string_view json, AddressRule rule) {
     if (json.empty()) return refuse("the feed is empty");
     if (json.size() > maxFeedSize) return refuse("the feed is too large");
     g_autoptr(JsonParser) parser = json_parser_new_immutable();
@@ -70,7 +62,7 @@ FeedReading readFeed(std::string_view json) {
     }
     JsonNode* root = json_parser_get_root(parser);
     if (root == nullptr || !JSON_NODE_HOLDS_OBJECT(root)) return refuse("the feed is not a JSON object");
-    return readFeedObject(json_node_get_object(root));
+    return readFeedObject(json_node_get_object(root), rule);
 }
 
 } // namespace velmo::updates

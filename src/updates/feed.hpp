@@ -6,24 +6,24 @@
 #include <string_view>
 
 #include "platform/bytes.hpp"
-#include "updates/version.hpp"
+#include "updates/address_policy.hpp"
+#include "updates/manifest.hpp"
 
 namespace velmo::updates {
 
-inline constexpr std::size_t sha256Size = 32;
 inline constexpr std::size_t ed25519SignatureSize = 64;
 inline constexpr std::size_t ed25519PublicKeySize = 32;
 
-// The newest release as the update feed describes it, checked field by field.
+// The newest release as the update feed describes it, checked field by field. Only the manifest is
+// signed: nothing in it may be trusted before its signature has been checked.
 struct Feed {
-    Version version;
-    std::string releaseNotes;
+    std::string manifestText;
+    Manifest manifest;
+    platform::Bytes signature; // Ed25519, over manifestText's bytes
     std::string packageUrl;
-    // The name the package is stored under: chosen here, never taken from the feed, so that no
-    // feed can steer where the file lands. Only the package type (its extension) comes from the URL.
+    std::string releaseNotes;
+    // The name the package is stored under, made from the manifest's version and type.
     std::string packageFileName;
-    platform::Bytes sha256;
-    platform::Bytes signature;
 };
 
 struct FeedReading {
@@ -36,6 +36,6 @@ inline constexpr std::size_t maxFeedSize = 64 * 1024;
 // Longer release notes are cut, so that a feed cannot flood the alert.
 inline constexpr std::size_t maxReleaseNotesSize = 2000;
 
-FeedReading readFeed(std::string_view json);
+FeedReading readFeed(std::string_view json, AddressRule rule);
 
 } // namespace velmo::updates

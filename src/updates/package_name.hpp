@@ -8,9 +8,11 @@
 
 namespace velmo::updates {
 
-// The file name a verified package is stored under, "update-<version>.<type>", when the package
-// URL's last path segment ends in a type the system's package installer opens (deb, rpm, flatpak,
-// snap); none otherwise. Nothing else of the URL reaches the name.
-std::optional<std::string> packageFileName(std::string_view packageUrl, const Version& version);
+// Package types opened by the system's installer: deb, rpm, flatpak, snap. Exactly these spellings.
+bool isInstallableType(std::string_view type);
+
+// The file name a verified package is stored under, "update-<version>.<type>": made from the
+// signed version and type alone, so that nothing a server sends steers where the file lands.
+std::string packageFileName(const Version& version, std::string_view type);
 
 } // namespace velmo::updates

@@ -41,15 +41,14 @@ public:
                        std::function<void(FetchResult)> completion) = 0;
 };
 
-enum class Verification { valid, digestMismatch, badSignature };
-
-// Checks a package's bytes against the SHA-256 digest and the Ed25519 signature the feed gives,
-// under the public key the application ships with.
-class PackageVerifier {
+// The cryptography the update checks rest on: Ed25519 signatures under the public key the
+// application ships with, and SHA-256 digests.
+class UpdateVerifier {
 public:
-    virtual ~PackageVerifier() = default;
-    virtual Verification verify(const platform::Bytes& package, const platform::Bytes& sha256,
-                                const platform::Bytes& signature, const platform::Bytes& publicKey) const = 0;
+    virtual ~UpdateVerifier() = default;
+    virtual bool isSignedBy(std::string_view message, const platform::Bytes& signature,
+                            const platform::Bytes& publicKey) const = 0;
+    virtual platform::Bytes sha256Of(const platform::Bytes& data) const = 0;
 };
 
 // The folder that keeps downloaded packages. Names are plain file names, never paths.

@@ -57,19 +57,26 @@ platform::Alert damagedFeed(const std::string& app) {
                  "The update information " + app + " received is damaged or incomplete. Try again later.");
 }
 
+platform::Alert forgedFeed(const std::string& app) {
+    return alert("Can't check for updates", "The update information " + app +
+                                                " received isn't signed with the key of this copy of " + app +
+                                                ", so it was ignored.");
+}
+
 platform::Alert upToDate(const std::string& app, const Version& running) {
     return alert("You're up to date", app + " " + running.text() + " is the newest version.");
 }
 
 platform::Alert updateAvailable(const std::string& app, const Feed& feed, const Version& running) {
-    return alert("A new version of " + app + " is available",
-                 withNotes(app + " " + feed.version.text() + " is available. You have " + running.text() + ".", feed),
-                 {"Download", "Later"});
+    return alert(
+        "A new version of " + app + " is available",
+        withNotes(app + " " + feed.manifest.version.text() + " is available. You have " + running.text() + ".", feed),
+        {"Download", "Later"});
 }
 
 platform::Alert cannotVerify(const std::string& app, const Feed& feed) {
     return alert("A new version of " + app + " is available",
-                 app + " " + feed.version.text() +
+                 app + " " + feed.manifest.version.text() +
                      " is available, but this copy has no key to check that the download is genuine, so it won't "
                      "download it. Get the new version from the place you got " +
                      app + " from.");
@@ -86,26 +93,26 @@ platform::Alert downloadFailed(const std::string& app, const FetchResult& result
 
 platform::Alert verificationFailed(const std::string& app, const Feed& feed) {
     return alert("The update failed its safety check",
-                 "The download of " + app + " " + feed.version.text() +
+                 "The download of " + app + " " + feed.manifest.version.text() +
                      " doesn't match what the update server promised, so it may be damaged or tampered with. " + app +
                      " deleted it and won't install it.");
 }
 
 platform::Alert saveFailed(const std::string& app, const Feed& feed) {
     return alert("The update couldn't be saved",
-                 app + " downloaded version " + feed.version.text() +
+                 app + " downloaded version " + feed.manifest.version.text() +
                      " but couldn't save it. Check that your disk has free space, then try again.");
 }
 
 platform::Alert readyToInstall(const std::string& app, const Feed& feed) {
-    return alert(app + " " + feed.version.text() + " is ready to install",
+    return alert(app + " " + feed.manifest.version.text() + " is ready to install",
                  withNotes("The download passed its safety check. Open it in your system's installer to update.", feed),
                  {"Open Installer", "Later"});
 }
 
 platform::Alert openFailed(const std::string& app, const Feed& feed) {
     return alert("The installer couldn't be opened",
-                 "No installer on this system opened the " + app + " " + feed.version.text() + " package.");
+                 "No installer on this system opened the " + app + " " + feed.manifest.version.text() + " package.");
 }
 
 } // namespace velmo::updates::update_alerts

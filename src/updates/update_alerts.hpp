@@ -20,6 +20,7 @@ platform::Alert unknownRunningVersion(const std::string& app);
 platform::Alert insecureFeedAddress(const std::string& app);
 platform::Alert checkFailed(const std::string& app, const FetchResult& result);
 platform::Alert damagedFeed(const std::string& app);
+platform::Alert forgedFeed(const std::string& app);
 platform::Alert upToDate(const std::string& app, const Version& running);
 platform::Alert updateAvailable(const std::string& app, const Feed& feed, const Version& running);
 platform::Alert cannotVerify(const std::string& app, const Feed& feed);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <string_view>
 
 #include "platform/alert.hpp"
@@ -8,6 +7,7 @@
 #include "platform/clock.hpp"
 #include "platform/run_loop.hpp"
 #include "platform/user_defaults.hpp"
+#include "updates/address_policy.hpp"
 #include "updates/services.hpp"
 
 namespace velmo::updates {
@@ -24,9 +24,6 @@ struct UpdateTimings {
     double recheckIntervalSeconds = 60 * 60;
 };
 
-// Packages larger than this are not downloaded. Verification needs the whole package in memory.
-inline constexpr std::size_t maxPackageSize = 512 * 1024 * 1024;
-
 // What the update logic works with: the platform's ports and the update services behind them.
 struct UpdateContext {
     platform::Bundle& bundle;
@@ -35,10 +32,11 @@ struct UpdateContext {
     platform::RunLoop& runLoop;
     platform::Clock& clock;
     HttpFetcher& fetcher;
-    PackageVerifier& verifier;
+    UpdateVerifier& verifier;
     PackageStore& store;
     PackageOpener& opener;
     UpdateTimings timings;
+    AddressRule addresses;
 };
 
 } // namespace velmo::updates

@@ -1,6 +1,5 @@
 #include "updates/update_session.hpp"
 
-#include "updates/address_policy.hpp"
 #include "updates/encoding.hpp"
 #include "updates/update_alerts.hpp"
 
@@ -29,7 +28,9 @@ void UpdateSession::check(CheckOrigin origin) {
 
     const auto feedUrl = platform::textValue(context_.bundle.objectForInfoDictionaryKey(feedUrlKey));
     if (!feedUrl || feedUrl->empty()) return finishTellingIfAsked(update_alerts::updatesOff(appName()));
-    if (!isAllowedUpdateAddress(*feedUrl)) return finishTellingIfAsked(update_alerts::insecureFeedAddress(appName()));
+    if (!isAllowedUpdateAddress(*feedUrl, context_.addresses)) {
+        return finishTellingIfAsked(update_alerts::insecureFeedAddress(appName()));
+    }
     const auto running = Version::parse(
         platform::textValue(context_.bundle.objectForInfoDictionaryKey(platform::shortVersionKey)).value_or(""));
     if (!running) return finishTellingIfAsked(update_alerts::unknownRunningVersion(appName()));
@@ -41,48 +42,61 @@ void UpdateSession::check(CheckOrigin origin) {
 
 void UpdateSession::feedArrived(const Pending& pending, const FetchResult& result) {
     if (result.failure) return finishTellingIfAsked(update_alerts::checkFailed(appName(), result));
-    const auto reading = readFeed(platform::textOf(result.body));
+    const auto reading = readFeed(platform::textOf(result.body), context_.addresses);
     if (!reading.feed) return finishTellingIfAsked(update_alerts::damagedFeed(appName()));
+    const Feed& feed = *reading.feed;
 
-    // Only a feed that was read counts as a check: after a failure the next hourly look tries again.
+    if (!pending.publicKey.empty() &&
+        !context_.verifier.isSignedBy(feed.manifestText, feed.signature, pending.publicKey)) {
+        return finishTellingIfAsked(update_alerts::forgedFeed(appName()));
+    }
+    // Only a feed read whole, and genuine where a key can tell, counts as a check: after a failure
+    // the next hourly look tries again.
     record_.recordCheck(context_.clock.now());
-    if (reading.feed->version <= pending.running) {
+    // The signed version decides: an older or equal release is never offered, whatever else the
+    // feed says.
+    if (feed.manifest.version <= pending.running) {
         return finishTellingIfAsked(update_alerts::upToDate(appName(), pending.running));
     }
-    newerVersionFound(pending, *reading.feed);
+    // Without a key the feed's word is all there is: it is passed on to a user who asked, never as
+    // a daily alert, and nothing is downloaded.
+    if (pending.publicKey.empty()) return finishTellingIfAsked(update_alerts::cannotVerify(appName(), feed));
+    newerVersionFound(pending, feed);
 }
 
 void UpdateSession::newerVersionFound(const Pending& pending, const Feed& feed) {
-    if (pending.publicKey.empty()) return finishTelling(update_alerts::cannotVerify(appName(), feed));
-    if (!userAsked_ && settings_.automaticallyDownloadsUpdates()) return download(pending, feed);
+    if (!userAsked_ && settings_.automaticallyDownloadsUpdates()) return download(feed);
 
     const auto outcome = context_.alerts.runModal(update_alerts::updateAvailable(appName(), feed, pending.running));
     if (outcome.response != update_alerts::downloadResponse) return finish();
     userAsked_ = true;
-    download(pending, feed);
+    download(feed);
 }
 
-void UpdateSession::download(const Pending& pending, const Feed& feed) {
-    downloading_ = feed.version;
-    context_.fetcher.fetch(
-        feed.packageUrl, FetchLimits{context_.timings.packageTimeoutSeconds, maxPackageSize},
-        guarded([this, pending, feed](const FetchResult& result) { packageArrived(pending, feed, result); }));
+void UpdateSession::download(const Feed& feed) {
+    downloading_ = feed.manifest.version;
+    // The signed size is the limit: a server that sends more is cut off at once.
+    context_.fetcher.fetch(feed.packageUrl, FetchLimits{context_.timings.packageTimeoutSeconds, feed.manifest.size},
+                           guarded([this, feed](const FetchResult& result) { packageArrived(feed, result); }));
 }
 
-void UpdateSession::packageArrived(const Pending& pending, const Feed& feed, const FetchResult& result) {
+void UpdateSession::packageArrived(const Feed& feed, const FetchResult& result) {
     downloading_.reset();
     if (result.failure) return finishTellingIfAsked(update_alerts::downloadFailed(appName(), result));
 
     // The bytes are checked before they reach the disk; a stored copy under the same name, left by
     // an earlier attempt, goes too, so that nothing unverified is ever offered.
-    const auto verdict = context_.verifier.verify(result.body, feed.sha256, feed.signature, pending.publicKey);
-    if (verdict != Verification::valid) {
+    if (!matchesManifest(result.body, feed.manifest)) {
         context_.store.remove(feed.packageFileName);
         return finishTelling(update_alerts::verificationFailed(appName(), feed));
     }
     const auto stored = context_.store.save(feed.packageFileName, result.body);
     if (!stored) return finishTelling(update_alerts::saveFailed(appName(), feed));
     offerToOpen(feed, *stored);
+}
+
+bool UpdateSession::matchesManifest(const platform::Bytes& package, const Manifest& manifest) const {
+    return package.size() == manifest.size && context_.verifier.sha256Of(package) == manifest.sha256;
 }
 
 void UpdateSession::offerToOpen(const Feed& feed, const std::filesystem::path& package) {

@@ -13,8 +13,9 @@ namespace velmo::updates {
 
 enum class CheckOrigin { user, schedule };
 
-// One check at a time: read the feed, compare versions, offer the update, download it, verify it
-// and only then offer to open it. A check the user asked for reports every outcome; a scheduled
+// One check at a time: read the feed, check the signature of its manifest, compare the signed
+// version with the running one, offer the update, download it, check it against the manifest and
+// only then offer to open it. A check the user asked for reports every outcome; a scheduled
 // one speaks only when a newer version exists.
 class UpdateSession {
 public:
@@ -35,9 +36,11 @@ private:
 
     void feedArrived(const Pending& pending, const FetchResult& result);
     void newerVersionFound(const Pending& pending, const Feed& feed);
-    void download(const Pending& pending, const Feed& feed);
-    void packageArrived(const Pending& pending, const Feed& feed, const FetchResult& result);
+    void download(const Feed& feed);
+    void packageArrived(const Feed& feed, const FetchResult& result);
     void offerToOpen(const Feed& feed, const std::filesystem::path& package);
+    // The package is the one the signed manifest describes: its size and SHA-256 digest.
+    bool matchesManifest(const platform::Bytes& package, const Manifest& manifest) const;
 
     std::optional<platform::Bytes> publicKey() const;
     std::string appName() const;

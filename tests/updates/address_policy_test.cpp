@@ -5,27 +5,65 @@
 namespace velmo::updates {
 namespace {
 
-TEST(AddressPolicyTest, HttpsAnywherePlainHttpOnlyOnLoopback) {
+constexpr AddressRule application{};
+constexpr AddressRule tests{true};
+
+TEST(AddressPolicyTest, HttpsAnywhere) {
     for (const char* url : {"https://updates.example.org/feed.json", "HTTPS://example.org/x", "https://10.0.0.1/f",
-                            "http://127.0.0.1:8080/feed.json", "http://127.1.2.3/feed.json", "http://localhost/f",
-                            "http://LocalHost:9/f", "http://[::1]:8080/feed.json"}) {
-        EXPECT_TRUE(isAllowedUpdateAddress(url)) << url;
+                            "https://example.org:8443/f", "https://[::1]/f"}) {
+        EXPECT_TRUE(isAllowedUpdateAddress(url, application)) << url;
+        EXPECT_TRUE(isAllowedUpdateAddress(url, tests)) << url;
     }
-    for (const char* url :
-         {"http://updates.example.org/feed.json", "http://128.0.0.1/f", "http://127.0.0.1.evil.org/f",
-          "http://localhost.evil.org/f", "http://0127.0.0.1/f", "http://127.0.0/f", "http://127.0.0.256/f",
-          "http://[::2]/f", "http://[::ffff:127.0.0.1]/f", "ftp://127.0.0.1/f", "file:///etc/passwd",
-          "https:///feed.json", "https:feed.json", "feed.json", "", "https://exa mple.org/f",
-          "http://evil.org#@127.0.0.1/", "http://127.0.0.1@evil.org/"}) {
-        EXPECT_FALSE(isAllowedUpdateAddress(url)) << url;
+}
+
+TEST(AddressPolicyTest, PlainHttpOnlyOnLoopbackAndOnlyWhereTheRuleAllowsIt) {
+    for (const char* url : {"http://127.0.0.1:8080/feed.json", "http://127.1.2.3/feed.json", "http://localhost/f",
+                            "http://LocalHost:9/f", "http://[::1]:8080/feed.json"}) {
+        EXPECT_TRUE(isAllowedUpdateAddress(url, tests)) << url;
+        EXPECT_FALSE(isAllowedUpdateAddress(url, application)) << url;
+    }
+}
+
+TEST(AddressPolicyTest, RefusesWhatIsNotHttpsOrIsReadTwoWays) {
+    for (const char* url : {"http://updates.example.org/feed.json",
+                            "http://128.0.0.1/f",
+                            "http://127.0.0.1.evil.org/f",
+                            "http://localhost.evil.org/f",
+                            "http://0127.0.0.1/f",
+                            "http://127.0.0/f",
+                            "http://127.0.0.256/f",
+                            "http://[::2]/f",
+                            "http://[::ffff:127.0.0.1]/f",
+                            "ftp://127.0.0.1/f",
+                            "file:///etc/passwd",
+                            "https:///feed.json",
+                            "https:feed.json",
+                            "feed.json",
+                            "",
+                            "https://exa mple.org/f",
+                            "http://evil.org#@127.0.0.1/",
+                            "http://127.0.0.1@evil.org/",
+                            "https://a@b@example.org/",
+                            "https://user@example.org/",
+                            "https://@example.org/",
+                            "https://example.org\\@evil.org/",
+                            "https://example.org\\feed.json",
+                            "https://ex%61mple.org/",
+                            "https://example.org:-1/",
+                            "https://example.org:0/",
+                            "https://example.org:65536/",
+                            "https://example.org:+443/"}) {
+        EXPECT_FALSE(isAllowedUpdateAddress(url, tests)) << url;
+        EXPECT_FALSE(isAllowedUpdateAddress(url, application)) << url;
     }
 }
 
 TEST(AddressPolicyTest, EndpointsFromAnotherParserFollowTheSameRule) {
-    EXPECT_TRUE(isAllowedEndpoint("http", "::1"));
-    EXPECT_TRUE(isAllowedEndpoint("https", "example.org"));
-    EXPECT_FALSE(isAllowedEndpoint("http", "example.org"));
-    EXPECT_FALSE(isAllowedEndpoint("https", ""));
+    EXPECT_TRUE(isAllowedEndpoint("http", "::1", tests));
+    EXPECT_FALSE(isAllowedEndpoint("http", "::1", application));
+    EXPECT_TRUE(isAllowedEndpoint("https", "example.org", application));
+    EXPECT_FALSE(isAllowedEndpoint("http", "example.org", tests));
+    EXPECT_FALSE(isAllowedEndpoint("https", "", tests));
 }
 
 } // namespace

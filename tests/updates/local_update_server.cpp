@@ -44,6 +44,10 @@ void LocalUpdateServer::redirect(const std::string& path, const std::string& loc
 
 void LocalUpdateServer::stall(const std::string& path) { routes_[path] = Route{0, {}, {}, true}; }
 
+void LocalUpdateServer::announce(const std::string& path, std::uint64_t announced, const platform::Bytes& first) {
+    routes_[path] = Route{SOUP_STATUS_OK, first, {}, false, announced};
+}
+
 int LocalUpdateServer::requestsFor(const std::string& path) const {
     const auto found = requests_.find(path);
     return found == requests_.end() ? 0 : found->second;
@@ -58,6 +62,14 @@ void LocalUpdateServer::handle(SoupServer*, SoupServerMessage* message, const ch
     if (route.stalls) return soup_server_message_pause(message);
     if (!route.location.empty()) return soup_server_message_set_redirect(message, route.status, route.location.c_str());
     soup_server_message_set_status(message, route.status, nullptr);
+    if (route.announced != 0) {
+        // The headers and the first bytes go out; the body is never completed.
+        SoupMessageHeaders* headers = soup_server_message_get_response_headers(message);
+        soup_message_headers_set_content_length(headers, static_cast<goffset>(route.announced));
+        soup_message_body_append(soup_server_message_get_response_body(message), SOUP_MEMORY_COPY, route.body.data(),
+                                 route.body.size());
+        return;
+    }
     soup_server_message_set_response(message, "application/octet-stream", SOUP_MEMORY_COPY,
                                      reinterpret_cast<const char*>(route.body.data()), route.body.size());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -30,6 +31,8 @@ public:
     void redirect(const std::string& path, const std::string& location);
     // Takes the request and never answers it.
     void stall(const std::string& path);
+    // Answers with a Content-Length of `announced` bytes, sends `first` and then nothing more.
+    void announce(const std::string& path, std::uint64_t announced, const platform::Bytes& first);
 
     int requestsFor(const std::string& path) const;
 
@@ -39,6 +42,7 @@ private:
         platform::Bytes body;
         std::string location;
         bool stalls = false;
+        std::uint64_t announced = 0; // a body promised larger than the one sent, when not zero
     };
     static void handle(SoupServer* server, SoupServerMessage* message, const char* path, GHashTable* query, void* self);
 

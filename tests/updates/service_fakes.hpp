@@ -36,17 +36,22 @@ public:
     std::deque<std::function<void(FetchResult)>> waiting;
 };
 
-class ScriptedVerifier final : public PackageVerifier {
+class ScriptedVerifier final : public UpdateVerifier {
 public:
-    Verification verify(const platform::Bytes& package, const platform::Bytes&, const platform::Bytes&,
-                        const platform::Bytes& publicKey) const override {
-        verified.push_back(package);
+    bool isSignedBy(std::string_view message, const platform::Bytes&, const platform::Bytes& publicKey) const override {
+        signedMessages.emplace_back(message);
         keys.push_back(publicKey);
-        return verdict;
+        return signatureValid;
     }
-    Verification verdict = Verification::valid;
-    mutable std::vector<platform::Bytes> verified;
+    platform::Bytes sha256Of(const platform::Bytes& data) const override {
+        digested.push_back(data);
+        return digest;
+    }
+    bool signatureValid = true;
+    platform::Bytes digest = platform::Bytes(32, 0);
+    mutable std::vector<std::string> signedMessages;
     mutable std::vector<platform::Bytes> keys;
+    mutable std::vector<platform::Bytes> digested;
 };
 
 class MemoryStore final : public PackageStore {

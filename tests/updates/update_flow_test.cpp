@@ -48,10 +48,12 @@ protected:
     testing::ScriptedVerifier verifier;
     testing::MemoryStore store;
     testing::RecordingOpener opener;
-    UpdateContext context{fake.bundle, fake.userDefaults, fake.alerts, fake.runLoop, fake.clock,
-                          fetcher,     verifier,          store,       opener,       UpdateTimings{}};
+    UpdateContext context{fake.bundle, fake.userDefaults, fake.alerts,  fake.runLoop,
+                          fake.clock,  fetcher,           verifier,     store,
+                          opener,      UpdateTimings{},   AddressRule{}};
     const std::string feedUrl = "https://updates.example.org/velmo/feed.json";
     const std::string packageUrl = *FeedFields{}.packageUrl;
+    // As long as the manifest's size, 19 bytes.
     const platform::Bytes package = bytesOf("the package's bytes");
 };
 
@@ -85,7 +87,7 @@ TEST_F(UpdateFlowTest, TheSameOrAnOlderVersionIsUpToDateAndCountsAsTheDaysCheck)
     for (const char* version : {"0.1.0", "0.1", "0.0.9"}) {
         fake.alerts.shown.clear();
         FeedFields fields;
-        fields.version = version;
+        fields.release.version = version;
         serveFeed(fields);
         makeController()->checkForUpdates();
         ASSERT_EQ(alertTitles(), std::vector<std::string>{"You're up to date"}) << version;
@@ -100,7 +102,7 @@ TEST_F(UpdateFlowTest, TheSameOrAnOlderVersionIsUpToDateAndCountsAsTheDaysCheck)
 TEST_F(UpdateFlowTest, ANewerVersionIsOfferedWithItsNotesAndLaterDownloadsNothing) {
     fake.bundle.info[std::string(platform::shortVersionKey)] = std::string("0.9.1");
     FeedFields fields;
-    fields.version = "0.10.0";
+    fields.release.version = "0.10.0";
     serveFeed(fields);
     answerAlert(later);
     makeController()->checkForUpdates();
@@ -124,9 +126,10 @@ TEST_F(UpdateFlowTest, DownloadVerifiesStoresAndOnlyThenOffersToOpen) {
     EXPECT_EQ(alertTitles(),
               (std::vector<std::string>{"A new version of Velmo is available", "Velmo 0.2.0 is ready to install"}));
     ASSERT_EQ(requestsTo(packageUrl), 1u);
-    EXPECT_EQ(fetcher.requests.back().limits.maxBytes, maxPackageSize);
-    EXPECT_EQ(verifier.verified, std::vector<platform::Bytes>{package});
+    EXPECT_EQ(fetcher.requests.back().limits.maxBytes, package.size()) << "no more than the signed size";
+    EXPECT_EQ(verifier.signedMessages, std::vector<std::string>{FeedFields{}.manifestText()});
     EXPECT_EQ(verifier.keys, std::vector<platform::Bytes>{platform::Bytes(32, 0)});
+    EXPECT_EQ(verifier.digested, std::vector<platform::Bytes>{package});
     EXPECT_EQ(store.files.at("update-0.2.0.deb"), package);
     EXPECT_EQ(opener.opened, std::vector<std::filesystem::path>{"/cache/update-0.2.0.deb"});
 }
@@ -141,25 +144,46 @@ TEST_F(UpdateFlowTest, AReadyPackageIsKeptButNotOpenedWhenTheUserWaits) {
     EXPECT_TRUE(opener.opened.empty());
 }
 
-TEST_F(UpdateFlowTest, APackageThatFailsVerificationIsDeletedReportedAndNeverOpened) {
-    for (const auto verdict : {Verification::digestMismatch, Verification::badSignature}) {
+TEST_F(UpdateFlowTest, APackageThatIsNotTheSignedOneIsDeletedReportedAndNeverOpened) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+    };
+    const Case cases[] = {
+        {"another digest", [&] { verifier.digest = platform::Bytes(32, 7); }},
+        {"fewer bytes", [&] { fetcher.results[packageUrl].body.pop_back(); }},
+    };
+    for (const auto& [name, arrange] : cases) {
         fake.alerts.shown.clear();
         store.files["update-0.2.0.deb"] = bytesOf("left by an earlier attempt");
-        verifier.verdict = verdict;
+        verifier.digest = platform::Bytes(32, 0);
         serveFeed();
         servePackage();
+        arrange();
         answerAlert(download);
         makeController()->checkForUpdates();
 
         EXPECT_EQ(alertTitles(), (std::vector<std::string>{"A new version of Velmo is available",
-                                                           "The update failed its safety check"}));
-        EXPECT_TRUE(store.files.empty());
-        EXPECT_EQ(store.removed.back(), "update-0.2.0.deb");
-        EXPECT_TRUE(opener.opened.empty());
+                                                           "The update failed its safety check"}))
+            << name;
+        EXPECT_TRUE(store.files.empty()) << name;
+        EXPECT_EQ(store.removed.back(), "update-0.2.0.deb") << name;
+        EXPECT_TRUE(opener.opened.empty()) << name;
     }
 }
 
-TEST_F(UpdateFlowTest, WithoutAUsableKeyNothingIsDownloadedAndTheUserIsTold) {
+TEST_F(UpdateFlowTest, AManifestThatIsNotSignedWithTheKeyIsIgnoredAndNothingIsFetched) {
+    verifier.signatureValid = false;
+    serveFeed();
+    servePackage();
+    makeController()->checkForUpdates();
+    ASSERT_EQ(alertTitles(), std::vector<std::string>{"Can't check for updates"});
+    EXPECT_NE(fake.alerts.shown[0].informativeText.find("isn't signed with the key"), std::string::npos);
+    EXPECT_EQ(requestsTo(packageUrl), 0u);
+    EXPECT_FALSE(CheckRecord(fake.userDefaults).lastCheck()) << "tried again an hour later";
+}
+
+TEST_F(UpdateFlowTest, WithoutAUsableKeyNothingIsDownloadedAndOnlyAUserWhoAskedIsTold) {
     const std::optional<std::string> keys[] = {std::nullopt, "not base64!",
                                                std::string(42, 'A') + "==", std::string(44, 'A')};
     for (const auto& key : keys) {
@@ -175,7 +199,17 @@ TEST_F(UpdateFlowTest, WithoutAUsableKeyNothingIsDownloadedAndTheUserIsTold) {
                   std::string::npos);
         EXPECT_TRUE(fake.alerts.shown[0].buttons.empty());
         EXPECT_EQ(requestsTo(packageUrl), 0u);
+        EXPECT_TRUE(verifier.signedMessages.empty());
     }
+
+    fake.alerts.shown.clear();
+    fake.userDefaults.values.clear();
+    fetcher.requests.clear();
+    const auto controller = makeController();
+    fake.runLoop.advance(5);
+    fake.runLoop.advance(25 * hour);
+    EXPECT_EQ(requestsTo(feedUrl), 2u) << "the daily checks still run";
+    EXPECT_TRUE(fake.alerts.shown.empty()) << "and say nothing they cannot stand behind";
 }
 
 TEST_F(UpdateFlowTest, TransportFailuresAreExplainedAndDoNotCountAsTheDaysCheck) {
@@ -239,7 +273,7 @@ TEST_F(UpdateFlowTest, FailuresAfterTheOfferAreReported) {
 
 TEST_F(UpdateFlowTest, ScheduledChecksRunAtStartUpWhenDueThenAtMostOnceADay) {
     FeedFields upToDate;
-    upToDate.version = "0.1.0";
+    upToDate.release.version = "0.1.0";
     serveFeed(upToDate);
     const auto controller = makeController();
     EXPECT_EQ(requestsTo(feedUrl), 0u) << "nothing runs while the application launches";
@@ -320,7 +354,7 @@ TEST_F(UpdateFlowTest, AskingDuringAScheduledCheckReportsThatChecksOutcome) {
     EXPECT_EQ(fetcher.requests.size(), 1u) << "one check at a time";
 
     FeedFields upToDate;
-    upToDate.version = "0.1.0";
+    upToDate.release.version = "0.1.0";
     fetcher.answer(FetchResult{{}, 200, bytesOf(upToDate.json()), {}});
     EXPECT_EQ(alertTitles(), std::vector<std::string>{"You're up to date"});
 }

@@ -1,7 +1,9 @@
 #include "platform/gtk/updates/update_service.hpp"
+#include "platform/gtk/updates/update_soup_fetcher.hpp"
 
 #include <gio/gio.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <chrono>
@@ -52,10 +54,11 @@ protected:
 
     FeedFields signedFeed(const std::string& version = "0.2.0") const {
         FeedFields fields;
-        fields.version = version;
+        fields.release.version = version;
+        fields.release.size = std::to_string(package.size());
+        fields.release.sha256 = testing::sha256HexOf(package);
+        fields.signature = signer.signBase64(platform::bytesOf(fields.manifestText()));
         fields.packageUrl = server.url(packagePath);
-        fields.sha256 = testing::sha256HexOf(package);
-        fields.signature = signer.signBase64(package);
         return fields;
     }
     void serveFeed(const FeedFields& fields) { server.serve("/feed.json", bytesOf(fields.json())); }
@@ -63,7 +66,7 @@ protected:
     void start(UpdateTimings timings = {}) {
         service =
             std::make_unique<gtk::UpdateService>(fake.bundle, fake.userDefaults, fake.alerts, fake.runLoop, fake.clock,
-                                                 gtk::UpdateServiceOptions{cacheFolder, timings, opener});
+                                                 gtk::UpdateServiceOptions{cacheFolder, timings, opener, loopbackHttp});
         controller = service->makeStandardUpdaterController(true);
     }
     void stop() {
@@ -87,6 +90,8 @@ protected:
     const platform::Bytes package = bytesOf(std::string(200 * 1024, 'p') + "end of package");
     const std::filesystem::path cacheFolder = fake.folders.root / "cache" / "velmo" / "updates";
     const std::shared_ptr<testing::RecordingOpener> opener = std::make_shared<testing::RecordingOpener>();
+    // The server speaks plain http on loopback, which only tests allow.
+    updates::AddressRule loopbackHttp{true};
     std::unique_ptr<gtk::UpdateService> service;
     std::unique_ptr<platform::UpdaterController> controller;
 };
@@ -120,28 +125,19 @@ TEST_F(UpdateServiceTest, ANewerVersionIsDownloadedVerifiedKeptPrivateAndOpened)
     EXPECT_FALSE(std::filesystem::exists(earlierPackage)) << "only the newest package is kept";
 }
 
-TEST_F(UpdateServiceTest, APackageThatDoesNotMatchItsFeedIsDeletedReportedAndNeverOpened) {
-    const testing::TestSigningKey impostor;
+TEST_F(UpdateServiceTest, APackageThatIsNotTheSignedOneIsDeletedReportedAndNeverOpened) {
     struct Case {
         const char* name;
-        std::function<void(FeedFields&)> tamper;
+        platform::Bytes served;
     };
     const Case cases[] = {
-        {"altered in transit", [&](FeedFields&) { server.serve(packagePath, bytesOf("something else entirely")); }},
-        {"signed by another key", [&](FeedFields& feed) { feed.signature = impostor.signBase64(package); }},
-        {"hash and signature of other bytes",
-         [&](FeedFields& feed) {
-             const auto other = bytesOf("other bytes");
-             feed.sha256 = testing::sha256HexOf(other);
-             feed.signature = signer.signBase64(other);
-         }},
+        {"altered in transit", bytesOf(std::string(200 * 1024, 'p') + "end of packagf")},
+        {"cut short", platform::Bytes(package.begin(), package.end() - 1)},
     };
-    for (const auto& [name, tamper] : cases) {
+    for (const auto& [name, served] : cases) {
         fake.alerts.shown.clear();
-        server.serve(packagePath, package);
-        auto feed = signedFeed();
-        tamper(feed);
-        serveFeed(feed);
+        server.serve(packagePath, served);
+        serveFeed(signedFeed());
         answerAlert(download);
         start();
         controller->checkForUpdates();
@@ -151,6 +147,91 @@ TEST_F(UpdateServiceTest, APackageThatDoesNotMatchItsFeedIsDeletedReportedAndNev
         EXPECT_TRUE(opener->opened.empty()) << name;
         stop();
     }
+}
+
+TEST_F(UpdateServiceTest, OnlyTheSignedVersionCountsSoNoFeedCanRollBackOrForgeARelease) {
+    const testing::TestSigningKey impostor;
+    struct Case {
+        const char* name;
+        std::function<void(FeedFields&)> tamper;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"an old release under a newer label",
+         [&](FeedFields& feed) {
+             feed = signedFeed("0.0.9");
+             feed.extraMembers = R"("version":"0.3.0")";
+         },
+         "You're up to date"},
+        {"the signed version raised", [&](FeedFields& feed) { feed.manifest = signedFeed("0.3.0").manifestText(); },
+         "Can't check for updates"},
+        {"the signed size changed", [&](FeedFields& feed) { feed.release.size = std::to_string(package.size() + 1); },
+         "Can't check for updates"},
+        {"signed by another key",
+         [&](FeedFields& feed) { feed.signature = impostor.signBase64(bytesOf(feed.manifestText())); },
+         "Can't check for updates"},
+        {"the package's bytes signed instead", [&](FeedFields& feed) { feed.signature = signer.signBase64(package); },
+         "Can't check for updates"},
+    };
+    for (const auto& [name, tamper, title] : cases) {
+        fake.alerts.shown.clear();
+        auto feed = signedFeed();
+        tamper(feed);
+        serveFeed(feed);
+        start();
+        controller->checkForUpdates();
+        ASSERT_TRUE(waitForAlerts(1)) << name;
+        EXPECT_EQ(lastAlert().messageText, title) << name;
+        EXPECT_EQ(fake.alerts.shown.size(), 1u) << name << ": nothing is offered";
+        EXPECT_EQ(server.requestsFor(packagePath), 0) << name;
+        stop();
+    }
+}
+
+TEST_F(UpdateServiceTest, AddressesReadTwoWaysArePlainHttpOutsideTestsAreNeverRequested) {
+    start();
+    const auto port = server.url("").substr(server.url("").rfind(':') + 1);
+    const std::string hostile[] = {
+        "https://a@b@example.org/feed.json",
+        "http://127.0.0.1@127.0.0.1:" + port + "/feed.json",
+        "http://127.0.0.1:" + port + "\\@example.org/feed.json",
+        "http://127.0.0.1:-" + port + "/feed.json",
+    };
+    for (const auto& url : hostile) {
+        fake.alerts.shown.clear();
+        setFeedUrl(url);
+        controller->checkForUpdates();
+        ASSERT_TRUE(waitForAlerts(1)) << url;
+        EXPECT_TRUE(saysInformation("not a secure (https) address")) << url << ": " << lastAlert().informativeText;
+    }
+    stop();
+
+    // What the application builds refuses plain http, loopback or not.
+    loopbackHttp = updates::AddressRule{};
+    fake.alerts.shown.clear();
+    setFeedUrl(server.url("/feed.json"));
+    serveFeed(signedFeed());
+    start();
+    controller->checkForUpdates();
+    ASSERT_TRUE(waitForAlerts(1));
+    EXPECT_TRUE(saysInformation("not a secure (https) address")) << lastAlert().informativeText;
+    EXPECT_EQ(server.requestsFor("/feed.json"), 0);
+}
+
+TEST_F(UpdateServiceTest, AnAnnouncedSizeTakesNoMemoryBeforeTheBytesArrive) {
+    constexpr std::uint64_t announced = 400 * 1024 * 1024;
+    server.announce("/big.deb", announced, bytesOf("the first bytes"));
+    gtk::UpdateSoupFetcher fetcher("test", loopbackHttp);
+    std::optional<std::size_t> heldAtTheEnd;
+    std::optional<FetchResult> result;
+    fetcher.fetch(server.url("/big.deb"), FetchLimits{0.5, maxPackageSize}, [&](FetchResult arrived) {
+        // Large blocks come from mmap; what the fetch reserved is still held here.
+        heldAtTheEnd = mallinfo2().hblkhd;
+        result = std::move(arrived);
+    });
+    ASSERT_TRUE(testing::runMainLoopUntil([&] { return result.has_value(); }, 10));
+    EXPECT_EQ(result->failure, FetchFailure::timedOut);
+    EXPECT_LT(*heldAtTheEnd, announced / 4);
 }
 
 TEST_F(UpdateServiceTest, AServerThatMisbehavesIsReportedInPlainWords) {

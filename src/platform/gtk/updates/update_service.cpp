@@ -17,10 +17,11 @@ std::string userAgentOf(const platform::Bundle& bundle) {
 UpdateService::UpdateService(platform::Bundle& bundle, platform::UserDefaults& defaults,
                              platform::AlertPresenter& alerts, platform::RunLoop& runLoop, platform::Clock& clock,
                              UpdateServiceOptions options)
-    : fetcher_(userAgentOf(bundle)),
+    : fetcher_(userAgentOf(bundle), options.addresses),
       store_(options.cacheFolder.empty() ? UpdateCacheFolder::standardLocation() : options.cacheFolder),
       opener_(options.opener ? options.opener : std::make_shared<UpdatePackageOpener>()),
-      context_{bundle, defaults, alerts, runLoop, clock, fetcher_, verifier_, store_, *opener_, options.timings} {}
+      context_{bundle, defaults, alerts,          runLoop,          clock, fetcher_, verifier_,
+               store_, *opener_, options.timings, options.addresses} {}
 
 std::unique_ptr<platform::UpdaterController> UpdateService::makeStandardUpdaterController(bool startingUpdater) {
     return std::make_unique<updates::StandardUpdaterController>(context_, startingUpdater);

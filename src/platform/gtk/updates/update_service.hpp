@@ -6,8 +6,8 @@
 #include "platform/alert.hpp"
 #include "platform/bundle.hpp"
 #include "platform/clock.hpp"
+#include "platform/gtk/updates/openssl_update_verifier.hpp"
 #include "platform/gtk/updates/update_cache_folder.hpp"
-#include "platform/gtk/updates/update_package_verifier.hpp"
 #include "platform/gtk/updates/update_soup_fetcher.hpp"
 #include "platform/run_loop.hpp"
 #include "platform/updater.hpp"
@@ -22,6 +22,8 @@ struct UpdateServiceOptions {
     updates::UpdateTimings timings;
     // Hands packages to the installer; none for the desktop's default application.
     std::shared_ptr<updates::PackageOpener> opener;
+    // Tests serve feeds over plain http on loopback; the application never turns this on.
+    updates::AddressRule addresses;
 };
 
 // The Linux update framework: feeds and packages over libsoup, Ed25519 verification with OpenSSL,
@@ -36,7 +38,7 @@ public:
 
 private:
     UpdateSoupFetcher fetcher_;
-    UpdatePackageVerifier verifier_;
+    OpenSslUpdateVerifier verifier_;
     UpdateCacheFolder store_;
     std::shared_ptr<updates::PackageOpener> opener_;
     updates::UpdateContext context_;

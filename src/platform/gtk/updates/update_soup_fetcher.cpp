@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/url.hpp"
 #include "updates/address_policy.hpp"
 
 namespace velmo::gtk {
@@ -22,6 +23,29 @@ updates::FetchFailure failureOf(const GError* error) {
     if (error->domain == G_TLS_ERROR) return updates::FetchFailure::insecure;
     if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT)) return updates::FetchFailure::timedOut;
     return updates::FetchFailure::unreachable;
+}
+
+int defaultPort(std::string_view scheme) {
+    return g_ascii_strcasecmp(std::string(scheme).c_str(), "http") == 0 ? 80 : 443;
+}
+
+std::string withoutBrackets(const std::string& host) {
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') return host.substr(1, host.size() - 2);
+    return host;
+}
+
+// What is fetched is what GLib parses. The address rule judged our own parse, so both must name the
+// same scheme, host and port, with no user information; an address read two ways is refused.
+bool readTheSameWay(GUri* fetched, const std::string& url, updates::AddressRule rule) {
+    const auto ours = platform::Url::parse(url);
+    if (fetched == nullptr || !ours || !ours->host()) return false;
+    const char* scheme = g_uri_get_scheme(fetched);
+    const char* host = g_uri_get_host(fetched);
+    if (scheme == nullptr || host == nullptr || g_uri_get_userinfo(fetched) != nullptr) return false;
+    const int port = ours->port().value_or(defaultPort(ours->scheme()));
+    return g_ascii_strcasecmp(scheme, ours->scheme().c_str()) == 0 &&
+           g_ascii_strcasecmp(host, withoutBrackets(*ours->host()).c_str()) == 0 && g_uri_get_port(fetched) == port &&
+           updates::isAllowedEndpoint(scheme, host, rule);
 }
 
 guint milliseconds(double seconds) {
@@ -56,14 +80,12 @@ public:
     }
 
     void send(const std::string& url) {
-        if (!updates::isAllowedUpdateAddress(url))
+        const auto rule = fetcher_->addresses_;
+        if (!updates::isAllowedUpdateAddress(url, rule))
             return finish(updates::FetchFailure::refusedAddress, "refused " + url);
         if (message_ != nullptr) g_object_unref(message_);
         message_ = soup_message_new(SOUP_METHOD_GET, url.c_str());
-        // libsoup's own reading of the address must agree with the rule too.
-        GUri* uri = message_ != nullptr ? soup_message_get_uri(message_) : nullptr;
-        const char* host = uri != nullptr ? g_uri_get_host(uri) : nullptr;
-        if (host == nullptr || !updates::isAllowedEndpoint(g_uri_get_scheme(uri), host)) {
+        if (message_ == nullptr || !readTheSameWay(soup_message_get_uri(message_), url, rule)) {
             return finish(updates::FetchFailure::refusedAddress, "refused " + url);
         }
         soup_message_add_flags(message_, SOUP_MESSAGE_NO_REDIRECT);
@@ -104,12 +126,14 @@ private:
         result_.httpStatus = static_cast<int>(status);
         if (status != SOUP_STATUS_OK)
             return finish(updates::FetchFailure::httpStatus, "HTTP " + std::to_string(status));
+        // An announced size past the limit ends the fetch at once. One within it reserves nothing:
+        // the body grows with what really arrives, so that a server cannot make memory be taken
+        // for bytes it never sends.
         SoupMessageHeaders* headers = soup_message_get_response_headers(message_);
         if (soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CONTENT_LENGTH) {
             const auto announced = static_cast<std::uint64_t>(soup_message_headers_get_content_length(headers));
             if (announced > limits_.maxBytes)
                 return finish(updates::FetchFailure::tooLarge, "announced body too large");
-            result_.body.reserve(announced);
         }
         readMore();
     }
@@ -205,8 +229,8 @@ private:
     updates::FetchResult result_;
 };
 
-UpdateSoupFetcher::UpdateSoupFetcher(const std::string& userAgent)
-    : session_(soup_session_new_with_options("user-agent", userAgent.c_str(), nullptr)) {}
+UpdateSoupFetcher::UpdateSoupFetcher(const std::string& userAgent, updates::AddressRule addresses)
+    : addresses_(addresses), session_(soup_session_new_with_options("user-agent", userAgent.c_str(), nullptr)) {}
 
 UpdateSoupFetcher::~UpdateSoupFetcher() {
     for (Request* request : std::set<Request*>(running_)) request->detach();

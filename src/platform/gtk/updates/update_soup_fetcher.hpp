@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "updates/address_policy.hpp"
 #include "updates/services.hpp"
 
 typedef struct _SoupSession SoupSession;
@@ -11,10 +12,11 @@ namespace velmo::gtk {
 
 // Fetches update feeds and packages with libsoup on the GLib main loop. Redirects are followed by
 // hand, at most five, and every address on the way must pass the update address rule before any
-// request goes out; certificates are checked by GLib's TLS backend and never overridden.
+// request goes out, as our parser and GLib's both read it; certificates are checked by GLib's TLS backend and never
+// overridden.
 class UpdateSoupFetcher final : public updates::HttpFetcher {
 public:
-    explicit UpdateSoupFetcher(const std::string& userAgent);
+    UpdateSoupFetcher(const std::string& userAgent, updates::AddressRule addresses);
     // Requests still running are cancelled; their completions never run.
     ~UpdateSoupFetcher() override;
     UpdateSoupFetcher(const UpdateSoupFetcher&) = delete;
@@ -26,6 +28,7 @@ public:
 private:
     class Request;
 
+    const updates::AddressRule addresses_;
     SoupSession* session_;
     std::set<Request*> running_;
 };
