@@ -3,7 +3,7 @@ user's session, as mocked system services report them."""
 
 import pytest
 
-from conftest import Velmo, wait_until
+from conftest import Velmo
 
 
 @pytest.fixture
@@ -15,12 +15,11 @@ def running(desktop, services, fixture_bundle):
 
 
 def expect_next_rate(app, change, expected, timeout=5):
-    """Makes the change and waits up to `timeout` seconds for a rate line `expected` after it. The launch's
-    page-finished line can still come after the launch looked settled: a line before it does not fail."""
+    """Makes the change and checks that the next rate line, within `timeout` seconds, is `expected`."""
     seen = len(app.rate_lines())
     change()
-    wait_until(lambda: expected in app.rate_lines()[seen:], timeout,
-               f"{expected!r} after {app.rate_lines()[:seen]}; log so far: {app.lines()}")
+    app.wait_for_line("rate ", count=seen + 1, timeout=timeout)
+    assert app.rate_lines()[seen] == expected
 
 
 @pytest.mark.parametrize("setter, changed, restored, expected", [
