@@ -13,8 +13,7 @@ void WallpaperApp::peek() {
     (*window_)->setLevel(platform::floatingWindowLevel);
     (*window_)->orderFrontRegardless();
     refreshRate();
-    peekTimer_ = platform_.runLoop.scheduleTimer(
-        peekDuration, false, [this] { platform_.runLoop.runOnMain([this] { restoreLevelAfterPeek(); }); });
+    peekTimer_ = platform_.runLoop.scheduleTimer(peekDuration, false, [this] { restoreLevelAfterPeek(); });
 }
 
 void WallpaperApp::restoreLevelAfterPeek() {

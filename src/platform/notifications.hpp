@@ -4,24 +4,10 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "platform/value.hpp"
 
 namespace velmo::platform {
-
-namespace notification_names {
-inline constexpr std::string_view workspaceWillSleep = "NSWorkspaceWillSleepNotification";
-inline constexpr std::string_view workspaceScreensDidSleep = "NSWorkspaceScreensDidSleepNotification";
-inline constexpr std::string_view workspaceDidWake = "NSWorkspaceDidWakeNotification";
-inline constexpr std::string_view workspaceScreensDidWake = "NSWorkspaceScreensDidWakeNotification";
-inline constexpr std::string_view workspaceSessionDidResignActive = "NSWorkspaceSessionDidResignActiveNotification";
-inline constexpr std::string_view workspaceSessionDidBecomeActive = "NSWorkspaceSessionDidBecomeActiveNotification";
-inline constexpr std::string_view applicationDidChangeScreenParameters =
-    "NSApplicationDidChangeScreenParametersNotification";
-inline constexpr std::string_view processInfoPowerStateDidChange = "NSProcessInfoPowerStateDidChangeNotification";
-inline constexpr std::string_view processInfoThermalStateDidChange = "NSProcessInfoThermalStateDidChangeNotification";
-} // namespace notification_names
 
 struct Notification {
     std::string name;
@@ -34,17 +20,9 @@ struct Notification {
 
 using NotificationHandler = std::function<void(const Notification&)>;
 
-// A notification centre within the process. Handlers may be called on any thread.
-class NotificationCenter {
-public:
-    virtual ~NotificationCenter() = default;
-    // Without an object filter every notification of that name is delivered.
-    virtual void addObserver(std::string name, std::optional<std::string> object, NotificationHandler handler) = 0;
-};
-
 enum class SuspensionBehavior : int { drop = 1, coalesce = 2, hold = 3, deliverImmediately = 4 };
 
-// Notifications between processes of the same user.
+// Notifications between processes of the same user. Handlers run on the main thread.
 class DistributedNotificationCenter {
 public:
     virtual ~DistributedNotificationCenter() = default;

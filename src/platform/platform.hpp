@@ -12,6 +12,7 @@
 #include "platform/run_loop.hpp"
 #include "platform/running_applications.hpp"
 #include "platform/status_bar.hpp"
+#include "platform/system_events.hpp"
 #include "platform/updater.hpp"
 #include "platform/user_defaults.hpp"
 #include "platform/user_folders.hpp"
@@ -32,8 +33,7 @@ struct Platform {
     Bundle& bundle;
     ProcessInfo& processInfo;
     PowerSources& powerSources;
-    NotificationCenter& workspaceNotifications;
-    NotificationCenter& defaultNotifications;
+    SystemEvents& systemEvents;
     DistributedNotificationCenter& distributedNotifications;
     RunningApplications& runningApplications;
     LoginItemService& loginItems;

@@ -36,37 +36,32 @@ void WallpaperApp::resizeDisplay() {
 }
 
 void WallpaperApp::observeSystem() {
-    namespace names = platform::notification_names;
+    using platform::SystemEvent;
     using Handler = void (WallpaperApp::*)();
-    struct Registration {
-        platform::NotificationCenter& center;
-        std::string_view name;
+    struct Subscription {
+        SystemEvent event;
         Handler handler;
     };
-    const Registration registrations[] = {
-        {platform_.workspaceNotifications, names::workspaceWillSleep, &WallpaperApp::sleepDisplay},
-        {platform_.workspaceNotifications, names::workspaceScreensDidSleep, &WallpaperApp::sleepDisplay},
-        {platform_.workspaceNotifications, names::workspaceDidWake, &WallpaperApp::wakeDisplay},
-        {platform_.workspaceNotifications, names::workspaceScreensDidWake, &WallpaperApp::wakeDisplay},
-        {platform_.workspaceNotifications, names::workspaceSessionDidResignActive, &WallpaperApp::resignSession},
-        {platform_.workspaceNotifications, names::workspaceSessionDidBecomeActive, &WallpaperApp::activateSession},
-        {platform_.defaultNotifications, names::applicationDidChangeScreenParameters, &WallpaperApp::resizeDisplay},
-        {platform_.defaultNotifications, names::processInfoPowerStateDidChange, &WallpaperApp::refreshRate},
-        {platform_.defaultNotifications, names::processInfoThermalStateDidChange, &WallpaperApp::refreshRate},
+    static constexpr Subscription subscriptions[] = {
+        {SystemEvent::machineWillSleep, &WallpaperApp::sleepDisplay},
+        {SystemEvent::displaysDidSleep, &WallpaperApp::sleepDisplay},
+        {SystemEvent::machineDidWake, &WallpaperApp::wakeDisplay},
+        {SystemEvent::displaysDidWake, &WallpaperApp::wakeDisplay},
+        {SystemEvent::sessionDidResignActive, &WallpaperApp::resignSession},
+        {SystemEvent::sessionDidBecomeActive, &WallpaperApp::activateSession},
+        {SystemEvent::screensDidChange, &WallpaperApp::resizeDisplay},
     };
-    for (const auto& registration : registrations) {
-        // Power and thermal changes may be posted on another thread; the handlers run on the main one.
-        registration.center.addObserver(std::string(registration.name), std::nullopt,
-                                        [this, handler = registration.handler](const platform::Notification&) {
-                                            platform::performOnMainThread(platform_.runLoop,
-                                                                          [this, handler] { (this->*handler)(); });
-                                        });
-    }
+    for (const auto& [event, handler] : subscriptions)
+        platform_.systemEvents.subscribe(event, [this, handler] { (this->*handler)(); });
+
+    // The platform may report power and thermal changes on another thread; the governor runs on the main one.
+    for (const auto event : {SystemEvent::powerStateDidChange, SystemEvent::thermalStateDidChange})
+        platform_.systemEvents.subscribe(
+            event, [this] { platform::performOnMainThread(platform_.runLoop, [this] { refreshRate(); }); });
 }
 
 void WallpaperApp::observeDisplay() {
-    powerTimer_ = platform_.runLoop.scheduleTimer(pollInterval, true,
-                                                  [this] { platform_.runLoop.runOnMain([this] { refreshRate(); }); });
+    powerTimer_ = platform_.runLoop.scheduleTimer(pollInterval, true, [this] { refreshRate(); });
 }
 
 } // namespace velmo

@@ -63,9 +63,7 @@ void WallpaperApp::newerCopyStarted(const platform::Notification& notification) 
 void WallpaperApp::observeNewerCopies() {
     platform_.distributedNotifications.addObserver(
         quitNote(), platform_.bundle.bundleIdentifier(), platform::SuspensionBehavior::deliverImmediately,
-        [this](const platform::Notification& notification) {
-            platform::performOnMainThread(platform_.runLoop, [this, notification] { newerCopyStarted(notification); });
-        });
+        [this](const platform::Notification& notification) { newerCopyStarted(notification); });
 }
 
 } // namespace velmo

@@ -6,7 +6,7 @@
 
 #include "glib_test_support.hpp"
 #include "platform/gtk/runtime/glib_run_loop.hpp"
-#include "platform/gtk/runtime/notification_center.hpp"
+#include "platform/gtk/runtime/system_event_center.hpp"
 
 namespace velmo::gtk {
 namespace {
@@ -85,22 +85,23 @@ TEST(GlibRunLoop, RunOnMainIsDeferredOnTheMainThreadAndHandsOverFromOthers) {
     EXPECT_TRUE(ran);
 }
 
-TEST(LocalNotificationCenter, DeliversByNameAndObjectOnTheMainThread) {
+TEST(SystemEventCenter, DeliversEachEventToItsSubscribersOnTheMainThread) {
+    using platform::SystemEvent;
     GlibRunLoop loop;
-    LocalNotificationCenter center(loop);
+    SystemEventCenter center(loop);
     std::vector<std::string> heard;
-    center.addObserver("changed", std::nullopt, [&](const platform::Notification& n) {
-        heard.push_back("any " + n.object.value_or("-") + (loop.isMainThread() ? " main" : " other"));
-    });
-    center.addObserver("changed", "screen", [&](const platform::Notification&) { heard.push_back("screen only"); });
+    center.subscribe(SystemEvent::thermalStateDidChange,
+                     [&] { heard.push_back(loop.isMainThread() ? "thermal main" : "thermal other"); });
+    center.subscribe(SystemEvent::screensDidChange, [&] { heard.push_back("screens"); });
+    center.subscribe(SystemEvent::thermalStateDidChange, [&] { heard.push_back("thermal again"); });
 
-    center.post(platform::Notification{"changed", "power", {}, {}});
-    EXPECT_EQ(heard, (std::vector<std::string>{"any power main"})); // on the main thread: at once
+    center.post(SystemEvent::screensDidChange);
+    EXPECT_EQ(heard, (std::vector<std::string>{"screens"})); // on the main thread: at once
 
-    std::thread([&] { center.post(platform::Notification{"changed", "screen", {}, {}}); }).join();
-    center.post("unrelated");
+    std::thread([&] { center.post(SystemEvent::thermalStateDidChange); }).join();
+    center.post(SystemEvent::machineWillSleep);
     ASSERT_TRUE(spinUntil([&] { return heard.size() == 3; }, 2s));
-    EXPECT_EQ(heard, (std::vector<std::string>{"any power main", "any screen main", "screen only"}));
+    EXPECT_EQ(heard, (std::vector<std::string>{"screens", "thermal main", "thermal again"}));
 }
 
 } // namespace

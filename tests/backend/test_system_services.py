@@ -10,12 +10,12 @@ import pytest
 from conftest import system_bus
 
 NAMES = {
-    "will-sleep": "posted NSWorkspaceWillSleepNotification",
-    "did-wake": "posted NSWorkspaceDidWakeNotification",
-    "resign": "posted NSWorkspaceSessionDidResignActiveNotification",
-    "active": "posted NSWorkspaceSessionDidBecomeActiveNotification",
-    "power-state": "posted NSProcessInfoPowerStateDidChangeNotification",
-    "thermal-state": "posted NSProcessInfoThermalStateDidChangeNotification",
+    "will-sleep": "posted machineWillSleep",
+    "did-wake": "posted machineDidWake",
+    "resign": "posted sessionDidResignActive",
+    "active": "posted sessionDidBecomeActive",
+    "power-state": "posted powerStateDidChange",
+    "thermal-state": "posted thermalStateDidChange",
 }
 
 
@@ -201,6 +201,6 @@ def test_processors_throttling_for_heat_are_found_by_the_next_check_and_posted(p
 def test_the_x_screen_saver_puts_the_screens_to_sleep_and_wakes_them(display, probes, sysfs):
     probe = probes("system", str(sysfs))
     subprocess.run(["xset", "s", "activate"], check=True)
-    probe.expect("posted NSWorkspaceScreensDidSleepNotification")
+    probe.expect("posted displaysDidSleep")
     subprocess.run(["xset", "s", "reset"], check=True)
-    probe.expect("posted NSWorkspaceScreensDidWakeNotification")
+    probe.expect("posted displaysDidWake")

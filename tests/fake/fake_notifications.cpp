@@ -14,16 +14,6 @@ void deliverTo(const Observers& observers, const platform::Notification& notific
 
 } // namespace
 
-void FakeNotificationCenter::addObserver(std::string name, std::optional<std::string> object,
-                                         platform::NotificationHandler handler) {
-    journal_.record(label_ + ".addObserver " + name);
-    observers.push_back({std::move(name), std::move(object), std::move(handler)});
-}
-
-void FakeNotificationCenter::post(const platform::Notification& notification) const {
-    deliverTo(observers, notification);
-}
-
 void FakeDistributedNotificationCenter::addObserver(std::string name, std::optional<std::string> object,
                                                     platform::SuspensionBehavior suspension,
                                                     platform::NotificationHandler handler) {

@@ -9,29 +9,6 @@
 
 namespace velmo::fake {
 
-// Delivers synchronously, on the posting thread, to every observer whose name and object match.
-class FakeNotificationCenter final : public platform::NotificationCenter {
-public:
-    FakeNotificationCenter(Journal& journal, std::string label) : journal_(journal), label_(std::move(label)) {}
-
-    void addObserver(std::string name, std::optional<std::string> object,
-                     platform::NotificationHandler handler) override;
-
-    void post(const platform::Notification& notification) const;
-    void post(std::string_view name) const { post(platform::Notification{std::string(name), {}, {}, {}}); }
-
-    struct Observer {
-        std::string name;
-        std::optional<std::string> object;
-        platform::NotificationHandler handler;
-    };
-    std::vector<Observer> observers;
-
-private:
-    Journal& journal_;
-    std::string label_;
-};
-
 struct PostedNotification {
     std::string name;
     std::optional<std::string> object;

@@ -5,24 +5,9 @@
 namespace velmo::fake {
 
 FakePlatform::FakePlatform()
-    : platform_{application,
-                runLoop,
-                windowServer,
-                webViews,
-                statusBar,
-                alerts,
-                userDefaults,
-                bundle,
-                processInfo,
-                powerSources,
-                workspaceNotifications,
-                defaultNotifications,
-                distributedNotifications,
-                runningApplications,
-                loginItems,
-                updaters,
-                clock,
-                folders} {
+    : platform_{application,         runLoop,    windowServer, webViews,     statusBar,    alerts,
+                userDefaults,        bundle,     processInfo,  powerSources, systemEvents, distributedNotifications,
+                runningApplications, loginItems, updaters,     clock,        folders} {
     platform::installPlatform(&platform_);
 }
 

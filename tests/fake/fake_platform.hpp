@@ -8,6 +8,7 @@
 #include "fake/fake_run_loop.hpp"
 #include "fake/fake_services.hpp"
 #include "fake/fake_system.hpp"
+#include "fake/fake_system_events.hpp"
 #include "fake/fake_windowing.hpp"
 #include "platform/platform.hpp"
 
@@ -39,8 +40,7 @@ public:
     FakeBundle bundle;
     FakeProcessInfo processInfo{runLoop};
     FakePowerSources powerSources;
-    FakeNotificationCenter workspaceNotifications{journal, "workspace"};
-    FakeNotificationCenter defaultNotifications{journal, "default"};
+    FakeSystemEvents systemEvents{journal};
     FakeDistributedNotificationCenter distributedNotifications{journal};
     FakeRunningApplications runningApplications;
     FakeLoginItemService loginItems{journal};

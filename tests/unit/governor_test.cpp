@@ -36,13 +36,9 @@ TEST(FrameRateGovernor, DecisionTable) {
          "window.__wallpaperSetRate?.(60)"},
         {"covered", [](auto& r) { r.window().setVisible(false); }, "rate 0 (not on screen)",
          "window.__wallpaperSetRate?.(0)"},
-        {"sleeping",
-         [](auto& r) { r.fake.workspaceNotifications.post(platform::notification_names::workspaceWillSleep); },
+        {"sleeping", [](auto& r) { r.fake.systemEvents.post(platform::SystemEvent::machineWillSleep); },
          "rate 0 (not on screen)", "window.__wallpaperSetRate?.(0)"},
-        {"session inactive",
-         [](auto& r) {
-             r.fake.workspaceNotifications.post(platform::notification_names::workspaceSessionDidResignActive);
-         },
+        {"session inactive", [](auto& r) { r.fake.systemEvents.post(platform::SystemEvent::sessionDidResignActive); },
          "rate 0 (not on screen)", "window.__wallpaperSetRate?.(0)"},
         {"paused", [](auto& r) { r.app->togglePause(); }, "rate 0 (paused in menu)", "window.__wallpaperSetRate?.(0)"},
         {"paused, battery",
@@ -69,7 +65,7 @@ TEST(FrameRateGovernor, PausedAndNotOnScreenNamesBothReasons) {
         testing::quietLaunch(f);
         f.userDefaults.setBool("wallpaperPaused", true);
     });
-    running.fake.workspaceNotifications.post(platform::notification_names::workspaceScreensDidSleep);
+    running.fake.systemEvents.post(platform::SystemEvent::displaysDidSleep);
     running.newLogLines();
     running.view().finishLoading();
     EXPECT_EQ(running.newLogLines(), Lines{"rate 0 (paused in menu) (not on screen)"});

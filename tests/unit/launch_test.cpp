@@ -47,8 +47,8 @@ TEST(Launch, BuildsInOrderAndShowsOnlyWhenEverythingIsWired) {
         "statusBar.statusItemWithLength",
         "statusItem.setMenu",
         "distributed.addObserver app.velmo.wallpaper.newer-copy",
-        "workspace.addObserver NSWorkspaceWillSleepNotification",
-        "default.addObserver NSProcessInfoThermalStateDidChangeNotification",
+        "systemEvents.subscribe machineWillSleep",
+        "systemEvents.subscribe thermalStateDidChange",
         "runLoop.scheduleTimer 15 repeating",
         "window.orderFrontRegardless",
         "webView.loadRequest orvane://app/tessary/index.html?app=1&view=shot",
@@ -58,28 +58,25 @@ TEST(Launch, BuildsInOrderAndShowsOnlyWhenEverythingIsWired) {
         ASSERT_GE(j.indexOf(order[i]), 0) << order[i];
         EXPECT_LT(j.indexOf(order[i]), j.indexOf(order[i + 1])) << order[i] << " before " << order[i + 1];
     }
-    EXPECT_EQ(j.startingWith("workspace.addObserver").size() + j.startingWith("default.addObserver").size(), 9u);
+    EXPECT_EQ(j.startingWith("systemEvents.subscribe").size(), 9u);
     EXPECT_EQ(j.startingWith("webView.loadRequest").size(), 1u);
     EXPECT_TRUE(running.view().evaluatedStatements.empty()) << "launch itself never runs the governor";
 }
 
 TEST(Launch, SystemObserversAreRegisteredInOrder) {
     RunningApp running;
-    Lines observers;
-    for (const auto& entry : running.fake.journal.entries())
-        if (entry.starts_with("workspace.addObserver") || entry.starts_with("default.addObserver"))
-            observers.push_back(entry);
-    EXPECT_EQ(observers, (Lines{
-                             "workspace.addObserver NSWorkspaceWillSleepNotification",
-                             "workspace.addObserver NSWorkspaceScreensDidSleepNotification",
-                             "workspace.addObserver NSWorkspaceDidWakeNotification",
-                             "workspace.addObserver NSWorkspaceScreensDidWakeNotification",
-                             "workspace.addObserver NSWorkspaceSessionDidResignActiveNotification",
-                             "workspace.addObserver NSWorkspaceSessionDidBecomeActiveNotification",
-                             "default.addObserver NSApplicationDidChangeScreenParametersNotification",
-                             "default.addObserver NSProcessInfoPowerStateDidChangeNotification",
-                             "default.addObserver NSProcessInfoThermalStateDidChangeNotification",
-                         }));
+    EXPECT_EQ(running.fake.journal.startingWith("systemEvents.subscribe"),
+              (Lines{
+                  "systemEvents.subscribe machineWillSleep",
+                  "systemEvents.subscribe displaysDidSleep",
+                  "systemEvents.subscribe machineDidWake",
+                  "systemEvents.subscribe displaysDidWake",
+                  "systemEvents.subscribe sessionDidResignActive",
+                  "systemEvents.subscribe sessionDidBecomeActive",
+                  "systemEvents.subscribe screensDidChange",
+                  "systemEvents.subscribe powerStateDidChange",
+                  "systemEvents.subscribe thermalStateDidChange",
+              }));
 }
 
 TEST(Launch, WindowGetsItsSettingsInOrderOnTheFirstScreen) {
@@ -130,7 +127,7 @@ TEST(Launch, WithoutAScreenOnlyTheLaunchLineAndOtherCopiesHappen) {
     EXPECT_EQ(running.newLogLines(), (Lines{"launch 0.1.0 from /opt/velmo view shot paused false login false",
                                             "closing 1 other running copies: 17 /old/velmo"}));
     EXPECT_TRUE(running.fake.application.terminated);
-    for (const char* built : {"window.make", "webView.make", "statusBar", "workspace.addObserver",
+    for (const char* built : {"window.make", "webView.make", "statusBar", "systemEvents.subscribe",
                               "runLoop.scheduleTimer", "distributed.addObserver"})
         EXPECT_EQ(running.fake.journal.indexOf(built), -1) << built;
 }

@@ -7,24 +7,22 @@
 namespace velmo {
 namespace {
 
-namespace names = platform::notification_names;
+using platform::SystemEvent;
 using testing::Lines;
 using testing::RunningApp;
 
 using Step = std::function<void(RunningApp&)>;
 
-Step post(std::string_view name) {
-    return [name](RunningApp& r) { r.fake.workspaceNotifications.post(name); };
+Step post(SystemEvent event) {
+    return [event](RunningApp& r) { r.fake.systemEvents.post(event); };
 }
-Step postDefault(std::string_view name) {
-    return [name](RunningApp& r) { r.fake.defaultNotifications.post(name); };
-}
-const Step sleepMachine = post(names::workspaceWillSleep);
-const Step sleepScreens = post(names::workspaceScreensDidSleep);
-const Step wakeMachine = post(names::workspaceDidWake);
-const Step wakeScreens = post(names::workspaceScreensDidWake);
-const Step resignSession = post(names::workspaceSessionDidResignActive);
-const Step activateSession = post(names::workspaceSessionDidBecomeActive);
+const Step sleepMachine = post(SystemEvent::machineWillSleep);
+const Step sleepScreens = post(SystemEvent::displaysDidSleep);
+const Step wakeMachine = post(SystemEvent::machineDidWake);
+const Step wakeScreens = post(SystemEvent::displaysDidWake);
+const Step resignSession = post(SystemEvent::sessionDidResignActive);
+const Step activateSession = post(SystemEvent::sessionDidBecomeActive);
+const Step changeScreens = post(SystemEvent::screensDidChange);
 const Step cover = [](RunningApp& r) { r.window().setVisible(false); };
 const Step uncover = [](RunningApp& r) { r.window().setVisible(true); };
 const Step crash = [](RunningApp& r) { r.view().terminateContentProcess(); };
@@ -37,12 +35,12 @@ Step wait(double seconds) {
 Step thermal(int state) {
     return [state](RunningApp& r) {
         r.fake.processInfo.thermal = state;
-        r.fake.defaultNotifications.post(names::processInfoThermalStateDidChange);
+        r.fake.systemEvents.post(SystemEvent::thermalStateDidChange);
     };
 }
 const Step lowPowerOn = [](RunningApp& r) {
     r.fake.processInfo.lowPowerMode = true;
-    r.fake.defaultNotifications.post(names::processInfoPowerStateDidChange);
+    r.fake.systemEvents.post(SystemEvent::powerStateDidChange);
 };
 
 struct Scenario {
@@ -189,11 +187,11 @@ TEST(PlaybackScenarios, EntryRequestUsesTheProtocolCachePolicyAndAMinuteTimeout)
     EXPECT_EQ(running.loadCount(), 3u);
 }
 
-TEST(SystemEvents, NotificationsFromAnotherThreadAreHandledOnTheMainThread) {
+TEST(SystemEvents, PowerChangesFromAnotherThreadAreHandledOnTheMainThread) {
     RunningApp running(testing::quietLaunch);
     running.finishLoadAndSettle();
     running.fake.processInfo.lowPowerMode = true;
-    std::thread([&] { running.fake.defaultNotifications.post(names::processInfoPowerStateDidChange); }).join();
+    std::thread([&] { running.fake.systemEvents.post(SystemEvent::powerStateDidChange); }).join();
     EXPECT_EQ(running.newLogLines(), Lines{}) << "nothing may run on the delivering thread";
     running.fake.runLoop.drain();
     EXPECT_EQ(running.newLogLines(), Lines{"rate 30"});
@@ -206,14 +204,14 @@ TEST(SystemEvents, ScreenChangesRefitTheWindowToTheFirstScreen) {
 
     running.fake.windowServer.screens_ = {platform::Rect{{-2560, 0}, {2560, 1440}},
                                           platform::Rect{{0, 0}, {1920, 1080}}};
-    postDefault(names::applicationDidChangeScreenParameters)(running);
+    changeScreens(running);
     EXPECT_EQ(running.window().frame(), (platform::Rect{{-2560, 0}, {2560, 1440}}));
     EXPECT_EQ(running.fake.journal.startingWith("window.setFrame"), Lines{"window.setFrame -2560,0 2560x1440 display"});
 
     // An empty screen list leaves the window in place; the governor still runs.
     running.fake.windowServer.screens_.clear();
     running.fake.powerSources.type = "Battery Power";
-    postDefault(names::applicationDidChangeScreenParameters)(running);
+    changeScreens(running);
     EXPECT_EQ(running.window().frame(), (platform::Rect{{-2560, 0}, {2560, 1440}}));
     EXPECT_EQ(running.newLogLines(), Lines{"rate 30"});
     EXPECT_EQ(running.fake.journal.startingWith("window.setFrame").size(), 1u);

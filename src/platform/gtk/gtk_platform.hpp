@@ -11,9 +11,9 @@
 #include "platform/gtk/runtime/glib_run_loop.hpp"
 #include "platform/gtk/runtime/gtk_application.hpp"
 #include "platform/gtk/runtime/key_file_defaults.hpp"
-#include "platform/gtk/runtime/notification_center.hpp"
 #include "platform/gtk/runtime/process_info.hpp"
 #include "platform/gtk/runtime/system_clock.hpp"
+#include "platform/gtk/runtime/system_event_center.hpp"
 #include "platform/gtk/runtime/user_folders.hpp"
 #include "platform/gtk/system_events/screen_monitor.hpp"
 #include "platform/gtk/system_events/session_monitor.hpp"
@@ -40,15 +40,19 @@ public:
     const std::optional<std::string>& settingsProblem() const { return userDefaults_.loadProblem(); }
 
 private:
+    // Every monitor reports through the one centre the product subscribes to.
+    SystemEventPoster poster() {
+        return [this](platform::SystemEvent event) { systemEvents_.post(event); };
+    }
+
     GtkApplication application_;
     GlibRunLoop runLoop_;
-    LocalNotificationCenter workspaceCenter_{runLoop_};
-    LocalNotificationCenter defaultCenter_{runLoop_};
-    GdkWindowServer windowServer_{defaultCenter_};
+    SystemEventCenter systemEvents_{runLoop_};
+    GdkWindowServer windowServer_{poster()};
     WebKitViewFactory webViews_;
     AppBundle bundle_{runningBundlePath()};
     KeyFileDefaults userDefaults_{defaultsFile()};
-    SystemPowerConditions powerConditions_{[this](std::string_view name) { defaultCenter_.post(name); }, sysfsRoot()};
+    SystemPowerConditions powerConditions_{poster(), sysfsRoot()};
     LinuxProcessInfo processInfo_{powerConditions_};
     SystemClock clock_;
     XdgUserFolders folders_;
@@ -56,17 +60,16 @@ private:
     const std::string bundleIdentifier_;
     TrayStatusBar statusBar_{bundleIdentifier_};
     GtkAlertPresenter alerts_;
-    PowerSourceMonitor powerSources_{[this](std::string_view name) { defaultCenter_.post(name); }, sysfsRoot()};
+    PowerSourceMonitor powerSources_{poster(), sysfsRoot()};
     SessionBusPresence presence_{bundleIdentifier_, bundle_.bundlePath()};
     SessionBusNotificationCenter distributedCenter_{bundleIdentifier_};
     SessionBusRunningApplications runningApplications_{bundleIdentifier_, bundle_.bundlePath()};
     XdgAutostartLoginItems loginItems_;
     UpdateService updaters_{bundle_, userDefaults_, alerts_, runLoop_, clock_};
 
-    // Sleep, session and screen blanking reach the product as workspace notifications.
-    SleepMonitor sleepMonitor_{[this](std::string_view name) { workspaceCenter_.post(name); }};
-    SessionMonitor sessionMonitor_{[this](std::string_view name) { workspaceCenter_.post(name); }};
-    ScreenMonitor screenMonitor_{[this](std::string_view name) { workspaceCenter_.post(name); }};
+    SleepMonitor sleepMonitor_{poster()};
+    SessionMonitor sessionMonitor_{poster()};
+    ScreenMonitor screenMonitor_{poster()};
 
     platform::Platform ports_;
 };

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "platform/gtk/runtime/glib_run_loop.hpp"
-#include "platform/gtk/runtime/notification_center.hpp"
 #include "platform/gtk/window/gdk_window_server.hpp"
 #include "surface/wallpaper_surface.hpp"
 
@@ -67,10 +66,9 @@ gboolean readCommand(GIOChannel* input, GIOCondition, gpointer window) {
 int main(int argc, char** argv) {
     if (!gtk_init_check(&argc, &argv)) return 1;
     gtk::GlibRunLoop runLoop;
-    gtk::LocalNotificationCenter notifications(runLoop);
-    gtk::GdkWindowServer server(notifications);
-    notifications.addObserver(std::string(platform::notification_names::applicationDidChangeScreenParameters),
-                              std::nullopt, [](const platform::Notification&) { Reporter::say("screens changed"); });
+    gtk::GdkWindowServer server([](platform::SystemEvent event) {
+        if (event == platform::SystemEvent::screensDidChange) Reporter::say("screens changed");
+    });
 
     Role role;
     Reporter reporter;

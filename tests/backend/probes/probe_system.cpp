@@ -15,7 +15,9 @@ int runSystem(int argc, char** argv) {
     const std::filesystem::path sysfsRoot = argv[0];
     // The screens are watched only when there is a display to watch.
     const bool withDisplay = gtk_init_check(nullptr, nullptr);
-    const gtk::NotificationPoster post = [](std::string_view name) { say("posted " + std::string(name)); };
+    const gtk::SystemEventPoster post = [](platform::SystemEvent event) {
+        say("posted " + std::string(platform::systemEventName(event)));
+    };
 
     gtk::PowerSourceMonitor powerSources(post, sysfsRoot);
     gtk::SystemPowerConditions conditions(post, sysfsRoot);

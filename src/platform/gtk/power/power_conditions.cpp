@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "platform/gtk/power/thermal_zones.hpp"
-#include "platform/notifications.hpp"
 #include "platform/process_info.hpp"
 
 namespace velmo::gtk {
@@ -26,7 +25,7 @@ bool listsReason(std::string_view reasons, std::string_view reason) {
 
 } // namespace
 
-SystemPowerConditions::SystemPowerConditions(NotificationPoster post, const std::filesystem::path& sysfsRoot)
+SystemPowerConditions::SystemPowerConditions(SystemEventPoster post, const std::filesystem::path& sysfsRoot)
     : post_(std::move(post)), thermalFolder_(sysfsRoot / "class/thermal"),
       throttling_(sysfsRoot / "devices/system/cpu"), profileMonitor_(g_power_profile_monitor_dup_default()),
       powerProfiles_("net.hadess.PowerProfiles", "/net/hadess/PowerProfiles", "net.hadess.PowerProfiles",
@@ -57,7 +56,7 @@ void SystemPowerConditions::powerSaverChanged(GObject*, GParamSpec*, gpointer da
     const bool enabled = self->isLowPowerModeEnabled();
     if (enabled == self->lowPowerMode_) return;
     self->lowPowerMode_ = enabled;
-    self->post_(platform::notification_names::processInfoPowerStateDidChange);
+    self->post_(platform::SystemEvent::powerStateDidChange);
 }
 
 gboolean SystemPowerConditions::checkThermalState(gpointer data) {
@@ -86,7 +85,7 @@ void SystemPowerConditions::postThermalChange() {
     const int state = thermalState();
     if (state == postedThermalState_) return;
     postedThermalState_ = state;
-    post_(platform::notification_names::processInfoThermalStateDidChange);
+    post_(platform::SystemEvent::thermalStateDidChange);
 }
 
 } // namespace velmo::gtk

@@ -6,24 +6,24 @@
 
 #include "platform/gtk/power/cpu_throttling.hpp"
 #include "platform/gtk/runtime/process_info.hpp"
+#include "platform/gtk/runtime/system_event_center.hpp"
 #include "platform/gtk/system_events/system_bus_proxy.hpp"
-#include "platform/gtk/system_events/system_events_poster.hpp"
 
 namespace velmo::gtk {
 
 // Low-power mode and the thermal state, as process information reports them.
 //
 // Low-power mode is the power-saver profile that GLib's power-profile monitor follows; a change
-// posts the power-state notification. The thermal state is the worst of three sources: the
+// posts power-state-did-change. The thermal state is the worst of three sources: the
 // kernel's thermal zones against their trip points (read afresh whenever asked), the processors
 // throttling themselves for heat since the previous check (every 15 seconds), and
 // power-profiles-daemon reporting its performance degraded for temperature (serious). A change,
-// found by that check or reported by the daemon, posts the thermal-state notification. Without
+// found by that check or reported by the daemon, posts thermal-state-did-change. Without
 // any of these sources both read as their neutral values.
 class SystemPowerConditions final : public PowerConditions {
 public:
     // `sysfsRoot` holds class/thermal and devices/system/cpu.
-    SystemPowerConditions(NotificationPoster post, const std::filesystem::path& sysfsRoot);
+    SystemPowerConditions(SystemEventPoster post, const std::filesystem::path& sysfsRoot);
     ~SystemPowerConditions() override;
     SystemPowerConditions(const SystemPowerConditions&) = delete;
     SystemPowerConditions& operator=(const SystemPowerConditions&) = delete;
@@ -39,7 +39,7 @@ private:
     int powerProfilesThermalState() const;
     void postThermalChange();
 
-    NotificationPoster post_;
+    SystemEventPoster post_;
     std::filesystem::path thermalFolder_;
     CpuThrottling throttling_;
     bool throttled_ = false;

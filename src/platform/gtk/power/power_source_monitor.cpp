@@ -3,11 +3,10 @@
 #include <system_error>
 
 #include "platform/gtk/power/sysfs_values.hpp"
-#include "platform/notifications.hpp"
 
 namespace velmo::gtk {
 
-PowerSourceMonitor::PowerSourceMonitor(NotificationPoster post, const std::filesystem::path& sysfsRoot)
+PowerSourceMonitor::PowerSourceMonitor(SystemEventPoster post, const std::filesystem::path& sysfsRoot)
     : post_(std::move(post)), powerSupplyFolder_(sysfsRoot / "class/power_supply"),
       upower_("org.freedesktop.UPower", "/org/freedesktop/UPower", "org.freedesktop.UPower",
               [this] { upowerChanged(); }),
@@ -27,7 +26,7 @@ void PowerSourceMonitor::upowerChanged() {
     const auto now = onBattery();
     if (now == lastOnBattery_) return;
     lastOnBattery_ = now;
-    post_(platform::notification_names::processInfoPowerStateDidChange);
+    post_(platform::SystemEvent::powerStateDidChange);
 }
 
 std::optional<bool> PowerSourceMonitor::upowerOnBattery() const {

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/gtk/runtime/system_event_center.hpp"
 #include "platform/gtk/system_events/system_bus_proxy.hpp"
-#include "platform/gtk/system_events/system_events_poster.hpp"
 #include "platform/power_sources.hpp"
 
 namespace velmo::gtk {
@@ -12,12 +12,12 @@ namespace velmo::gtk {
 // The providing power source from UPower's OnBattery, kept current by its proxy. Without UPower
 // the kernel's power supplies answer: on battery when mains supplies exist and none is online.
 // Anything that cannot be told reads as mains power. A change that UPower reports (also UPower
-// appearing or going away) posts the power-state notification, so that the rate follows at once;
+// appearing or going away) posts power-state-did-change, so that the rate follows at once;
 // the kernel's supplies send no news and are read when asked.
 class PowerSourceMonitor final : public platform::PowerSources {
 public:
     // `sysfsRoot` holds class/power_supply.
-    PowerSourceMonitor(NotificationPoster post, const std::filesystem::path& sysfsRoot);
+    PowerSourceMonitor(SystemEventPoster post, const std::filesystem::path& sysfsRoot);
     PowerSourceMonitor(const PowerSourceMonitor&) = delete;
     PowerSourceMonitor& operator=(const PowerSourceMonitor&) = delete;
 
@@ -28,7 +28,7 @@ private:
     std::optional<bool> upowerOnBattery() const;
     void upowerChanged();
 
-    NotificationPoster post_;
+    SystemEventPoster post_;
     std::filesystem::path powerSupplyFolder_;
     SystemBusProxy upower_;
     // The answer last given or posted, to post only real changes.

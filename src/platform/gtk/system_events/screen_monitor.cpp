@@ -6,8 +6,6 @@
 #include <X11/extensions/dpms.h>
 #include <X11/extensions/scrnsaver.h>
 
-#include "platform/notifications.hpp"
-
 namespace velmo::gtk {
 namespace {
 
@@ -17,7 +15,7 @@ Display* xDisplay(void* display) { return static_cast<Display*>(display); }
 
 } // namespace
 
-ScreenMonitor::ScreenMonitor(NotificationPoster post) : post_(std::move(post)) {
+ScreenMonitor::ScreenMonitor(SystemEventPoster post) : post_(std::move(post)) {
     GdkDisplay* display = gdk_display_get_default();
     if (!display || !GDK_IS_X11_DISPLAY(display)) return;
     Display* x = gdk_x11_display_get_xdisplay(display);
@@ -65,8 +63,7 @@ void ScreenMonitor::update() {
     const bool asleep = saverOn_ || monitorsOff_;
     if (asleep == asleep_) return;
     asleep_ = asleep;
-    namespace names = platform::notification_names;
-    post_(asleep ? names::workspaceScreensDidSleep : names::workspaceScreensDidWake);
+    post_(asleep ? platform::SystemEvent::displaysDidSleep : platform::SystemEvent::displaysDidWake);
 }
 
 } // namespace velmo::gtk

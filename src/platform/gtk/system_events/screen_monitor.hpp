@@ -2,18 +2,18 @@
 
 #include <gdk/gdk.h>
 
-#include "platform/gtk/system_events/system_events_poster.hpp"
+#include "platform/gtk/runtime/system_event_center.hpp"
 
 namespace velmo::gtk {
 
 // The displays blanking and coming back, on an X11 display: the X screen saver switching on or
 // off (its extension's events) and the monitors' DPMS power level, polled every few seconds. The
-// screens count as asleep while either says so; going to sleep posts the screens-did-sleep
-// notification, coming back the screens-did-wake one. Needs GTK to be initialised; on a display
+// displays count as asleep while either says so; going to sleep posts displays-did-sleep, coming
+// back displays-did-wake. Needs GTK to be initialised; on a display
 // without these extensions nothing is ever posted.
 class ScreenMonitor {
 public:
-    explicit ScreenMonitor(NotificationPoster post);
+    explicit ScreenMonitor(SystemEventPoster post);
     ~ScreenMonitor();
     ScreenMonitor(const ScreenMonitor&) = delete;
     ScreenMonitor& operator=(const ScreenMonitor&) = delete;
@@ -24,7 +24,7 @@ private:
 
     void update();
 
-    NotificationPoster post_;
+    SystemEventPoster post_;
     void* display_ = nullptr; // the X display, when GDK runs on X11
     int saverEventBase_ = -1;
     bool saverOn_ = false;

@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include "platform/notifications.hpp"
-
 namespace velmo::gtk {
 namespace {
 
@@ -12,7 +10,7 @@ constexpr int lookupTimeoutMs = 2000;
 
 } // namespace
 
-SessionMonitor::SessionMonitor(NotificationPoster post)
+SessionMonitor::SessionMonitor(SystemEventPoster post)
     : post_(std::move(post)), bus_([this](GDBusConnection*) {
           findSession(g_getenv("XDG_SESSION_ID") ? Lookup::bySessionId : Lookup::byProcess);
       }) {}
@@ -54,8 +52,8 @@ void SessionMonitor::activeChanged() {
     g_variant_unref(value);
     if (active == active_) return;
     active_ = active;
-    namespace names = platform::notification_names;
-    post_(active ? names::workspaceSessionDidBecomeActive : names::workspaceSessionDidResignActive);
+    using platform::SystemEvent;
+    post_(active ? SystemEvent::sessionDidBecomeActive : SystemEvent::sessionDidResignActive);
 }
 
 } // namespace velmo::gtk

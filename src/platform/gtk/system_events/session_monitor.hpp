@@ -2,19 +2,19 @@
 
 #include <memory>
 
+#include "platform/gtk/runtime/system_event_center.hpp"
 #include "platform/gtk/system_events/system_bus_connection.hpp"
 #include "platform/gtk/system_events/system_bus_proxy.hpp"
-#include "platform/gtk/system_events/system_events_poster.hpp"
 
 namespace velmo::gtk {
 
 // Whether the user's session is the active one, from the Active property of this process's logind
-// session: becoming inactive posts the session-resigned notification, becoming active again the
-// session-activated one. The session is the one named by XDG_SESSION_ID, else the one logind
+// session: becoming inactive posts session-did-resign-active, becoming active again
+// session-did-become-active. The session is the one named by XDG_SESSION_ID, else the one logind
 // reports for this process. The session counts as active until logind says otherwise.
 class SessionMonitor {
 public:
-    explicit SessionMonitor(NotificationPoster post);
+    explicit SessionMonitor(SystemEventPoster post);
     SessionMonitor(const SessionMonitor&) = delete;
     SessionMonitor& operator=(const SessionMonitor&) = delete;
 
@@ -26,7 +26,7 @@ private:
     void findSession(Lookup lookup);
     void activeChanged();
 
-    NotificationPoster post_;
+    SystemEventPoster post_;
     Lookup lookup_ = Lookup::byProcess;
     std::unique_ptr<SystemBusProxy> session_;
     bool active_ = true;

@@ -1,10 +1,8 @@
 #include "platform/gtk/system_events/sleep_monitor.hpp"
 
-#include "platform/notifications.hpp"
-
 namespace velmo::gtk {
 
-SleepMonitor::SleepMonitor(NotificationPoster post)
+SleepMonitor::SleepMonitor(SystemEventPoster post)
     : post_(std::move(post)), bus_([this](GDBusConnection* bus) {
           subscription_ = g_dbus_connection_signal_subscribe(
               bus, "org.freedesktop.login1", "org.freedesktop.login1.Manager", "PrepareForSleep",
@@ -21,8 +19,8 @@ void SleepMonitor::prepareForSleep(GDBusConnection*, const gchar*, const gchar*,
     if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(b)"))) return;
     gboolean start = FALSE;
     g_variant_get(parameters, "(b)", &start);
-    namespace names = platform::notification_names;
-    static_cast<SleepMonitor*>(data)->post_(start ? names::workspaceWillSleep : names::workspaceDidWake);
+    using platform::SystemEvent;
+    static_cast<SleepMonitor*>(data)->post_(start ? SystemEvent::machineWillSleep : SystemEvent::machineDidWake);
 }
 
 } // namespace velmo::gtk

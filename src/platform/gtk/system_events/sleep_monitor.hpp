@@ -1,16 +1,16 @@
 #pragma once
 
+#include "platform/gtk/runtime/system_event_center.hpp"
 #include "platform/gtk/system_events/system_bus_connection.hpp"
-#include "platform/gtk/system_events/system_events_poster.hpp"
 
 namespace velmo::gtk {
 
 // The machine going to sleep and waking, from logind's PrepareForSleep signal on the system bus:
-// true posts the will-sleep notification, false the did-wake one. Without a system bus or logind
+// true posts machine-will-sleep, false machine-did-wake. Without a system bus or logind
 // nothing is ever posted.
 class SleepMonitor {
 public:
-    explicit SleepMonitor(NotificationPoster post);
+    explicit SleepMonitor(SystemEventPoster post);
     ~SleepMonitor();
     SleepMonitor(const SleepMonitor&) = delete;
     SleepMonitor& operator=(const SleepMonitor&) = delete;
@@ -19,7 +19,7 @@ private:
     static void prepareForSleep(GDBusConnection* connection, const gchar* sender, const gchar* path,
                                 const gchar* interfaceName, const gchar* signal, GVariant* parameters, gpointer self);
 
-    NotificationPoster post_;
+    SystemEventPoster post_;
     guint subscription_ = 0;
     SystemBusConnection bus_;
 };

@@ -13,8 +13,7 @@ platform::Rect frameOf(GdkMonitor* monitor) {
 
 } // namespace
 
-GdkWindowServer::GdkWindowServer(LocalNotificationCenter& defaultCenter)
-    : defaultCenter_(defaultCenter), screen_(gdk_screen_get_default()) {
+GdkWindowServer::GdkWindowServer(SystemEventPoster post) : post_(std::move(post)), screen_(gdk_screen_get_default()) {
     g_signal_connect(screen_, "monitors-changed", G_CALLBACK(onScreenChanged), this);
     g_signal_connect(screen_, "size-changed", G_CALLBACK(onScreenChanged), this);
 }
@@ -56,7 +55,7 @@ void GdkWindowServer::onScreenChanged(GdkScreen*, gpointer self) {
 gboolean GdkWindowServer::postScreenChange(gpointer self) {
     auto* server = static_cast<GdkWindowServer*>(self);
     server->pendingPost_ = 0;
-    server->defaultCenter_.post(platform::notification_names::applicationDidChangeScreenParameters);
+    server->post_(platform::SystemEvent::screensDidChange);
     return G_SOURCE_REMOVE;
 }
 

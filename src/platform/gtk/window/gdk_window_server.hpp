@@ -2,19 +2,19 @@
 
 #include <gdk/gdk.h>
 
-#include "platform/gtk/runtime/notification_center.hpp"
+#include "platform/gtk/runtime/system_event_center.hpp"
 #include "platform/window.hpp"
 
 namespace velmo::gtk {
 
 // Screens are the GDK display's monitors, the primary one first. A change of monitors or of the
-// screen's size posts the screen-parameters notification once per burst of changes.
+// screen's size posts screens-changed once per burst of changes.
 class GdkWindowServer final : public platform::WindowServer {
 public:
     // The level of the desktop icons as the product expects it; the wallpaper sits one below.
     static constexpr platform::WindowLevel desktopIconLevel = -2147483603;
 
-    explicit GdkWindowServer(LocalNotificationCenter& defaultCenter);
+    explicit GdkWindowServer(SystemEventPoster post);
     ~GdkWindowServer() override;
     GdkWindowServer(const GdkWindowServer&) = delete;
     GdkWindowServer& operator=(const GdkWindowServer&) = delete;
@@ -29,7 +29,7 @@ private:
     static void onScreenChanged(GdkScreen* screen, gpointer self);
     static gboolean postScreenChange(gpointer self);
 
-    LocalNotificationCenter& defaultCenter_;
+    SystemEventPoster post_;
     GdkScreen* screen_;
     guint pendingPost_ = 0;
 };

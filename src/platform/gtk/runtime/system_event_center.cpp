@@ -1,0 +1,24 @@
+#include "platform/gtk/runtime/system_event_center.hpp"
+
+namespace velmo::gtk {
+
+void SystemEventCenter::subscribe(platform::SystemEvent event, std::function<void()> handler) {
+    subscriptions_.push_back({event, std::move(handler)});
+}
+
+void SystemEventCenter::post(platform::SystemEvent event) {
+    if (!runLoop_.isMainThread()) {
+        runLoop_.runOnMain([this, event] { deliver(event); });
+        return;
+    }
+    deliver(event);
+}
+
+void SystemEventCenter::deliver(platform::SystemEvent event) {
+    // A copy, so that a handler may subscribe while it runs; the new subscription hears the next post.
+    const auto subscriptions = subscriptions_;
+    for (const auto& subscription : subscriptions)
+        if (subscription.event == event) subscription.handler();
+}
+
+} // namespace velmo::gtk
