@@ -28,6 +28,8 @@ public:
 
     // Frame-rate governor and the events that drive it (playback/)
     void refreshRate();
+    void sleepMachine();
+    void wakeMachine();
     void sleepDisplay();
     void wakeDisplay();
     void resignSession();
@@ -61,7 +63,8 @@ public:
     const std::string& name() const { return name_; }
     const std::string& cameraView() const { return cameraView_; }
     bool userPaused() const { return userPaused_; }
-    bool screenSleeping() const { return screenSleeping_; }
+    bool machineSleeping() const { return machineSleeping_; }
+    bool displaysSleeping() const { return displaysSleeping_; }
     bool sessionActive() const { return sessionActive_; }
     std::optional<int> appliedRate() const { return appliedRate_; }
     const RecoveryPolicy& recovery() const { return recovery_; }
@@ -90,7 +93,9 @@ private:
     const std::shared_ptr<platform::MenuItem> loginItem_;
     std::string cameraView_;
     bool userPaused_;
-    bool screenSleeping_ = false;
+    // Apart, because each ends only with its own wake: the machine can resume with its displays still dark.
+    bool machineSleeping_ = false;
+    bool displaysSleeping_ = false;
     bool sessionActive_ = true;
     std::optional<int> appliedRate_;
     std::shared_ptr<platform::Timer> powerTimer_;

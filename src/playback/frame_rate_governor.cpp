@@ -19,7 +19,7 @@ bool isConstrained(const platform::Platform& platform) {
 } // namespace
 
 bool WallpaperApp::onScreen() const {
-    return !screenSleeping_ && sessionActive_ && window_ &&
+    return !machineSleeping_ && !displaysSleeping_ && sessionActive_ && window_ &&
            ((*window_)->occlusionState() & platform::occlusion_state::visible) != 0;
 }
 

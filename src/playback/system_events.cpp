@@ -7,13 +7,23 @@ constexpr double pollInterval = 15.0;
 
 } // namespace
 
+void WallpaperApp::sleepMachine() {
+    machineSleeping_ = true;
+    refreshRate();
+}
+
+void WallpaperApp::wakeMachine() {
+    machineSleeping_ = false;
+    refreshRate();
+}
+
 void WallpaperApp::sleepDisplay() {
-    screenSleeping_ = true;
+    displaysSleeping_ = true;
     refreshRate();
 }
 
 void WallpaperApp::wakeDisplay() {
-    screenSleeping_ = false;
+    displaysSleeping_ = false;
     refreshRate();
 }
 
@@ -43,9 +53,9 @@ void WallpaperApp::observeSystem() {
         Handler handler;
     };
     static constexpr Subscription subscriptions[] = {
-        {SystemEvent::machineWillSleep, &WallpaperApp::sleepDisplay},
+        {SystemEvent::machineWillSleep, &WallpaperApp::sleepMachine},
         {SystemEvent::displaysDidSleep, &WallpaperApp::sleepDisplay},
-        {SystemEvent::machineDidWake, &WallpaperApp::wakeDisplay},
+        {SystemEvent::machineDidWake, &WallpaperApp::wakeMachine},
         {SystemEvent::displaysDidWake, &WallpaperApp::wakeDisplay},
         {SystemEvent::sessionDidResignActive, &WallpaperApp::resignSession},
         {SystemEvent::sessionDidBecomeActive, &WallpaperApp::activateSession},

@@ -16,7 +16,8 @@ TEST(ControllerState, EmptyDefaultsGiveTheShotViewUnpausedAndIdleFlags) {
     EXPECT_EQ(app.name(), "Velmo");
     EXPECT_EQ(app.cameraView(), "shot");
     EXPECT_FALSE(app.userPaused());
-    EXPECT_FALSE(app.screenSleeping());
+    EXPECT_FALSE(app.machineSleeping());
+    EXPECT_FALSE(app.displaysSleeping());
     EXPECT_TRUE(app.sessionActive());
     EXPECT_EQ(app.appliedRate(), std::nullopt);
     EXPECT_FALSE(app.atLogin());

@@ -197,6 +197,42 @@ TEST(SystemEvents, PowerChangesFromAnotherThreadAreHandledOnTheMainThread) {
     EXPECT_EQ(running.newLogLines(), Lines{"rate 30"});
 }
 
+// Each kind of sleep ends only with its own wake: logind reports the machine's resume while the screen
+// saver still blanks the displays, and a wallpaper that ran then would draw into dark screens.
+TEST(SystemEvents, RendersOnlyWhenNeitherTheMachineNorTheDisplaysSleepInEveryOrder) {
+    struct Event {
+        const char* name;
+        Step happen;
+    };
+    const Event S{"machine sleeps", sleepMachine}, D{"displays sleep", sleepScreens}, W{"machine wakes", wakeMachine},
+        E{"displays wake", wakeScreens};
+    struct Order {
+        std::vector<Event> events;
+        const char* ratesAfterEach;
+    };
+    const Order orders[] = {
+        {{S, D, W, E}, "0 0 0 60"},  {{S, D, E, W}, "0 0 0 60"},  {{S, W, D, E}, "0 60 0 60"},
+        {{S, W, E, D}, "0 60 60 0"}, {{S, E, D, W}, "0 0 0 0"},   {{S, E, W, D}, "0 0 60 0"},
+        {{D, S, W, E}, "0 0 0 60"},  {{D, S, E, W}, "0 0 0 60"},  {{D, W, S, E}, "0 0 0 0"},
+        {{D, W, E, S}, "0 0 60 0"},  {{D, E, S, W}, "0 60 0 60"}, {{D, E, W, S}, "0 60 60 0"},
+        {{W, S, D, E}, "60 0 0 0"},  {{W, S, E, D}, "60 0 0 0"},  {{W, D, S, E}, "60 0 0 0"},
+        {{W, D, E, S}, "60 0 60 0"}, {{W, E, S, D}, "60 60 0 0"}, {{W, E, D, S}, "60 60 0 0"},
+        {{E, S, D, W}, "60 0 0 0"},  {{E, S, W, D}, "60 0 60 0"}, {{E, D, S, W}, "60 0 0 0"},
+        {{E, D, W, S}, "60 0 0 0"},  {{E, W, S, D}, "60 60 0 0"}, {{E, W, D, S}, "60 60 0 0"},
+    };
+    for (const auto& order : orders) {
+        RunningApp running(testing::quietLaunch);
+        running.finishLoadAndSettle();
+        std::string label, rates;
+        for (const auto& event : order.events) {
+            event.happen(running);
+            label += std::string(label.empty() ? "" : ", ") + event.name;
+            rates += std::string(rates.empty() ? "" : " ") + std::to_string(running.app->appliedRate().value_or(-1));
+        }
+        EXPECT_EQ(rates, order.ratesAfterEach) << label;
+    }
+}
+
 TEST(SystemEvents, ScreenChangesRefitTheWindowToTheFirstScreen) {
     RunningApp running(testing::quietLaunch);
     running.finishLoadAndSettle();
