@@ -1,17 +1,26 @@
 #include "platform/gtk/gtk_platform.hpp"
 
 #include "platform/app_identity.hpp"
+#include "platform/gtk/window/desktop_window.hpp"
 
 namespace velmo::gtk {
 
-GtkPlatform::GtkPlatform()
-    : bundleIdentifier_( // The bundle always names itself; the built-in identifier keeps a damaged one usable.
+GtkPlatform::GtkPlatform(Session session, BackendLog log)
+    : session_(session), log_(std::move(log)), bundleIdentifier_( // The bundle always names itself; the built-in identifier keeps a damaged one usable.
           bundle_.bundleIdentifier().value_or(identity::bundleIdentifier)),
       loginItems_(runningExecutablePath(), platform::displayName(bundle_)),
       ports_{application_,         runLoop_,    windowServer_, webViews_,     statusBar_,    alerts_,
              userDefaults_,        bundle_,     processInfo_,  powerSources_, systemEvents_, distributedCenter_,
              runningApplications_, loginItems_, updaters_,     clock_,        folders_} {
     folders_.createLogFolder();
+    if (session_ == Session::wayland) wayland_ = std::make_unique<WaylandDesktop>(bundleIdentifier_, poster(), log_);
+    else screenMonitor_ = std::make_unique<ScreenMonitor>(poster());
+}
+
+std::unique_ptr<platform::Window> GtkPlatform::makeDesktopWindow(platform::Rect contentRect, std::uint64_t styleMask,
+                                                                 const platform::WindowRole& role) {
+    if (wayland_) return wayland_->makeWindow(contentRect, styleMask, role);
+    return std::make_unique<DesktopWindow>(contentRect, styleMask, role, log_);
 }
 
 } // namespace velmo::gtk

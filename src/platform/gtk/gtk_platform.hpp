@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/gtk/autostart/xdg_autostart_login_items.hpp"
 #include "platform/gtk/copies/session_bus_notifications.hpp"
 #include "platform/gtk/copies/session_bus_presence.hpp"
@@ -8,6 +10,7 @@
 #include "platform/gtk/power/power_source_monitor.hpp"
 #include "platform/gtk/power/sysfs_values.hpp"
 #include "platform/gtk/runtime/app_bundle.hpp"
+#include "platform/gtk/runtime/backend_log.hpp"
 #include "platform/gtk/runtime/glib_run_loop.hpp"
 #include "platform/gtk/runtime/gtk_application.hpp"
 #include "platform/gtk/runtime/key_file_defaults.hpp"
@@ -21,17 +24,20 @@
 #include "platform/gtk/tray/gtk_alert_presenter.hpp"
 #include "platform/gtk/tray/tray_status_bar.hpp"
 #include "platform/gtk/updates/update_service.hpp"
+#include "platform/gtk/wayland/session_choice.hpp"
+#include "platform/gtk/wayland/wayland_desktop.hpp"
 #include "platform/gtk/webview/webkit_web_view.hpp"
 #include "platform/gtk/window/gdk_window_server.hpp"
 #include "platform/platform.hpp"
 
 namespace velmo::gtk {
 
-// Every service of the desktop backend, made once on the main thread after GTK is initialised,
-// and the port table that lends them to the product.
+// Every service of the desktop backend, made once on the main thread after GTK is initialised on the
+// display of the chosen session, and the port table that lends them to the product. Only the chosen
+// session's own parts are made: no X11 code runs on Wayland.
 class GtkPlatform {
 public:
-    GtkPlatform();
+    GtkPlatform(Session session, BackendLog log);
     GtkPlatform(const GtkPlatform&) = delete;
     GtkPlatform& operator=(const GtkPlatform&) = delete;
 
@@ -45,10 +51,18 @@ private:
         return [this](platform::SystemEvent event) { systemEvents_.post(event); };
     }
 
+    std::unique_ptr<platform::Window> makeDesktopWindow(platform::Rect contentRect, std::uint64_t styleMask,
+                                                        const platform::WindowRole& role);
+
+    const Session session_;
+    BackendLog log_;
     GtkApplication application_;
     GlibRunLoop runLoop_;
     SystemEventCenter systemEvents_{runLoop_};
-    GdkWindowServer windowServer_{poster()};
+    GdkWindowServer windowServer_{poster(), [this](platform::Rect contentRect, std::uint64_t styleMask,
+                                                   const platform::WindowRole& role) {
+                                      return makeDesktopWindow(contentRect, styleMask, role);
+                                  }};
     WebKitViewFactory webViews_;
     AppBundle bundle_{runningBundlePath()};
     KeyFileDefaults userDefaults_{defaultsFile()};
@@ -58,7 +72,7 @@ private:
     XdgUserFolders folders_;
 
     const std::string bundleIdentifier_;
-    TrayStatusBar statusBar_{bundleIdentifier_};
+    TrayStatusBar statusBar_{bundleIdentifier_, session_ == Session::x11};
     GtkAlertPresenter alerts_;
     PowerSourceMonitor powerSources_{poster(), sysfsRoot()};
     SessionBusPresence presence_{bundleIdentifier_, bundle_.bundlePath()};
@@ -69,7 +83,9 @@ private:
 
     SleepMonitor sleepMonitor_{poster()};
     SessionMonitor sessionMonitor_{poster()};
-    ScreenMonitor screenMonitor_{poster()};
+    // Screen blanking from the X server on X11, from the seat's idleness on Wayland.
+    std::unique_ptr<ScreenMonitor> screenMonitor_;
+    std::unique_ptr<WaylandDesktop> wayland_;
 
     platform::Platform ports_;
 };

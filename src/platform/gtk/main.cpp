@@ -1,20 +1,44 @@
 #include <gtk/gtk.h>
 
 #include <cstdio>
+#include <string>
 
 #include "app/main.hpp"
 #include "platform/gtk/gtk_platform.hpp"
+#include "platform/gtk/runtime/app_bundle.hpp"
+#include "platform/gtk/runtime/system_clock.hpp"
+#include "platform/gtk/runtime/user_folders.hpp"
+#include "platform/gtk/wayland/session_choice.hpp"
 #include "support/log.hpp"
 
+namespace {
+
+// What the backend has to say goes to the application's log, written with services of its own so that
+// it can speak before the platform exists (when there is nothing to run on, it never will).
+void writeLog(std::string_view line) {
+    static const velmo::gtk::AppBundle bundle{velmo::gtk::runningBundlePath()};
+    static const velmo::gtk::XdgUserFolders folders;
+    static const velmo::gtk::SystemClock clock;
+    folders.createLogFolder();
+    velmo::log(line, bundle, folders, clock);
+}
+
+int refuse(const std::string& why) {
+    writeLog(why);
+    std::fprintf(stderr, "velmo: %s\n", why.c_str());
+    return 1;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
-    if (!gtk_init_check(&argc, &argv)) {
-        std::fprintf(stderr, "velmo: cannot open the display%s%s\n", g_getenv("DISPLAY") ? " " : "",
-                     g_getenv("DISPLAY") ? g_getenv("DISPLAY") : "");
-        return 1;
-    }
-    velmo::gtk::GtkPlatform platform;
-    auto& ports = platform.ports();
-    if (const auto& problem = platform.settingsProblem())
-        velmo::log(*problem, ports.bundle, ports.folders, ports.clock);
-    return velmo::Main::main(ports);
+    // Decided before GTK opens a display: GDK would otherwise take any Wayland display it finds.
+    const auto choice = velmo::gtk::decideSession(velmo::gtk::findDisplays());
+    if (!choice.session) return refuse(choice.line);
+    velmo::gtk::useSession(*choice.session);
+    if (!gtk_init_check(&argc, &argv)) return refuse("cannot start: the display cannot be opened");
+    writeLog(choice.line);
+    velmo::gtk::GtkPlatform platform(*choice.session, writeLog);
+    if (const auto& problem = platform.settingsProblem()) writeLog(*problem);
+    return velmo::Main::main(platform.ports());
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/gtk/runtime/glib_run_loop.hpp"
+#include "platform/gtk/window/desktop_window.hpp"
 #include "platform/gtk/window/gdk_window_server.hpp"
 #include "surface/wallpaper_surface.hpp"
 
@@ -66,9 +67,16 @@ gboolean readCommand(GIOChannel* input, GIOCondition, gpointer window) {
 int main(int argc, char** argv) {
     if (!gtk_init_check(&argc, &argv)) return 1;
     gtk::GlibRunLoop runLoop;
-    gtk::GdkWindowServer server([](platform::SystemEvent event) {
-        if (event == platform::SystemEvent::screensDidChange) Reporter::say("screens changed");
-    });
+    gtk::GdkWindowServer server(
+        [](platform::SystemEvent event) {
+            if (event == platform::SystemEvent::screensDidChange) Reporter::say("screens changed");
+        },
+        [](platform::Rect frame, std::uint64_t style, const platform::WindowRole& role) {
+            return std::make_unique<gtk::DesktopWindow>(frame, style, role, [](std::string_view line) {
+                std::printf("log %.*s\n", int(line.size()), line.data());
+                std::fflush(stdout);
+            });
+        });
 
     Role role;
     Reporter reporter;

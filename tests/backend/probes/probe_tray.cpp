@@ -51,7 +51,7 @@ private:
 
 int runTray(int argc, char** argv) {
     if (argc < 1 || !gtk_init_check(nullptr, nullptr)) return 2;
-    gtk::TrayStatusBar bar("app.velmo.wallpaper");
+    gtk::TrayStatusBar bar("app.velmo.wallpaper", true);
     auto item = bar.statusItemWithLength(platform::variableStatusItemLength);
     const std::filesystem::path icon = argv[0];
     item->button()->setImage(platform::Image{"LeafMark", icon, {17, 17}});

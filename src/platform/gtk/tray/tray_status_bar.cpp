@@ -5,7 +5,7 @@
 namespace velmo::gtk {
 
 std::unique_ptr<platform::StatusItem> TrayStatusBar::statusItemWithLength(double) {
-    return std::make_unique<TrayStatusItem>(indicatorId_);
+    return std::make_unique<TrayStatusItem>(indicatorId_, x11Fallback_);
 }
 
 } // namespace velmo::gtk

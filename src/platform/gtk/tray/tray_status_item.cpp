@@ -4,9 +4,31 @@
 #include <libdbusmenu-glib/server.h>
 
 namespace velmo::gtk {
+namespace {
 
-TrayStatusItem::TrayStatusItem(const std::string& indicatorId)
-    : indicator_(app_indicator_new(indicatorId.c_str(), "", APP_INDICATOR_CATEGORY_APPLICATION_STATUS)) {}
+// An indicator whose class makes no fallback tray icon when no host is there.
+GType indicatorWithoutFallbackType() {
+    static const GType type = g_type_register_static_simple(
+        APP_INDICATOR_TYPE, "VelmoIndicatorWithoutFallback", sizeof(AppIndicatorClass),
+        [](gpointer type, gpointer) {
+            auto* indicatorClass = static_cast<AppIndicatorClass*>(type);
+            indicatorClass->fallback = nullptr;
+            indicatorClass->unfallback = nullptr;
+        },
+        sizeof(AppIndicator), nullptr, GTypeFlags(0));
+    return type;
+}
+
+AppIndicator* makeIndicator(const std::string& id, bool x11Fallback) {
+    if (x11Fallback) return app_indicator_new(id.c_str(), "", APP_INDICATOR_CATEGORY_APPLICATION_STATUS);
+    return APP_INDICATOR(g_object_new(indicatorWithoutFallbackType(), "id", id.c_str(), "category", "ApplicationStatus",
+                                      "icon-name", "", nullptr));
+}
+
+} // namespace
+
+TrayStatusItem::TrayStatusItem(const std::string& indicatorId, bool x11Fallback)
+    : indicator_(makeIndicator(indicatorId, x11Fallback)) {}
 
 TrayStatusItem::~TrayStatusItem() {
     if (root_) {

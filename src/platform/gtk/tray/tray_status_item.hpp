@@ -11,15 +11,16 @@
 namespace velmo::gtk {
 
 // The status item as an application indicator: hosts that implement StatusNotifierItem show its
-// icon and read its menu over com.canonical.dbusmenu; elsewhere libayatana-appindicator falls back
-// to an X11 tray icon that pops the GtkMenu up itself. The image is the icon (its file's folder
+// icon and read its menu over com.canonical.dbusmenu; elsewhere, when `x11Fallback` allows it,
+// libayatana-appindicator falls back to an X11 tray icon that pops the GtkMenu up itself (on
+// Wayland there is no such tray, so the item waits for a host instead). The image is the icon (its file's folder
 // becomes the indicator's icon theme path); the title is the label that hosts able to show text
 // put beside or instead of the icon; the tooltip is the indicator's title, which hosts show as
 // the item's name.
 class TrayStatusItem final : public platform::StatusItem, private platform::StatusBarButton {
 public:
     // `indicatorId` names the item for the host (the bundle identifier does well).
-    explicit TrayStatusItem(const std::string& indicatorId);
+    TrayStatusItem(const std::string& indicatorId, bool x11Fallback);
     ~TrayStatusItem() override;
     TrayStatusItem(const TrayStatusItem&) = delete;
     TrayStatusItem& operator=(const TrayStatusItem&) = delete;

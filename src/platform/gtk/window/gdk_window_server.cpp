@@ -1,6 +1,5 @@
 #include "platform/gtk/window/gdk_window_server.hpp"
 
-#include "platform/gtk/window/desktop_window.hpp"
 
 namespace velmo::gtk {
 namespace {
@@ -13,7 +12,8 @@ platform::Rect frameOf(GdkMonitor* monitor) {
 
 } // namespace
 
-GdkWindowServer::GdkWindowServer(SystemEventPoster post) : post_(std::move(post)), screen_(gdk_screen_get_default()) {
+GdkWindowServer::GdkWindowServer(SystemEventPoster post, DesktopWindowMaker makeWindow)
+    : post_(std::move(post)), makeWindow_(std::move(makeWindow)), screen_(gdk_screen_get_default()) {
     g_signal_connect(screen_, "monitors-changed", G_CALLBACK(onScreenChanged), this);
     g_signal_connect(screen_, "size-changed", G_CALLBACK(onScreenChanged), this);
 }
@@ -42,8 +42,8 @@ platform::WindowLevel GdkWindowServer::windowLevelForKey(platform::WindowLevelKe
 std::unique_ptr<platform::Window> GdkWindowServer::makeWindow(platform::Rect contentRect, std::uint64_t styleMask,
                                                               platform::BackingStore, bool,
                                                               const platform::WindowRole& role) {
-    // X11 windows are always backed and made at once; backing and defer have nothing to choose.
-    return std::make_unique<DesktopWindow>(contentRect, styleMask, role);
+    // GTK windows are always backed and made at once; backing and defer have nothing to choose.
+    return makeWindow_(contentRect, styleMask, role);
 }
 
 void GdkWindowServer::onScreenChanged(GdkScreen*, gpointer self) {

@@ -2,19 +2,25 @@
 
 #include <gdk/gdk.h>
 
+#include <functional>
+
 #include "platform/gtk/runtime/system_event_center.hpp"
 #include "platform/window.hpp"
 
 namespace velmo::gtk {
 
-// Screens are the GDK display's monitors, the primary one first. A change of monitors or of the
-// screen's size posts screens-changed once per burst of changes.
+// Makes the desktop window of the session the backend runs on.
+using DesktopWindowMaker = std::function<std::unique_ptr<platform::Window>(
+    platform::Rect contentRect, std::uint64_t styleMask, const platform::WindowRole& role)>;
+
+// Screens are the GDK display's monitors (on Wayland, the outputs), the primary one first. A change of
+// monitors or of the screen's size posts screens-changed once per burst of changes.
 class GdkWindowServer final : public platform::WindowServer {
 public:
     // The level of the desktop icons as the product expects it; the wallpaper sits one below.
     static constexpr platform::WindowLevel desktopIconLevel = -2147483603;
 
-    explicit GdkWindowServer(SystemEventPoster post);
+    GdkWindowServer(SystemEventPoster post, DesktopWindowMaker makeWindow);
     ~GdkWindowServer() override;
     GdkWindowServer(const GdkWindowServer&) = delete;
     GdkWindowServer& operator=(const GdkWindowServer&) = delete;
@@ -30,6 +36,7 @@ private:
     static gboolean postScreenChange(gpointer self);
 
     SystemEventPoster post_;
+    DesktopWindowMaker makeWindow_;
     GdkScreen* screen_;
     guint pendingPost_ = 0;
 };

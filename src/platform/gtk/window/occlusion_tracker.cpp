@@ -25,8 +25,9 @@ bool isWatchedProperty(GdkDisplay* display, Atom atom) {
 
 } // namespace
 
-OcclusionTracker::OcclusionTracker(GtkWidget* window, std::function<void()> changed)
-    : window_(window), changed_(std::move(changed)) {
+OcclusionTracker::OcclusionTracker(GtkWidget* window, std::function<void()> changed,
+                                   DesktopCoverReport coveredByDesktop)
+    : window_(window), changed_(std::move(changed)), coveredByDesktop_(std::move(coveredByDesktop)) {
     gtk_widget_add_events(window_, GDK_VISIBILITY_NOTIFY_MASK | GDK_STRUCTURE_MASK);
     g_signal_connect(window_, "map-event", G_CALLBACK(onMapChange), this);
     g_signal_connect(window_, "unmap-event", G_CALLBACK(onMapChange), this);
@@ -97,15 +98,17 @@ void OcclusionTracker::scheduleCheck() {
 }
 
 void OcclusionTracker::check() {
-    const bool visible = mapped_ && !fullyObscured_ && !coveredOrHiddenInStacking();
+    const auto stacking = mapped_ ? readStackingVerdict() : StackingVerdict{};
+    const bool visible = mapped_ && !fullyObscured_ && !stacking.hidden;
     if (visible == visible_) return;
     visible_ = visible;
+    if (!visible && stacking.desktop) coveredByDesktop_(*stacking.desktop);
     changed_();
 }
 
-bool OcclusionTracker::coveredOrHiddenInStacking() const {
+OcclusionTracker::StackingVerdict OcclusionTracker::readStackingVerdict() const {
     GdkWindow* gdkWindow = gtk_widget_get_window(window_);
-    if (!gdkWindow || !GDK_IS_X11_WINDOW(gdkWindow)) return false;
+    if (!gdkWindow || !GDK_IS_X11_WINDOW(gdkWindow)) return {};
     GdkDisplay* gdkDisplay = gdk_window_get_display(gdkWindow);
     Display* display = GDK_DISPLAY_XDISPLAY(gdkDisplay);
 
@@ -115,10 +118,21 @@ bool OcclusionTracker::coveredOrHiddenInStacking() const {
     watchStackedClients(display, [gdkDisplay](::Window window) {
         return gdk_x11_window_lookup_for_display(gdkDisplay, window) != nullptr;
     });
+    if (!view) {
+        gdk_x11_display_error_trap_pop_ignored(gdkDisplay);
+        return {};
+    }
+    std::vector<platform::Rect> inFront;
+    for (const auto& window : view->inFront) inFront.push_back(window.area);
+    StackingVerdict verdict{view->selfHidden || isFullyCovered(view->self, inFront), std::nullopt};
+    if (verdict.hidden && !view->selfHidden)
+        for (const auto& window : view->inFront)
+            if (isFullyCovered(view->self, {window.area}) && isDesktopType(display, window.id)) {
+                verdict.desktop = programOf(display, window.id);
+                break;
+            }
     gdk_x11_display_error_trap_pop_ignored(gdkDisplay);
-
-    if (!view) return false;
-    return view->selfHidden || isFullyCovered(view->self, view->inFront);
+    return verdict;
 }
 
 } // namespace velmo::gtk

@@ -3,6 +3,8 @@
 #include <gtk/gtk.h>
 
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace velmo::gtk {
 
@@ -13,8 +15,12 @@ namespace velmo::gtk {
 // unmap and map (a change of level) does not flicker.
 class OcclusionTracker {
 public:
+    // Names the program whose desktop-type window (an icon host's opaque background) alone covers
+    // the window, each time the window becomes covered so.
+    using DesktopCoverReport = std::function<void(const std::string& program)>;
+
     // `changed` runs on the main thread whenever isVisible() flips.
-    OcclusionTracker(GtkWidget* window, std::function<void()> changed);
+    OcclusionTracker(GtkWidget* window, std::function<void()> changed, DesktopCoverReport coveredByDesktop);
     ~OcclusionTracker();
     OcclusionTracker(const OcclusionTracker&) = delete;
     OcclusionTracker& operator=(const OcclusionTracker&) = delete;
@@ -29,10 +35,15 @@ private:
 
     void scheduleCheck();
     void check();
-    bool coveredOrHiddenInStacking() const;
+    struct StackingVerdict {
+        bool hidden = false;                // covered, minimised or otherwise not to be seen
+        std::optional<std::string> desktop; // the program whose desktop window alone covers it
+    };
+    StackingVerdict readStackingVerdict() const;
 
     GtkWidget* window_;
     std::function<void()> changed_;
+    DesktopCoverReport coveredByDesktop_;
     bool mapped_ = false;
     bool fullyObscured_ = false;
     bool visible_ = false;

@@ -1,6 +1,7 @@
 #include "platform/gtk/window/x11_stacking.hpp"
 
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 
@@ -84,7 +85,7 @@ std::optional<StackingView> readStacking(Display* display, ::Window self) {
         const ::Window window = *client;
         const auto area = viewableArea(display, window);
         if (!area || isHidden(display, window) || !onDesktop(display, window, current)) continue;
-        view.inFront.push_back(withFrame(display, window, *area));
+        view.inFront.push_back({window, withFrame(display, window, *area)});
     }
     return view;
 }
@@ -92,6 +93,51 @@ std::optional<StackingView> readStacking(Display* display, ::Window self) {
 void watchStackedClients(Display* display, const std::function<bool(::Window)>& isOwnWindow) {
     for (const ::Window window : stackingList(display))
         if (!isOwnWindow(window)) XSelectInput(display, window, PropertyChangeMask | StructureNotifyMask);
+}
+
+bool isDesktopType(Display* display, ::Window window) {
+    const Atom desktop = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DESKTOP", False);
+    const auto types = cardinals(display, window, "_NET_WM_WINDOW_TYPE", XA_ATOM);
+    return std::find(types.begin(), types.end(), desktop) != types.end();
+}
+
+std::string programOf(Display* display, ::Window window) {
+    XClassHint hint{nullptr, nullptr};
+    if (!XGetClassHint(display, window, &hint)) return "an unnamed program";
+    std::string name = hint.res_class && *hint.res_class ? hint.res_class : hint.res_name ? hint.res_name : "";
+    if (hint.res_name) XFree(hint.res_name);
+    if (hint.res_class) XFree(hint.res_class);
+    return name.empty() ? "an unnamed program" : name;
+}
+
+std::optional<::Window> lowestDesktopWindowBeneath(Display* display, ::Window self) {
+    const auto clients = stackingList(display);
+    bool selfSeen = false;
+    for (const ::Window window : clients) {
+        if (window == self) {
+            selfSeen = true;
+            continue;
+        }
+        if (!isDesktopType(display, window)) continue;
+        if (selfSeen) return std::nullopt; // already beneath the lowest one
+        if (std::find(clients.begin(), clients.end(), self) == clients.end()) return std::nullopt;
+        return window;
+    }
+    return std::nullopt;
+}
+
+void restackBelow(Display* display, ::Window self, ::Window sibling) {
+    constexpr long fromPager = 2; // a request on the user's behalf, which managers do not second-guess
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = self;
+    event.xclient.message_type = XInternAtom(display, "_NET_RESTACK_WINDOW", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = fromPager;
+    event.xclient.data.l[1] = long(sibling);
+    event.xclient.data.l[2] = Below;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(display);
 }
 
 } // namespace velmo::gtk

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <wayland-client.h>
+
+#include <cstdint>
+
+struct zwlr_foreign_toplevel_manager_v1;
+struct ext_idle_notifier_v1;
+struct org_kde_kwin_idle;
+
+namespace velmo::gtk {
+
+// The compositor's globals that GTK does not bind itself, bound once on GDK's own connection. Their
+// events are dispatched with GDK's, on the main thread. Each is null when the compositor does not
+// offer it.
+class CompositorGlobals {
+public:
+    explicit CompositorGlobals(wl_display* display);
+    ~CompositorGlobals();
+    CompositorGlobals(const CompositorGlobals&) = delete;
+    CompositorGlobals& operator=(const CompositorGlobals&) = delete;
+
+    zwlr_foreign_toplevel_manager_v1* toplevelManager() const { return toplevelManager_; }
+    ext_idle_notifier_v1* idleNotifier() const { return idleNotifier_; }
+    org_kde_kwin_idle* kdeIdle() const { return kdeIdle_; }
+
+private:
+    struct Offer {
+        std::uint32_t name = 0;
+        std::uint32_t version = 0;
+    };
+    struct Offers {
+        Offer toplevelManager, idleNotifier, kdeIdle;
+    };
+
+    static void onGlobal(void* offers, wl_registry* registry, std::uint32_t name, const char* interface,
+                         std::uint32_t version);
+    static void onGlobalRemoved(void* offers, wl_registry* registry, std::uint32_t name);
+
+    zwlr_foreign_toplevel_manager_v1* toplevelManager_ = nullptr;
+    ext_idle_notifier_v1* idleNotifier_ = nullptr;
+    org_kde_kwin_idle* kdeIdle_ = nullptr;
+};
+
+} // namespace velmo::gtk

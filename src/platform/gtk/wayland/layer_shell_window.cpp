@@ -1,0 +1,106 @@
+#include "platform/gtk/wayland/layer_shell_window.hpp"
+
+#include <gdk/gdkwayland.h>
+#include <gtk-layer-shell/gtk-layer-shell.h>
+
+#include <array>
+
+namespace velmo::gtk {
+namespace {
+
+bool isRaisedLevel(platform::WindowLevel level) { return level >= platform::floatingWindowLevel; }
+
+// The monitor whose area starts where the frame does: the first screen the product placed itself on.
+GdkMonitor* monitorAt(platform::Rect frame) {
+    GdkDisplay* display = gdk_display_get_default();
+    const int count = gdk_display_get_n_monitors(display);
+    for (int index = 0; index < count; ++index) {
+        GdkMonitor* monitor = gdk_display_get_monitor(display, index);
+        GdkRectangle area;
+        gdk_monitor_get_geometry(monitor, &area);
+        if (area.x == int(frame.origin.x) && area.y == int(frame.origin.y)) return monitor;
+    }
+    return count > 0 ? gdk_display_get_monitor(display, 0) : nullptr;
+}
+
+} // namespace
+
+LayerShellWindow::LayerShellWindow(platform::Rect contentRect, std::uint64_t styleMask,
+                                   const platform::WindowRole& role, const std::string& layerNamespace,
+                                   ToplevelList* toplevels)
+    : WindowShell(contentRect, styleMask, role), toplevels_(toplevels) {
+    GtkWindow* window = gtkWindow();
+    gtk_layer_init_for_window(window);
+    gtk_layer_set_namespace(window, layerNamespace.c_str());
+    gtk_layer_set_layer(window, GTK_LAYER_SHELL_LAYER_BACKGROUND);
+    for (const auto edge : std::array{GTK_LAYER_SHELL_EDGE_LEFT, GTK_LAYER_SHELL_EDGE_RIGHT, GTK_LAYER_SHELL_EDGE_TOP,
+                                      GTK_LAYER_SHELL_EDGE_BOTTOM})
+        gtk_layer_set_anchor(window, edge, TRUE);
+    gtk_layer_set_exclusive_zone(window, -1);
+    gtk_layer_set_keyboard_mode(window, role.canBecomeKey() ? GTK_LAYER_SHELL_KEYBOARD_MODE_ON_DEMAND
+                                                            : GTK_LAYER_SHELL_KEYBOARD_MODE_NONE);
+    placeOnOutput();
+
+    g_signal_connect(widget(), "map", G_CALLBACK(onMapChange), this);
+    g_signal_connect(widget(), "unmap", G_CALLBACK(onMapChange), this);
+    g_signal_connect(widget(), "realize", G_CALLBACK(onRealized), this);
+    if (toplevels_) toplevels_->observe([this] { updateVisibility(); });
+}
+
+LayerShellWindow::~LayerShellWindow() {
+    if (toplevels_) toplevels_->observe({});
+    g_signal_handlers_disconnect_by_data(widget(), this);
+}
+
+void LayerShellWindow::setIgnoresMouseEvents(bool ignores) {
+    ignoresMouseEvents_ = ignores;
+    applyInputShape(ignoresMouseEvents_);
+}
+
+void LayerShellWindow::setLevel(platform::WindowLevel level) {
+    level_ = level;
+    gtk_layer_set_layer(gtkWindow(),
+                        isRaisedLevel(level_) ? GTK_LAYER_SHELL_LAYER_OVERLAY : GTK_LAYER_SHELL_LAYER_BACKGROUND);
+    updateVisibility();
+}
+
+void LayerShellWindow::orderFrontRegardless() {
+    // Within its layer the surface has nothing to be ordered against.
+    shown_ = true;
+    if (!gtk_widget_get_visible(widget())) showSoon();
+}
+
+void LayerShellWindow::setFrame(platform::Rect frame, bool display) {
+    frame_ = frame;
+    placeOnOutput();
+    // A compositor closes the surface of an output that went away; it comes back on the new first screen.
+    if (shown_ && !gtk_widget_get_visible(widget())) showSoon();
+    if (display) gtk_widget_queue_draw(widget());
+}
+
+void LayerShellWindow::placeOnOutput() {
+    GdkMonitor* monitor = monitorAt(frame_);
+    gtk_layer_set_monitor(gtkWindow(), monitor);
+    output_ = monitor ? gdk_wayland_monitor_get_wl_output(monitor) : nullptr;
+    updateVisibility();
+}
+
+void LayerShellWindow::updateVisibility() {
+    const bool covered = toplevels_ && !isRaisedLevel(level_) && toplevels_->anyCovers(output_);
+    const bool visible = gtk_widget_get_mapped(widget()) && !covered;
+    if (visible == visible_) return;
+    visible_ = visible;
+    tellOcclusionChanged();
+}
+
+void LayerShellWindow::onMapChange(GtkWidget*, gpointer self) {
+    static_cast<LayerShellWindow*>(self)->updateVisibility();
+}
+
+void LayerShellWindow::onRealized(GtkWidget*, gpointer self) {
+    // The input region is a property of the surface, which exists from here on.
+    auto* window = static_cast<LayerShellWindow*>(self);
+    window->applyInputShape(window->ignoresMouseEvents_);
+}
+
+} // namespace velmo::gtk

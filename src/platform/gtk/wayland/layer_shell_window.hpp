@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+
+#include "platform/gtk/window/window_shell.hpp"
+#include "platform/gtk/wayland/toplevel_list.hpp"
+
+struct wl_output;
+
+namespace velmo::gtk {
+
+// The desktop window on a Wayland compositor with layer-shell: a layer surface on the background
+// layer of the first screen's output, anchored to its four edges, over any exclusive zone of panels,
+// never given the keyboard, with an empty input region so that every click reaches what lies
+// beneath. Such a surface is on every workspace and in no window list by nature. The floating level
+// moves it to the overlay layer, above every window, and back.
+//
+// Coverage comes from the compositor's list of toplevels when it offers one (`toplevels` not null):
+// the active fullscreen or maximised window on its output hides it. Without that list it counts as
+// visible whenever it is shown.
+class LayerShellWindow final : public WindowShell {
+public:
+    LayerShellWindow(platform::Rect contentRect, std::uint64_t styleMask, const platform::WindowRole& role,
+                     const std::string& layerNamespace, ToplevelList* toplevels);
+    ~LayerShellWindow() override;
+    LayerShellWindow(const LayerShellWindow&) = delete;
+    LayerShellWindow& operator=(const LayerShellWindow&) = delete;
+
+    void setIgnoresMouseEvents(bool ignores) override;
+    // Every behaviour asked for (all workspaces, stationary, out of window cycling) is the layer's own.
+    void setCollectionBehavior(std::uint64_t) override {}
+    void setLevel(platform::WindowLevel level) override;
+    void orderFrontRegardless() override;
+    void setFrame(platform::Rect frame, bool display) override;
+    std::uint64_t occlusionState() const override { return visible_ ? platform::occlusion_state::visible : 0; }
+
+private:
+    static void onMapChange(GtkWidget* widget, gpointer self);
+    static void onRealized(GtkWidget* widget, gpointer self);
+
+    void placeOnOutput();
+    void updateVisibility();
+
+    ToplevelList* toplevels_;
+    const wl_output* output_ = nullptr; // the output of the monitor the surface is placed on
+    bool ignoresMouseEvents_ = false;
+    bool shown_ = false; // ordered to the front at least once
+    bool visible_ = false;
+};
+
+} // namespace velmo::gtk

@@ -1,0 +1,40 @@
+#include "platform/gtk/wayland/wayland_desktop.hpp"
+
+#include <gdk/gdkwayland.h>
+
+#include "platform/gtk/wayland/layer_shell_window.hpp"
+
+namespace velmo::gtk {
+namespace {
+
+// The X server's default screen-saver time: nobody has touched the seat for this long.
+constexpr std::chrono::minutes screensOffAfter{10};
+
+wl_display* gdkWaylandDisplay() { return gdk_wayland_display_get_wl_display(gdk_display_get_default()); }
+
+wl_seat* gdkWaylandSeat() {
+    GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
+    return seat ? gdk_wayland_seat_get_wl_seat(seat) : nullptr;
+}
+
+} // namespace
+
+WaylandDesktop::WaylandDesktop(std::string layerNamespace, SystemEventPoster post, const BackendLog& log)
+    : layerNamespace_(std::move(layerNamespace)), globals_(gdkWaylandDisplay()),
+      idle_(globals_, gdkWaylandSeat(), screensOffAfter, std::move(post)) {
+    if (globals_.toplevelManager()) toplevels_.emplace(globals_.toplevelManager());
+    else
+        log("coverage by other windows cannot be known here: the compositor lists no toplevels "
+            "(zwlr_foreign_toplevel_manager_v1), so the wallpaper counts as visible");
+    if (!idle_.watching())
+        log("screens off cannot be known here: the compositor offers no idle notification "
+            "(ext_idle_notifier_v1, org_kde_kwin_idle)");
+}
+
+std::unique_ptr<platform::Window> WaylandDesktop::makeWindow(platform::Rect contentRect, std::uint64_t styleMask,
+                                                             const platform::WindowRole& role) {
+    return std::make_unique<LayerShellWindow>(contentRect, styleMask, role, layerNamespace_,
+                                              toplevels_ ? &*toplevels_ : nullptr);
+}
+
+} // namespace velmo::gtk
