@@ -114,6 +114,11 @@ class Desktop:
         probe.wait_for("ready")
         return probe
 
+    def root_clicks(self):
+        """A probe that prints "press X Y" for each click that reaches the root window, the desktop
+        beneath everything."""
+        return self.probe("root")
+
     def run(self, command, check=True, **kwargs):
         return subprocess.run(command, env=self.env, check=check, capture_output=True, text=True, timeout=30, **kwargs)
 
@@ -249,6 +254,14 @@ class Velmo:
         """Waits until `text` is the start of at least `count` lines; returns all lines."""
         return wait_until(lambda: (lines := self.lines()) and sum(l.startswith(text) for l in lines) >= count and lines,
                           timeout, f"{count} log line(s) starting {text!r}; log so far: {self.lines()}")
+
+    def launch_line(self):
+        """The launch line; only the backend's line naming the session comes before it."""
+        lines = self.lines()
+        launches = [index for index, line in enumerate(lines) if line.startswith("launch ")]
+        assert launches, f"no launch line; log so far: {lines}"
+        assert all(line.startswith("session ") for line in lines[:launches[0]]), lines
+        return lines[launches[0]]
 
     def rate_lines(self):
         return [line for line in self.lines() if line.startswith("rate ")]

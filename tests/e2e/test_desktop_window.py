@@ -37,7 +37,7 @@ def window_named(desktop, title):
 
 
 def test_a_peek_raises_the_wallpaper_above_windows_and_puts_it_back(desktop):
-    beneath = desktop.probe("beneath", "100", "100", "200", "200")
+    clicks = desktop.root_clicks()
     cover = desktop.probe("over", "0", "0", str(SCREEN[0]), str(SCREEN[1]))
     wallpaper = Probe(desktop, [], command=window_probe_command())
     wallpaper.wait_for("ready")
@@ -63,7 +63,7 @@ def test_a_peek_raises_the_wallpaper_above_windows_and_puts_it_back(desktop):
     assert re.search(r"Absolute upper-left X:\s+0\b", geometry) and re.search(rf"Width:\s+{SCREEN[0]}\b", geometry)
     # Shown again, the window still lets clicks through to what lies beneath.
     desktop.run(["xdotool", "mousemove", "150", "160", "click", "1"])
-    beneath.wait_for("press 150 160")
+    clicks.wait_for("press 150 160")
     wallpaper.close()
 
 

@@ -35,7 +35,7 @@ def test_the_note_comes_shortly_after_a_launch(desktop, services, fixture_bundle
     wait_until(lambda: desktop.windows_named(TITLE), 10, "the first-run note")
     # The delay counts from the page request, which comes after the launch line.
     assert NOTE_DELAY - 0.35 <= time.monotonic() - launched <= NOTE_DELAY + 2.5
-    assert app.lines()[0].endswith(" login false")
+    assert app.launch_line().endswith(" login false")
 
 
 def test_a_launch_at_login_shows_no_note(desktop, services, fixture_bundle):

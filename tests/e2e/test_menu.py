@@ -58,7 +58,7 @@ def test_a_pause_from_the_menu_stops_the_page_and_outlives_a_relaunch(quiet_velm
     quiet_velmo.log_file.unlink()
     relaunched = Velmo(desktop, fixture_bundle)
     relaunched.wait_until_settled("rate 0 (paused in menu)")
-    launch = relaunched.lines()[0]
+    launch = relaunched.launch_line()
     assert launch.startswith("launch 0.1.0 ") and " paused true " in launch
     assert all(line.startswith("rate 0 (paused in menu)") for line in relaunched.rate_lines())
 

@@ -27,8 +27,9 @@ def close_to(colour, expected, tolerance=24):
 
 def test_launch_logs_and_runs_the_page_at_full_rate(velmo, fixture_bundle):
     lines = velmo.wait_for_line("rate 60")
+    assert lines[0] == f"session X11 on {velmo.desktop.env['DISPLAY']}"
     assert re.fullmatch(rf"launch 0\.1\.0 from {re.escape(str(fixture_bundle))} view shot paused false login (true|false)",
-                        lines[0])
+                        velmo.launch_line())
     assert not any(line.startswith("load failed") for line in lines)
 
 
@@ -89,24 +90,18 @@ def test_window_sits_on_the_desktop_below_everything(velmo, desktop):
 
 def test_a_login_launch_is_reported_and_not_passed_on(desktop, fixture_bundle):
     app = Velmo(desktop, fixture_bundle, {"VELMO_LAUNCHED_AT_LOGIN": "1"})
-    lines = app.wait_for_line("rate 60")
-    assert lines[0].endswith(" login true")
+    app.wait_for_line("rate 60")
+    assert app.launch_line().endswith(" login true")
     for pid in app.web_processes():
         environment = open(f"/proc/{pid}/environ", "rb").read().split(b"\0")
         assert not any(entry.startswith(b"VELMO_LAUNCHED_AT_LOGIN=") for entry in environment)
 
 
-def test_a_click_on_the_wallpaper_reaches_the_window_beneath(desktop, fixture_bundle):
-    # A desktop-type window mapped first lies beneath the wallpaper, in the same layer.
-    beneath = desktop.probe("beneath", "100", "100", "200", "200")
-    app = Velmo(desktop, fixture_bundle)
-    app.wait_for_line("rate 60")
-    wallpaper = app.window()
-    stacking = desktop.stacking()
-    assert stacking.index(wallpaper) > min(stacking.index(w) for w in stacking if w != wallpaper)
-
+def test_a_click_on_the_wallpaper_reaches_the_desktop_beneath(velmo, desktop):
+    clicks = desktop.root_clicks()
+    velmo.wait_until_settled()
     desktop.run(["xdotool", "mousemove", "150", "160", "click", "1"])
-    beneath.wait_for("press 150 160")
+    clicks.wait_for("press 150 160")
 
 
 def test_a_window_covering_the_wallpaper_stops_it(velmo, desktop):
@@ -187,7 +182,7 @@ def test_a_bundle_without_resources_logs_the_failed_load(desktop, fixture_bundle
     lines = app.wait_for_line("load failed: ")
     time.sleep(2)
     lines = app.lines()
-    assert lines[0].startswith("launch  from ")  # no Info.ini, so no version
+    assert app.launch_line().startswith("launch  from ")  # no Info.ini, so no version
     assert sum(line.startswith("load failed: ") for line in lines) == 1
     assert not any(line.startswith("reloading") for line in lines)
     assert app.process.poll() is None
@@ -223,5 +218,5 @@ def test_stored_settings_are_read_by_type(desktop, fixture_bundle, stored, launc
     settings.parent.mkdir(parents=True)
     settings.write_text(stored)
     app = Velmo(desktop, fixture_bundle)
-    lines = app.wait_for_line(first_rate)
-    assert f" {launch_line_end} login " in lines[0]
+    app.wait_for_line(first_rate)
+    assert f" {launch_line_end} login " in app.launch_line()

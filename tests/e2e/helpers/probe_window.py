@@ -3,6 +3,7 @@
   probe_window.py beneath X Y W H   a desktop-type window that prints "press X Y" for every click
   probe_window.py cover             a full-screen window over everything else
   probe_window.py over X Y W H      an ordinary window (full-screen windows sit above even raised ones)
+  probe_window.py root              no window: prints "press X Y" for every click that reaches the root window
 """
 
 import sys
@@ -18,7 +19,23 @@ def say(text):
     print(text, flush=True)
 
 
+def watch_root():
+    """Clicks that no window takes reach the root window, the desktop beneath everything."""
+    def handle(event):
+        if event.type == Gdk.EventType.BUTTON_PRESS and event.window == root:
+            say(f"press {int(event.x_root)} {int(event.y_root)}")
+        Gtk.main_do_event(event)
+    root = Gdk.get_default_root_window()
+    root.set_events(root.get_events() | Gdk.EventMask.BUTTON_PRESS_MASK)
+    Gdk.event_handler_set(handle)
+    Gdk.Display.get_default().sync()
+    say("ready")
+    Gtk.main()
+
+
 def main(mode, *geometry):
+    if mode == "root":
+        return watch_root()
     window = Gtk.Window(title=f"probe {mode}")
     window.set_decorated(False)
     window.override_background_color(Gtk.StateFlags.NORMAL, Gdk.RGBA(1, 1, 1, 1))

@@ -33,10 +33,8 @@ void CompositorGlobals::onGlobal(void* data, wl_registry*, std::uint32_t name, c
     auto& offers = *static_cast<Offers*>(data);
     if (std::strcmp(interface, zwlr_foreign_toplevel_manager_v1_interface.name) == 0)
         offers.toplevelManager = {name, version};
-    else if (std::strcmp(interface, ext_idle_notifier_v1_interface.name) == 0)
-        offers.idleNotifier = {name, version};
-    else if (std::strcmp(interface, org_kde_kwin_idle_interface.name) == 0)
-        offers.kdeIdle = {name, version};
+    else if (std::strcmp(interface, ext_idle_notifier_v1_interface.name) == 0) offers.idleNotifier = {name, version};
+    else if (std::strcmp(interface, org_kde_kwin_idle_interface.name) == 0) offers.kdeIdle = {name, version};
 }
 
 void CompositorGlobals::onGlobalRemoved(void*, wl_registry*, std::uint32_t) {}
@@ -53,8 +51,8 @@ CompositorGlobals::CompositorGlobals(wl_display* display) {
     wl_display_roundtrip_queue(display, queue);
 
     toplevelManager_ = bind<zwlr_foreign_toplevel_manager_v1>(registry, offers.toplevelManager.name,
-                                                               zwlr_foreign_toplevel_manager_v1_interface,
-                                                               offers.toplevelManager.version, toplevelManagerVersion);
+                                                              zwlr_foreign_toplevel_manager_v1_interface,
+                                                              offers.toplevelManager.version, toplevelManagerVersion);
     idleNotifier_ = bind<ext_idle_notifier_v1>(registry, offers.idleNotifier.name, ext_idle_notifier_v1_interface,
                                                offers.idleNotifier.version, idleNotifierVersion);
     kdeIdle_ = bind<org_kde_kwin_idle>(registry, offers.kdeIdle.name, org_kde_kwin_idle_interface,

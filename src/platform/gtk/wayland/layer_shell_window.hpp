@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/gtk/window/window_shell.hpp"
 #include "platform/gtk/wayland/toplevel_list.hpp"
+#include "platform/gtk/window/window_shell.hpp"
 
 struct wl_output;
 

@@ -67,11 +67,20 @@ void ToplevelList::onState(void* self, zwlr_foreign_toplevel_handle_v1* handle, 
     const auto* state = static_cast<const std::uint32_t*>(states->data);
     for (std::size_t index = 0; index < states->size / sizeof(std::uint32_t); ++index) {
         switch (state[index]) {
-        case ZWLR_FOREIGN_TOPLEVEL_HANDLE_V1_STATE_ACTIVATED: pending.activated = true; break;
-        case ZWLR_FOREIGN_TOPLEVEL_HANDLE_V1_STATE_FULLSCREEN: pending.fullscreen = true; break;
-        case ZWLR_FOREIGN_TOPLEVEL_HANDLE_V1_STATE_MAXIMIZED: pending.maximized = true; break;
-        case ZWLR_FOREIGN_TOPLEVEL_HANDLE_V1_STATE_MINIMIZED: pending.minimized = true; break;
-        default: break;
+        case ZWLR_FOREIGN_TOPLEVEL_HANDLE_V1_STATE_ACTIVATED:
+            pending.activated = true;
+            break;
+        case ZWLR_FOREIGN_TOPLEVEL_HANDLE_V1_STATE_FULLSCREEN:
+            pending.fullscreen = true;
+            break;
+        case ZWLR_FOREIGN_TOPLEVEL_HANDLE_V1_STATE_MAXIMIZED:
+            pending.maximized = true;
+            break;
+        case ZWLR_FOREIGN_TOPLEVEL_HANDLE_V1_STATE_MINIMIZED:
+            pending.minimized = true;
+            break;
+        default:
+            break;
         }
     }
 }

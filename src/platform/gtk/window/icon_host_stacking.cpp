@@ -26,8 +26,8 @@ GdkFilterReturn IconHostStacking::filterEvent(GdkXEvent* xevent, GdkEvent*, gpoi
     auto* stacking = static_cast<IconHostStacking*>(self);
     const auto* event = static_cast<const XEvent*>(xevent);
     if (stacking->active_ && event->type == PropertyNotify &&
-        event->xproperty.atom ==
-            gdk_x11_get_xatom_by_name_for_display(gtk_widget_get_display(stacking->window_), "_NET_CLIENT_LIST_STACKING"))
+        event->xproperty.atom == gdk_x11_get_xatom_by_name_for_display(gtk_widget_get_display(stacking->window_),
+                                                                       "_NET_CLIENT_LIST_STACKING"))
         stacking->scheduleCheck();
     return GDK_FILTER_CONTINUE;
 }
