@@ -6,7 +6,8 @@
 namespace velmo::gtk {
 
 GtkPlatform::GtkPlatform(Session session, BackendLog log)
-    : session_(session), log_(std::move(log)), bundleIdentifier_( // The bundle always names itself; the built-in identifier keeps a damaged one usable.
+    : session_(session), log_(std::move(log)),
+      bundleIdentifier_( // The bundle always names itself; the built-in identifier keeps a damaged one usable.
           bundle_.bundleIdentifier().value_or(identity::bundleIdentifier)),
       loginItems_(runningExecutablePath(), platform::displayName(bundle_)),
       ports_{application_,         runLoop_,    windowServer_, webViews_,     statusBar_,    alerts_,

@@ -59,10 +59,10 @@ private:
     GtkApplication application_;
     GlibRunLoop runLoop_;
     SystemEventCenter systemEvents_{runLoop_};
-    GdkWindowServer windowServer_{poster(), [this](platform::Rect contentRect, std::uint64_t styleMask,
-                                                   const platform::WindowRole& role) {
-                                      return makeDesktopWindow(contentRect, styleMask, role);
-                                  }};
+    GdkWindowServer windowServer_{
+        poster(), [this](platform::Rect contentRect, std::uint64_t styleMask, const platform::WindowRole& role) {
+            return makeDesktopWindow(contentRect, styleMask, role);
+        }};
     WebKitViewFactory webViews_;
     AppBundle bundle_{runningBundlePath()};
     KeyFileDefaults userDefaults_{defaultsFile()};

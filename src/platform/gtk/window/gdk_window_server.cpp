@@ -1,6 +1,5 @@
 #include "platform/gtk/window/gdk_window_server.hpp"
 
-
 namespace velmo::gtk {
 namespace {
 
