@@ -9,8 +9,7 @@ constexpr double loginUptimeThreshold = 180.0;
 } // namespace
 
 void WallpaperApp::applicationWillFinishLaunching() {
-    const auto event = platform_.application.currentLaunchEvent();
-    if (event && event->enumCodeForKeyword(platform::propertyDataKeyword) == platform::launchedAsLoginItem) {
+    if (platform_.application.launchedAtLogin()) {
         atLogin_ = true;
         return;
     }

@@ -1,31 +1,6 @@
 #pragma once
 
-#include <cstdint>
-#include <map>
-#include <optional>
-
 namespace velmo::platform {
-
-using FourCharCode = std::uint32_t;
-
-constexpr FourCharCode fourCharCode(const char (&code)[5]) {
-    return (FourCharCode(std::uint8_t(code[0])) << 24) | (FourCharCode(std::uint8_t(code[1])) << 16) |
-           (FourCharCode(std::uint8_t(code[2])) << 8) | FourCharCode(std::uint8_t(code[3]));
-}
-
-inline constexpr FourCharCode propertyDataKeyword = fourCharCode("prdt");
-inline constexpr FourCharCode launchedAsLoginItem = fourCharCode("lgit");
-
-// The event that launched the application, with its enumerated parameters.
-struct LaunchEvent {
-    std::map<FourCharCode, FourCharCode> parameters;
-
-    std::optional<FourCharCode> enumCodeForKeyword(FourCharCode keyword) const {
-        const auto found = parameters.find(keyword);
-        if (found == parameters.end()) return std::nullopt;
-        return found->second;
-    }
-};
 
 enum class ActivationPolicy : int { regular = 0, accessory = 1, prohibited = 2 };
 
@@ -50,8 +25,9 @@ public:
     // Ends the application through its ordinary path: the main loop stops and the process exits.
     virtual void terminate() = 0;
     virtual void activateIgnoringOtherApps(bool ignoring) = 0;
-    // The event that is launching the application, while launch has not finished.
-    virtual std::optional<LaunchEvent> currentLaunchEvent() const = 0;
+    // Whether the platform started this launch because the application is a login item. Asked before
+    // launch has finished; false once it has.
+    virtual bool launchedAtLogin() const = 0;
 };
 
 } // namespace velmo::platform

@@ -109,14 +109,12 @@ public:
     void run() override;
     void terminate() override;
     void activateIgnoringOtherApps(bool ignoring) override;
-    std::optional<platform::LaunchEvent> currentLaunchEvent() const override {
-        return launching ? launchEvent : std::nullopt;
-    }
+    bool launchedAtLogin() const override { return launching && launchedAsLoginItem; }
 
     // The user opens the running application again.
     bool reopen() { return delegate->applicationShouldHandleReopen(false); }
 
-    std::optional<platform::LaunchEvent> launchEvent;
+    bool launchedAsLoginItem = false;
     std::optional<platform::ActivationPolicy> policy;
     platform::ApplicationDelegate* delegate = nullptr;
     bool terminated = false;

@@ -65,11 +65,4 @@ void GtkApplication::activateIgnoringOtherApps(bool) {
     g_list_free(toplevels);
 }
 
-std::optional<platform::LaunchEvent> GtkApplication::currentLaunchEvent() const {
-    if (!launching_ || !launchedAtLogin_) return std::nullopt;
-    platform::LaunchEvent event;
-    event.parameters[platform::propertyDataKeyword] = platform::launchedAsLoginItem;
-    return event;
-}
-
 } // namespace velmo::gtk

@@ -20,7 +20,7 @@ public:
     void run() override;
     void terminate() override;
     void activateIgnoringOtherApps(bool ignoring) override;
-    std::optional<platform::LaunchEvent> currentLaunchEvent() const override;
+    bool launchedAtLogin() const override { return launching_ && launchedAtLogin_; }
 
 private:
     platform::ActivationPolicy policy_ = platform::ActivationPolicy::regular;
