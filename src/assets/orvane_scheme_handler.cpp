@@ -21,7 +21,7 @@ void respond(platform::SchemeTask& task, const platform::Url& url, int status, s
     };
     const auto response = platform::HttpResponse::make(url, status, "HTTP/1.1", std::move(headers));
     if (!response) {
-        task.didFailWithError(platform::makeUrlError(platform::url_error::cannotParseResponse));
+        task.didFailWithError(platform::makeUrlError(platform::UrlError::cannotParseResponse));
         return;
     }
     task.didReceiveResponse(*response);
@@ -54,7 +54,7 @@ std::optional<platform::Bytes> OrvaneSchemeHandler::readPacked(const std::filesy
 void OrvaneSchemeHandler::startURLSchemeTask(platform::SchemeTask& task) {
     const auto& url = task.requestUrl();
     if (!url || url->host() != host || !root_) {
-        task.didFailWithError(platform::makeUrlError(platform::url_error::badURL));
+        task.didFailWithError(platform::makeUrlError(platform::UrlError::badURL));
         return;
     }
     const std::string rootPath = root_->string();

@@ -2,37 +2,16 @@
 
 namespace velmo::platform {
 
-Error makeUrlError(std::int64_t code) {
-    const char* description = "An unknown error occurred.";
+Error makeUrlError(UrlError code) {
     switch (code) {
-    case url_error::cancelled:
-        description = "cancelled";
-        break;
-    case url_error::badURL:
-        description = "bad URL";
-        break;
-    case url_error::timedOut:
-        description = "The request timed out.";
-        break;
-    case url_error::unsupportedURL:
-        description = "unsupported URL";
-        break;
-    case url_error::cannotFindHost:
-        description = "A server with the specified hostname could not be found.";
-        break;
-    case url_error::cannotConnectToHost:
-        description = "Could not connect to the server.";
-        break;
-    case url_error::cannotParseResponse:
-        description = "cannot parse response";
-        break;
-    case url_error::fileDoesNotExist:
-        description = "The requested resource does not exist.";
-        break;
-    default:
-        break;
+    case UrlError::cancelled:
+        return Error{code, "cancelled"};
+    case UrlError::badURL:
+        return Error{code, "bad URL"};
+    case UrlError::cannotParseResponse:
+        return Error{code, "cannot parse response"};
     }
-    return Error{url_error::domain, code, description};
+    return Error{code, "An unknown error occurred."};
 }
 
 } // namespace velmo::platform

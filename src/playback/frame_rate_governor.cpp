@@ -10,7 +10,7 @@ constexpr int constrainedRate = 30;
 constexpr int stoppedRate = 0;
 
 bool isConstrained(const platform::Platform& platform) {
-    const bool onBattery = platform.powerSources.providingPowerSourceType() == platform::batteryPowerType;
+    const bool onBattery = platform.powerSources.onBattery() == platform::OnBattery::yes;
     const int thermal = platform.processInfo.thermalState();
     return platform.processInfo.isLowPowerModeEnabled() || onBattery || thermal == platform::thermal_state::serious ||
            thermal == platform::thermal_state::critical;

@@ -117,7 +117,7 @@ TEST_F(AutostartLoginItems, FailuresAreReportedWithTheSystemsDescription) {
     std::ofstream(autostart()) << "a file where the folder belongs";
     const auto registering = items.registerItem();
     ASSERT_TRUE(registering.has_value());
-    EXPECT_EQ(registering->domain, "g-file-error-quark");
+    EXPECT_EQ(registering->urlError, std::nullopt);
     EXPECT_NE(registering->localizedDescription.find(autostart().string()), std::string::npos)
         << registering->localizedDescription;
     EXPECT_EQ(items.status(), LoginItemStatus::notRegistered);
@@ -126,7 +126,7 @@ TEST_F(AutostartLoginItems, FailuresAreReportedWithTheSystemsDescription) {
     std::filesystem::create_directories(items.entryFile() / "occupied");
     const auto unregistering = items.unregisterItem();
     ASSERT_TRUE(unregistering.has_value());
-    EXPECT_EQ(unregistering->domain, "g-file-error-quark");
+    EXPECT_EQ(unregistering->urlError, std::nullopt);
     EXPECT_FALSE(unregistering->localizedDescription.empty());
 }
 

@@ -43,7 +43,7 @@ def eventually(probe, command, expected, timeout=5.0):
         time.sleep(0.1)
 
 
-@pytest.mark.parametrize("on_battery, expected", [(True, "power Battery Power"), (False, "power AC Power")])
+@pytest.mark.parametrize("on_battery, expected", [(True, "power on battery"), (False, "power on mains")])
 def test_upower_decides_the_power_source(mock_service, probes, sysfs, on_battery, expected):
     mock_service("upower", {"OnBattery": on_battery})
     eventually(probes("system", str(sysfs)), "power", expected)
@@ -52,9 +52,9 @@ def test_upower_decides_the_power_source(mock_service, probes, sysfs, on_battery
 def test_power_source_follows_upower_while_running(mock_service, probes, sysfs):
     upower = mock_service("upower", {"OnBattery": False})
     probe = probes("system", str(sysfs))
-    eventually(probe, "power", "power AC Power")
+    eventually(probe, "power", "power on mains")
     upower.Set("org.freedesktop.UPower", "OnBattery", True, dbus_interface=dbus.PROPERTIES_IFACE)
-    eventually(probe, "power", "power Battery Power")
+    eventually(probe, "power", "power on battery")
 
 
 def mains_supply(sysfs, online):
@@ -68,7 +68,7 @@ def test_a_change_of_on_battery_is_posted_at_once(mock_service, probes, sysfs):
     for unrelated in ("LidIsClosed", "IsDocked"):
         upower.Set("org.freedesktop.UPower", unrelated, True, dbus_interface=dbus.PROPERTIES_IFACE)
     probe.absent(NAMES["power-state"])
-    for on_battery, expected in [(True, "power Battery Power"), (False, "power AC Power")]:
+    for on_battery, expected in [(True, "power on battery"), (False, "power on mains")]:
         upower.Set("org.freedesktop.UPower", "OnBattery", on_battery, dbus_interface=dbus.PROPERTIES_IFACE)
         probe.expect(NAMES["power-state"])
         assert probe.ask("power", "power") == expected
@@ -82,25 +82,25 @@ def test_upower_going_away_leaves_the_kernel_supplies_to_answer_and_posts(buses,
                                                            stdout=subprocess.DEVNULL, system_bus=True)
     try:
         probe = probes("system", str(sysfs))
-        eventually(probe, "power", "power Battery Power")
+        eventually(probe, "power", "power on battery")
         probe.expect(NAMES["power-state"])
     finally:
         upower.terminate()
         upower.wait()
     probe.expect(NAMES["power-state"])
-    assert probe.ask("power", "power") == "power AC Power"
+    assert probe.ask("power", "power") == "power on mains"
 
 
 def test_without_any_service_every_answer_is_neutral_and_prompt(probes, sysfs):
     started = time.monotonic()
     probe = probes("system", str(sysfs))
-    assert probe.ask("power", "power") == "power AC Power"
+    assert probe.ask("power", "power") == "power unknown"
     assert probe.ask("lowpower", "lowpower") == "lowpower off"
     assert probe.ask("thermal", "thermal") == "thermal 0"
     assert time.monotonic() - started < 2.0
 
 
-@pytest.mark.parametrize("mains_online, expected", [("1", "power AC Power"), ("0", "power Battery Power")])
+@pytest.mark.parametrize("mains_online, expected", [("1", "power on mains"), ("0", "power on battery")])
 def test_without_upower_the_kernel_power_supplies_decide(probes, sysfs, mains_online, expected):
     mains_supply(sysfs, mains_online)
     write_values(sysfs / "class/power_supply/BAT0", {"type": "Battery", "online": "1"})

@@ -63,8 +63,8 @@ private:
 
 class FakePowerSources final : public platform::PowerSources {
 public:
-    std::optional<std::string> providingPowerSourceType() const override { return type; }
-    std::optional<std::string> type = std::string(platform::acPowerType);
+    platform::OnBattery onBattery() const override { return answer; }
+    platform::OnBattery answer = platform::OnBattery::no;
 };
 
 // Wall time runs with the virtual clock, from a fixed moment, in a settable zone.

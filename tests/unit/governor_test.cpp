@@ -19,11 +19,9 @@ struct DecisionCase {
 TEST(FrameRateGovernor, DecisionTable) {
     const DecisionCase cases[] = {
         {"mains, nominal", [](auto&) {}, "rate 60", "window.__wallpaperSetRate?.(60)"},
-        {"battery", [](auto& r) { r.fake.powerSources.type = "Battery Power"; }, "rate 30",
+        {"battery", [](auto& r) { r.fake.powerSources.answer = platform::OnBattery::yes; }, "rate 30",
          "window.__wallpaperSetRate?.(30)"},
-        {"battery, other spelling", [](auto& r) { r.fake.powerSources.type = "battery power"; }, "rate 60",
-         "window.__wallpaperSetRate?.(60)"},
-        {"no power source answer", [](auto& r) { r.fake.powerSources.type.reset(); }, "rate 60",
+        {"power source unknown", [](auto& r) { r.fake.powerSources.answer = platform::OnBattery::unknown; }, "rate 60",
          "window.__wallpaperSetRate?.(60)"},
         {"low-power mode", [](auto& r) { r.fake.processInfo.lowPowerMode = true; }, "rate 30",
          "window.__wallpaperSetRate?.(30)"},
@@ -44,7 +42,7 @@ TEST(FrameRateGovernor, DecisionTable) {
         {"paused, battery",
          [](auto& r) {
              r.app->togglePause();
-             r.fake.powerSources.type = "Battery Power";
+             r.fake.powerSources.answer = platform::OnBattery::yes;
          },
          "rate 0 (paused in menu)", "window.__wallpaperSetRate?.(0)"},
     };
@@ -100,12 +98,12 @@ TEST(FrameRateGovernor, UnpluggedCableReachesThirtyWithinOnePoll) {
     RunningApp running(testing::quietLaunch);
     running.fake.runLoop.advance(10);
     running.finishLoadAndSettle();
-    running.fake.powerSources.type = "Battery Power";
+    running.fake.powerSources.answer = platform::OnBattery::yes;
     running.fake.runLoop.advance(4.9); // the poll is due 15 s after launch
     EXPECT_EQ(running.newLogLines(), Lines{});
     running.fake.runLoop.advance(0.2);
     EXPECT_EQ(running.newLogLines(), Lines{"rate 30"});
-    running.fake.powerSources.type = "AC Power";
+    running.fake.powerSources.answer = platform::OnBattery::no;
     running.fake.runLoop.advance(15);
     EXPECT_EQ(running.newLogLines(), Lines{"rate 60"});
 }

@@ -135,7 +135,7 @@ TEST(Launch, WithoutAScreenOnlyTheLaunchLineAndOtherCopiesHappen) {
 TEST(Reopen, LogsRaisesRefreshesAndShowsTheUnsilenceableNote) {
     RunningApp running(testing::quietLaunch);
     running.finishLoadAndSettle();
-    running.fake.powerSources.type = "Battery Power";
+    running.fake.powerSources.answer = platform::OnBattery::yes;
     running.fake.journal.clear();
 
     EXPECT_TRUE(running.fake.application.reopen());

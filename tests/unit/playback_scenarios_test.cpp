@@ -109,9 +109,9 @@ TEST(PlaybackScenarios, EventsInOrderGiveTheseLinesAndStatements) {
          1},
         {"load failures are only logged",
          {[](RunningApp& r) {
-              r.view().failLoading(platform::Error{"WebKitNetworkError", 1, "The page went away"});
+              r.view().failLoading(platform::Error{std::nullopt, "The page went away"});
           },
-          [](RunningApp& r) { r.view().failProvisionalLoading(platform::makeUrlError(platform::url_error::badURL)); }},
+          [](RunningApp& r) { r.view().failProvisionalLoading(platform::makeUrlError(platform::UrlError::badURL)); }},
          {"load failed: The page went away", "load failed: bad URL"},
          {},
          0},
@@ -246,7 +246,7 @@ TEST(SystemEvents, ScreenChangesRefitTheWindowToTheFirstScreen) {
 
     // An empty screen list leaves the window in place; the governor still runs.
     running.fake.windowServer.screens_.clear();
-    running.fake.powerSources.type = "Battery Power";
+    running.fake.powerSources.answer = platform::OnBattery::yes;
     changeScreens(running);
     EXPECT_EQ(running.window().frame(), (platform::Rect{{-2560, 0}, {2560, 1440}}));
     EXPECT_EQ(running.newLogLines(), Lines{"rate 30"});
@@ -259,7 +259,7 @@ TEST(SystemEvents, PollTimerRepeatsEveryFifteenSeconds) {
               Lines{"runLoop.scheduleTimer 15 repeating"});
     running.finishLoadAndSettle();
     for (int poll = 0; poll < 3; ++poll) {
-        running.fake.powerSources.type = poll % 2 == 0 ? "Battery Power" : "AC Power";
+        running.fake.powerSources.answer = poll % 2 == 0 ? platform::OnBattery::yes : platform::OnBattery::no;
         running.fake.runLoop.advance(15);
         EXPECT_EQ(running.newLogLines(), Lines{poll % 2 == 0 ? "rate 30" : "rate 60"}) << poll;
     }

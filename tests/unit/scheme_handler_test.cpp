@@ -212,8 +212,7 @@ TEST_F(SchemeHandlerTest, BadUrlsFailTheTaskWithoutAResponse) {
     for (const char* url : urls) {
         const auto task = serve(url);
         EXPECT_EQ(task.calls, std::vector<std::string>{"fail"}) << url;
-        EXPECT_EQ(task.error->code, platform::url_error::badURL) << url;
-        EXPECT_EQ(task.error->domain, "NSURLErrorDomain") << url;
+        EXPECT_EQ(task.error->urlError, platform::UrlError::badURL) << url;
     }
 
     OrvaneSchemeHandler handler(fake.bundle);
@@ -224,7 +223,7 @@ TEST_F(SchemeHandlerTest, BadUrlsFailTheTaskWithoutAResponse) {
     fake.bundle.resources.reset();
     const auto noRoot = serve("orvane://app/tessary/index.html");
     EXPECT_EQ(noRoot.calls, std::vector<std::string>{"fail"});
-    EXPECT_EQ(noRoot.error->code, platform::url_error::badURL);
+    EXPECT_EQ(noRoot.error->urlError, platform::UrlError::badURL);
 }
 
 TEST_F(SchemeHandlerTest, StoppingATaskChangesNothing) {

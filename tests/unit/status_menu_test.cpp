@@ -176,7 +176,7 @@ TEST(OpenAtLogin, EachPath) {
         auto& service = running.fake.loginItems;
         service.currentStatus = c.before;
         service.statusAfterRegistering = c.afterRegistering;
-        if (c.fails) service.failure = platform::Error{"autostart", 13, "Permission denied"};
+        if (c.fails) service.failure = platform::Error{std::nullopt, "Permission denied"};
         running.fake.journal.clear();
         running.app->toggleLogin();
 

@@ -9,6 +9,21 @@
 #include "probes/probe_modes.hpp"
 
 namespace velmo::probe {
+namespace {
+
+const char* batteryAnswer(platform::OnBattery onBattery) {
+    switch (onBattery) {
+    case platform::OnBattery::yes:
+        return "on battery";
+    case platform::OnBattery::no:
+        return "on mains";
+    case platform::OnBattery::unknown:
+        break;
+    }
+    return "unknown";
+}
+
+} // namespace
 
 int runSystem(int argc, char** argv) {
     if (argc < 1) return 2;
@@ -27,7 +42,7 @@ int runSystem(int argc, char** argv) {
     if (withDisplay) screens = std::make_unique<gtk::ScreenMonitor>(post);
 
     serveCommands([&](const std::string& command) {
-        if (command == "power") say("power " + powerSources.providingPowerSourceType().value_or("none"));
+        if (command == "power") say(std::string("power ") + batteryAnswer(powerSources.onBattery()));
         else if (command == "lowpower") say(conditions.isLowPowerModeEnabled() ? "lowpower on" : "lowpower off");
         else if (command == "thermal") say("thermal " + std::to_string(conditions.thermalState()));
         else say("unknown " + command);

@@ -16,14 +16,13 @@ constexpr const char* entryGroup = G_KEY_FILE_DESKTOP_GROUP;
 constexpr const char* entryComment = "Starts the live wallpaper when you log in";
 
 platform::Error errorFrom(GError* error) {
-    platform::Error converted{g_quark_to_string(error->domain), error->code, error->message};
+    platform::Error converted{std::nullopt, error->message};
     g_error_free(error);
     return converted;
 }
 
 platform::Error fileError(int code, const std::string& what, const std::filesystem::path& file) {
-    return platform::Error{g_quark_to_string(G_FILE_ERROR), g_file_error_from_errno(code),
-                           what + " " + file.string() + ": " + g_strerror(code)};
+    return platform::Error{std::nullopt, what + " " + file.string() + ": " + g_strerror(code)};
 }
 
 bool readsTrue(GKeyFile* file, const char* key) { return g_key_file_get_boolean(file, entryGroup, key, nullptr); }

@@ -10,20 +10,22 @@ PowerSourceMonitor::PowerSourceMonitor(SystemEventPoster post, const std::filesy
     : post_(std::move(post)), powerSupplyFolder_(sysfsRoot / "class/power_supply"),
       upower_("org.freedesktop.UPower", "/org/freedesktop/UPower", "org.freedesktop.UPower",
               [this] { upowerChanged(); }),
-      lastOnBattery_(onBattery()) {}
+      lastOnBattery_(readOnBattery()) {}
 
-std::optional<std::string> PowerSourceMonitor::providingPowerSourceType() const {
-    return std::string(onBattery().value_or(false) ? platform::batteryPowerType : platform::acPowerType);
+platform::OnBattery PowerSourceMonitor::onBattery() const {
+    const auto onBattery = readOnBattery();
+    if (!onBattery) return platform::OnBattery::unknown;
+    return *onBattery ? platform::OnBattery::yes : platform::OnBattery::no;
 }
 
-std::optional<bool> PowerSourceMonitor::onBattery() const {
+std::optional<bool> PowerSourceMonitor::readOnBattery() const {
     const auto onBattery = upowerOnBattery();
     return onBattery ? onBattery : powerSuppliesOnBattery(powerSupplyFolder_);
 }
 
 void PowerSourceMonitor::upowerChanged() {
     // UPower also reports properties other than OnBattery; only a change of the answer is news.
-    const auto now = onBattery();
+    const auto now = readOnBattery();
     if (now == lastOnBattery_) return;
     lastOnBattery_ = now;
     post_(platform::SystemEvent::powerStateDidChange);

@@ -11,7 +11,7 @@ namespace velmo::gtk {
 
 // The providing power source from UPower's OnBattery, kept current by its proxy. Without UPower
 // the kernel's power supplies answer: on battery when mains supplies exist and none is online.
-// Anything that cannot be told reads as mains power. A change that UPower reports (also UPower
+// Without either the answer is unknown. A change that UPower reports (also UPower
 // appearing or going away) posts power-state-did-change, so that the rate follows at once;
 // the kernel's supplies send no news and are read when asked.
 class PowerSourceMonitor final : public platform::PowerSources {
@@ -21,10 +21,10 @@ public:
     PowerSourceMonitor(const PowerSourceMonitor&) = delete;
     PowerSourceMonitor& operator=(const PowerSourceMonitor&) = delete;
 
-    std::optional<std::string> providingPowerSourceType() const override;
+    platform::OnBattery onBattery() const override;
 
 private:
-    std::optional<bool> onBattery() const;
+    std::optional<bool> readOnBattery() const;
     std::optional<bool> upowerOnBattery() const;
     void upowerChanged();
 

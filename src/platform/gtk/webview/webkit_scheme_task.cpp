@@ -8,7 +8,7 @@ WebKitSchemeTask::WebKitSchemeTask(WebKitURISchemeRequest* request)
 }
 
 WebKitSchemeTask::~WebKitSchemeTask() {
-    if (!ended_) didFailWithError(platform::makeUrlError(platform::url_error::cancelled));
+    if (!ended_) didFailWithError(platform::makeUrlError(platform::UrlError::cancelled));
     g_object_unref(request_);
 }
 
@@ -21,7 +21,7 @@ void WebKitSchemeTask::didReceiveData(const platform::Bytes& data) {
 void WebKitSchemeTask::didFinish() {
     if (ended_) return;
     if (!response_) {
-        didFailWithError(platform::makeUrlError(platform::url_error::cannotParseResponse));
+        didFailWithError(platform::makeUrlError(platform::UrlError::cannotParseResponse));
         return;
     }
     ended_ = true;
@@ -48,8 +48,10 @@ void WebKitSchemeTask::didFinish() {
 void WebKitSchemeTask::didFailWithError(const platform::Error& error) {
     if (ended_) return;
     ended_ = true;
-    // The error's own domain ("NSURLErrorDomain" for URL errors) as a GLib quark, with its code.
-    GError* gerror = g_error_new_literal(g_quark_from_string(error.domain.c_str()), gint(error.code),
+    // WebKit's own code for a cancelled load, so that it treats it as one; every other failure is plain.
+    const bool cancelled = error.urlError == platform::UrlError::cancelled;
+    GError* gerror = g_error_new_literal(WEBKIT_NETWORK_ERROR,
+                                         cancelled ? WEBKIT_NETWORK_ERROR_CANCELLED : WEBKIT_NETWORK_ERROR_FAILED,
                                          error.localizedDescription.c_str());
     webkit_uri_scheme_request_finish_error(request_, gerror);
     g_error_free(gerror);

@@ -43,7 +43,7 @@ WebKitUserContentManager* makeContentManager(const platform::WebViewConfiguratio
 }
 
 platform::Error errorOf(const GError* error) {
-    return platform::Error{g_quark_to_string(error->domain), error->code, error->message ? error->message : ""};
+    return platform::Error{std::nullopt, error->message ? error->message : ""};
 }
 
 } // namespace
