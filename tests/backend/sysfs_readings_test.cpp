@@ -56,9 +56,9 @@ struct ZonesCase {
     int expected;
 };
 
-class ThermalZones : public SysfsFolder, public testing::WithParamInterface<ZonesCase> {};
+class ThermalZoneCases : public SysfsFolder, public testing::WithParamInterface<ZonesCase> {};
 
-TEST_P(ThermalZones, AReachedTripPointDecidesTheState) {
+TEST_P(ThermalZoneCases, AReachedTripPointDecidesTheState) {
     const auto& [name, zones, expected] = GetParam();
     for (std::size_t index = 0; index < zones.size(); ++index) {
         const std::string zone = "thermal_zone" + std::to_string(index) + "/";
@@ -74,7 +74,7 @@ TEST_P(ThermalZones, AReachedTripPointDecidesTheState) {
     // Cooling devices sit beside the zones and have no trips of their own.
     write("cooling_device0/type", "Processor");
     write("cooling_device0/cur_state", "3");
-    EXPECT_EQ(thermalZonesState(folder_), expected);
+    EXPECT_EQ(ThermalZones(folder_).state(), expected);
 }
 
 namespace thermal = platform::thermal_state;
@@ -82,7 +82,7 @@ const std::vector<Trip> laptopTrips = {
     {"active", "60000"}, {"passive", "85000"}, {"hot", "95000"}, {"critical", "105000"}};
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ThermalZones,
+    Cases, ThermalZoneCases,
     testing::Values(
         ZonesCase{"NoZones", {}, thermal::nominal},
         ZonesCase{"BelowEveryTrip", {{"59999", laptopTrips}}, thermal::nominal},
@@ -116,7 +116,29 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ZonesCase>& info) { return std::string(info.param.name); });
 
 TEST_F(SysfsFolder, AMissingThermalFolderIsNominal) {
-    EXPECT_EQ(thermalZonesState(folder_ / "missing"), platform::thermal_state::nominal);
+    EXPECT_EQ(ThermalZones(folder_ / "missing").state(), platform::thermal_state::nominal);
+}
+
+TEST_F(SysfsFolder, AReachedTripIsLeftOnlyBelowItsHysteresis) {
+    write("thermal_zone0/trip_point_0_type", "passive");
+    write("thermal_zone0/trip_point_0_temp", "85000");
+    write("thermal_zone0/trip_point_0_hyst", "5000");
+    write("thermal_zone0/trip_point_1_type", "critical");
+    write("thermal_zone0/trip_point_1_temp", "105000");
+    write("thermal_zone0/trip_point_1_hyst", "garbage");
+    const std::pair<const char*, int> readings[] = {
+        {"82000", thermal::nominal}, // within the hysteresis, but never reached
+        {"85000", thermal::serious},    {"80000", thermal::serious},
+        {"79999", thermal::nominal},    {"82000", thermal::nominal},
+        {"105000", thermal::critical},  {"104999", thermal::serious}, // unreadable hysteresis: none
+        {"84000", thermal::serious},                                  // the passive trip was still reached all along
+        {unreadable, thermal::nominal}, {"84000", thermal::nominal},  // a reading that failed forgets
+    };
+    ThermalZones zones(folder_);
+    for (const auto& [temperature, expected] : readings) {
+        write("thermal_zone0/temp", temperature);
+        EXPECT_EQ(zones.state(), expected) << temperature;
+    }
 }
 
 TEST_F(SysfsFolder, ThrottlingCountsOnlyWhenACountGrewSinceTheLastReading) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "platform/gtk/power/thermal_zones.hpp"
 #include "platform/process_info.hpp"
 
 namespace velmo::gtk {
@@ -26,8 +25,8 @@ bool listsReason(std::string_view reasons, std::string_view reason) {
 } // namespace
 
 SystemPowerConditions::SystemPowerConditions(SystemEventPoster post, const std::filesystem::path& sysfsRoot)
-    : post_(std::move(post)), thermalFolder_(sysfsRoot / "class/thermal"),
-      throttling_(sysfsRoot / "devices/system/cpu"), profileMonitor_(g_power_profile_monitor_dup_default()),
+    : post_(std::move(post)), zones_(sysfsRoot / "class/thermal"), throttling_(sysfsRoot / "devices/system/cpu"),
+      profileMonitor_(g_power_profile_monitor_dup_default()),
       powerProfiles_("net.hadess.PowerProfiles", "/net/hadess/PowerProfiles", "net.hadess.PowerProfiles",
                      [this] { postThermalChange(); }),
       thermalCheck_(g_timeout_add_seconds(thermalCheckSeconds, &SystemPowerConditions::checkThermalState, this)) {
@@ -67,8 +66,8 @@ gboolean SystemPowerConditions::checkThermalState(gpointer data) {
 }
 
 int SystemPowerConditions::thermalState() const {
-    const int kernel = std::max(thermalZonesState(thermalFolder_),
-                                throttled_ ? platform::thermal_state::serious : platform::thermal_state::nominal);
+    const int kernel =
+        std::max(zones_.state(), throttled_ ? platform::thermal_state::serious : platform::thermal_state::nominal);
     return std::max(kernel, powerProfilesThermalState());
 }
 

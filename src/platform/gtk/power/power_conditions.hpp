@@ -5,6 +5,7 @@
 #include <gio/gio.h>
 
 #include "platform/gtk/power/cpu_throttling.hpp"
+#include "platform/gtk/power/thermal_zones.hpp"
 #include "platform/gtk/runtime/process_info.hpp"
 #include "platform/gtk/runtime/system_event_center.hpp"
 #include "platform/gtk/system_events/system_bus_proxy.hpp"
@@ -40,7 +41,8 @@ private:
     void postThermalChange();
 
     SystemEventPoster post_;
-    std::filesystem::path thermalFolder_;
+    // Mutable: every reading, also one asked for through a const call, is the previous one for the next.
+    mutable ThermalZones zones_;
     CpuThrottling throttling_;
     bool throttled_ = false;
     GPowerProfileMonitor* profileMonitor_;
