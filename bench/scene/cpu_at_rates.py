@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""CPU time of Velmo's web content process at rates 60, 30 and 0, each decided by Velmo itself.
+"""CPU time of Velmo's web content process at rates 60, 30 and 0, each decided by Velmo itself, against the floor.
 
 For each screen size the script starts a private X server (Xvfb, metacity without compositing, a
 session bus, a private home) and a private system bus with mocked UPower, logind and power
@@ -14,11 +14,19 @@ Each measurement starts once Velmo has logged the "rate N" line for that rate an
 WebKitWebProcess child of velmo over --seconds. The velmo process itself, its other children and
 the web process's wakeups (context switches of all its threads) are shown beside it.
 
-Velmo cannot report the frames it draws, so the development viewer (tools/scene/view.py) runs
-afterwards on the same display, at the same size, and counts the frames the page draws at each rate
-it sets directly: a cross-check of frames per second and of CPU.
+The floor is what any full-screen WebGL page costs in WebKitGTK on the same display: the minimal
+viewer (bench/desktop/minimal_viewer) with default settings showing bench/scene/floor/index.html,
+a screen-sized WebGL canvas that is only cleared, once an animation frame. It is measured the same
+way just before and just after Velmo, so that both see the same load; Velmo's figures are given as
+ratios to the mean of the two.
 
-usage: cpu_at_rates.py [--seconds S] [--screen WxH ...] [--settle S] [--bundle BUNDLE] [--no-viewer]
+Velmo cannot report the frames it draws, so the development viewer (tools/scene/view.py) runs
+afterwards on the same display, at the same size, with the rendering environment Velmo's web process
+had (LP_*, GALLIUM_*, MESA_* and WEBKIT_* variables), and counts the frames the page draws at each
+rate it sets directly. CPU per drawn frame is the web process's CPU over those frames.
+
+usage: cpu_at_rates.py [--seconds S] [--screen WxH ...] [--settle S] [--bundle BUNDLE] [--viewer MINIMAL_VIEWER]
+                       [--no-viewer]
 """
 
 import argparse
@@ -37,8 +45,11 @@ import conftest  # noqa: E402  (the end-to-end harness: display, bus services, t
 
 TICKS = os.sysconf("SC_CLK_TCK")
 TARGETS = {30: 0.6, 0: 0.02}  # the most CPU each rate may cost, as a share of rate 60's
+FLOOR_TARGET = 0.5  # the most rate 60 may cost, as a share of the floor's
 PAUSED = "rate 0 (paused in menu)"
 WEB_PROCESS = "WebKitWebProces"  # the name in /proc/PID/comm, cut to 15 characters
+FLOOR_PAGE = (REPO / "bench" / "scene", "floor/index.html")
+RENDERING_VARIABLES = re.compile(r"(LP|GALLIUM|MESA|WEBKIT)_[A-Z0-9_]+")
 
 
 def stat_fields(path):
@@ -78,55 +89,100 @@ def children(pid):
     return found
 
 
-def measure(app, seconds):
-    """CPU of velmo's processes over `seconds`: {name: percent of one core}, and the web process's
-    wakeups a second."""
-    processes = children(app.process.pid)
-    processes[app.process.pid] = "velmo"
-    (web,) = [pid for pid, name in processes.items() if name.startswith(WEB_PROCESS)]
-    before = {pid: cpu_ticks(pid) for pid in processes}
-    switches = context_switches(web)
-    time.sleep(seconds)
-    used = {processes[pid]: (cpu_ticks(pid) - ticks) / TICKS / seconds * 100 for pid, ticks in before.items()}
-    return used, wakeups_since(web, switches) / seconds
+def web_process(parent):
+    (web,) = [pid for pid, name in children(parent).items() if name.startswith(WEB_PROCESS)]
+    return web
 
 
-def web_share(used):
-    return next(value for name, value in used.items() if name.startswith(WEB_PROCESS))
+def rendering_environment(pid):
+    """The variables of a process's environment that steer WebKit's and Mesa's rendering."""
+    entries = pathlib.Path(f"/proc/{pid}/environ").read_bytes().decode(errors="replace").split("\0")
+    return dict(entry.split("=", 1) for entry in entries if RENDERING_VARIABLES.fullmatch(entry.split("=", 1)[0]))
 
 
-def velmo_at_rates(size, bundle, seconds, settle, with_viewer):
-    """{rate: (cpu by process, web wakeups a second)} for one screen size, and the viewer's figures."""
+class Measurement:
+    """CPU of a program's processes over some seconds, in percent of one core by process name, with the
+    web process's wakeups a second and the load average over the same time."""
+
+    def __init__(self, parent, name, seconds):
+        processes = children(parent)
+        processes[parent] = name
+        web = web_process(parent)
+        before = {pid: cpu_ticks(pid) for pid in processes}
+        switches = context_switches(web)
+        time.sleep(seconds)
+        self.used = {processes[pid]: (cpu_ticks(pid) - ticks) / TICKS / seconds * 100 for pid, ticks in before.items()}
+        self.wakeups = wakeups_since(web, switches) / seconds
+        self.load = os.getloadavg()[0]
+        self.environment = rendering_environment(web)
+
+    @property
+    def web(self):
+        return next(value for name, value in self.used.items() if name.startswith(WEB_PROCESS))
+
+    def others(self):
+        return ", ".join(f"{name} {value:.1f}%" for name, value in self.used.items() if not name.startswith(WEB_PROCESS))
+
+
+def floor_cost(desktop, viewer, seconds, settle, run):
+    """The minimal viewer with default settings showing the floor page."""
+    log = desktop.root / f"floor-{run}.out"
+    folder, page = FLOOR_PAGE
+    process = desktop.spawn([str(viewer), str(folder), page], log=log.stem, start_new_session=True)
+    try:
+        conftest.wait_until(lambda: "load-finished" in log.read_text() or process.poll() is not None, 30,
+                            "the floor page")
+        if process.poll() is not None:
+            raise SystemExit(f"the minimal viewer stopped: {log.read_text()}")
+        time.sleep(settle)
+        return Measurement(process.pid, "viewer", seconds)
+    finally:
+        os.killpg(process.pid, 15)  # the viewer and its WebKit processes
+        process.wait(timeout=10)
+        conftest.wait_until(lambda: not any(name.startswith(WEB_PROCESS) or name == "WebKitNetworkPr"
+                                            for name in children(process.pid).values()), 10, "the floor's processes")
+
+
+def velmo_at_rates(app, services, seconds, settle):
+    """{rate: Measurement} of one Velmo run, at the rates Velmo itself sets."""
+    results = {}
+    app.wait_until_settled("rate 60")
+    time.sleep(settle)
+    results[60] = Measurement(app.process.pid, "velmo", seconds)
+
+    services.system.set_on_battery(True)
+    app.wait_for_line("rate 30", timeout=20)  # the 15 s poll picks it up at the latest
+    time.sleep(settle)
+    results[30] = Measurement(app.process.pid, "velmo", seconds)
+
+    menu = services.menu(app)
+    menu.open()
+    menu.click("Pause Wallpaper")
+    app.wait_for_line(PAUSED)
+    time.sleep(settle)
+    results[0] = Measurement(app.process.pid, "velmo", seconds)
+
+    if any(line.startswith(("load failed", "the page's process stopped")) for line in app.lines()):
+        raise SystemExit(f"the page did not stay up: {app.lines()}")
+    return results
+
+
+def one_size(size, bundle, viewer, seconds, settle, with_viewer):
+    """The floor, Velmo at each rate, the floor again and the viewer's frame counts, on one display."""
     with tempfile.TemporaryDirectory(prefix="velmo-cpu-") as scratch:
         desktop = conftest.Desktop(pathlib.Path(scratch), screen=size)
         try:
             services = conftest.DesktopServices(desktop)
             try:
+                floors = [floor_cost(desktop, viewer, seconds, settle, "before")]
                 desktop.store_defaults(skipOnNote=True, wallpaperPaused=False)
                 app = conftest.Velmo(desktop, bundle)
-                results = {}
-                app.wait_until_settled("rate 60")
-                time.sleep(settle)
-                results[60] = measure(app, seconds)
-
-                services.system.set_on_battery(True)
-                app.wait_for_line("rate 30", timeout=20)  # the 15 s poll picks it up at the latest
-                time.sleep(settle)
-                results[30] = measure(app, seconds)
-
-                menu = services.menu(app)
-                menu.open()
-                menu.click("Pause Wallpaper")
-                app.wait_for_line(PAUSED)
-                time.sleep(settle)
-                results[0] = measure(app, seconds)
-
-                if any(line.startswith(("load failed", "the page's process stopped")) for line in app.lines()):
-                    raise SystemExit(f"the page did not stay up: {app.lines()}")
+                results = velmo_at_rates(app, services, seconds, settle)
                 app.process.terminate()
                 app.exit_status()
-                viewer = viewer_at_rates(desktop, size, seconds) if with_viewer else ({}, "")
-                return results, viewer
+                floors.append(floor_cost(desktop, viewer, seconds, settle, "after"))
+                frames = viewer_at_rates(desktop, size, seconds, results[60].environment) if with_viewer else ({}, "")
+                return floors, results, frames
             finally:
                 services.close()
         finally:
@@ -137,34 +193,43 @@ VIEWER_LINE = re.compile(r"rate (\d+): total ([\d.]+)% .* -> \"?([\d.]+) frames/
 TIER_LINE = re.compile(r"tessary: .*quality.*")
 
 
-def viewer_at_rates(desktop, size, seconds):
+def viewer_at_rates(desktop, size, seconds, environment):
     """{rate: (frames a second, CPU % of the viewer and its WebKit processes)} from the development viewer,
-    and the quality tier its page chose (from the page's console)."""
+    run with Velmo's rendering environment, and the quality line its page logged."""
     command = ["/usr/bin/python3", str(REPO / "tools" / "scene" / "view.py"), "--size", f"{size[0]}x{size[1]}",
                "--measure", str(seconds), "--rates", "60,30,0"]
-    ran = subprocess.run(command, env=desktop.env, capture_output=True, text=True, timeout=seconds * 3 + 120)
-    out = ran.stdout
-    found = {int(rate): (float(fps), float(cpu)) for rate, cpu, fps in VIEWER_LINE.findall(out)}
+    ran = subprocess.run(command, env={**desktop.env, **environment}, capture_output=True, text=True,
+                         timeout=seconds * 3 + 120)
+    found = {int(rate): (float(fps), float(cpu)) for rate, cpu, fps in VIEWER_LINE.findall(ran.stdout)}
     if len(found) != 3:
-        print(f"  the viewer gave no figures; it said:\n{out}", file=sys.stderr)
-    tier = TIER_LINE.search(ran.stderr)  # the page's console
-    return found, tier.group(0) if tier else "no tier logged"
+        print(f"  the viewer gave no figures; it said:\n{ran.stdout}", file=sys.stderr)
+    tier = TIER_LINE.search(ran.stdout + ran.stderr)  # the page's console
+    return found, tier.group(0) if tier else "no quality line logged"
 
 
-def report(size, load, results, viewer):
-    print(f"\nscreen {size[0]}x{size[1]}, load average before {load:.1f}, after {os.getloadavg()[0]:.1f}")
-    base = web_share(results[60][0])
-    for rate, (used, wakeups) in results.items():
-        web = web_share(used)
-        others = ", ".join(f"{name} {value:.1f}%" for name, value in used.items()
-                           if not name.startswith(WEB_PROCESS))
-        ratio = f"  {rate}/60 {web / base:.3f} (target <= {TARGETS[rate]})" if rate in TARGETS else ""
-        print(f"  rate {rate:2}: web process {web:6.1f}% of one core, {wakeups:7.1f} wakeups/s{ratio}  [{others}]")
-    figures, tier = viewer
+def report(size, floors, results, frames):
+    figures, tier = frames
+    floor = sum(f.web for f in floors) / len(floors)
+    base = results[60].web
+    environment = " ".join(f"{k}={v}" for k, v in sorted(results[60].environment.items())) or "none"
+    print(f"\nscreen {size[0]}x{size[1]}; Velmo's web process rendering environment: {environment}")
+    print(f"  floor (minimal viewer, default settings): web process {floors[0].web:.1f}% before, "
+          f"{floors[1].web:.1f}% after, mean {floor:.1f}%  [{floors[0].others()}]")
+    for rate, measured in results.items():
+        fps = figures.get(rate, (None, None))[0]
+        per_frame = f"{measured.web * 10 / fps:6.1f} ms CPU a frame" if fps else "          no frames"
+        drawn = f"{fps:5.1f} frames/s" if fps is not None else "  ? frames/s"
+        target = f"target <= {FLOOR_TARGET}" if rate == 60 else f"{rate}/60 {measured.web / base:.3f} (target <= {TARGETS[rate]})"
+        print(f"  rate {rate:2}: web process {measured.web:6.1f}% = {measured.web / floor:5.3f} of the floor, {drawn}, "
+              f"{per_frame}, {measured.wakeups:6.1f} wakeups/s, load {measured.load:4.1f}; {target}  [{measured.others()}]")
     if tier:
         print(f"  viewer: {tier}")
     for rate, (fps, cpu) in figures.items():
         print(f"  viewer rate {rate:2}: {fps:5.1f} frames/s drawn, {cpu:6.1f}% (viewer and all its WebKit processes)")
+
+
+def first_built(pattern):
+    return next((path for path in sorted(REPO.glob(pattern)) if path.is_file()), None)
 
 
 def main():
@@ -173,17 +238,19 @@ def main():
     parser.add_argument("--screen", action="append", help="screen size WxH (repeatable; default 1920x1080 and 800x450)")
     parser.add_argument("--settle", type=float, default=4.0, help="seconds between a rate line and its measurement")
     parser.add_argument("--bundle", type=pathlib.Path, help="built bundle (default: the first build*/bundle)")
+    parser.add_argument("--viewer", type=pathlib.Path, help="built minimal viewer (default: the first build*/bench/desktop)")
     parser.add_argument("--no-viewer", action="store_true", help="skip the frame count with tools/scene/view.py")
     args = parser.parse_args()
     bundle = args.bundle or next(iter(sorted(REPO.glob("build*/bundle"))), None)
     if not bundle or not (bundle / "bin" / "velmo").is_file():
         raise SystemExit("no built bundle: build first, or name it with --bundle")
+    viewer = args.viewer or first_built("build*/bench/desktop/minimal_viewer")
+    if not viewer:
+        raise SystemExit("no minimal viewer: configure with -DVELMO_BUILD_BENCHMARKS=ON and build, or name it with --viewer")
     print(f"bundle {bundle}, {args.seconds:g} s a rate after {args.settle:g} s settling, {os.cpu_count()} cores")
     for screen in args.screen or ["1920x1080", "800x450"]:
         size = tuple(int(part) for part in screen.split("x"))
-        load = os.getloadavg()[0]
-        results, viewer = velmo_at_rates(size, bundle, args.seconds, args.settle, not args.no_viewer)
-        report(size, load, results, viewer)
+        report(size, *one_size(size, bundle, viewer, args.seconds, args.settle, not args.no_viewer))
 
 
 if __name__ == "__main__":
