@@ -1,7 +1,8 @@
 /* The least a WebKitGTK program needs to show the scene full screen: the yardstick that Velmo's
  * start-up time and memory are compared against. It serves the scene's plain files (no packs, no
  * decompression) on a private scheme, because fetch() on file:// URLs gives status 0, which the
- * scene takes for a failed load. Prints "load-finished" when the page has loaded.
+ * scene takes for a failed load. Prints "load-finished" when the page has loaded, and each title the
+ * page sets as "title TITLE" (the floor page of the scene benchmark counts its frames there).
  *
  * usage: minimal_viewer SCENE_FOLDER PAGE   e.g. minimal_viewer scene "tessary/index.html?app=1&view=shot" */
 #include <stdio.h>
@@ -59,6 +60,13 @@ static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer
     }
 }
 
+static void on_title_changed(WebKitWebView* view, GParamSpec* property, gpointer data) {
+    (void)property;
+    (void)data;
+    printf("title %s\n", webkit_web_view_get_title(view));
+    fflush(stdout);
+}
+
 int main(int argc, char** argv) {
     gtk_init(&argc, &argv);
     if (argc != 3) {
@@ -80,6 +88,7 @@ int main(int argc, char** argv) {
     webkit_web_context_register_uri_scheme(context, "plain", serve, NULL, NULL);
     GtkWidget* view = webkit_web_view_new_with_context(context);
     g_signal_connect(view, "load-changed", G_CALLBACK(on_load_changed), NULL);
+    g_signal_connect(view, "notify::title", G_CALLBACK(on_title_changed), NULL);
     gtk_container_add(GTK_CONTAINER(window), view);
 
     gchar* uri = g_strconcat("plain://scene/", argv[2], NULL);

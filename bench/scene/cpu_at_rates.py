@@ -124,8 +124,15 @@ class Measurement:
         return ", ".join(f"{name} {value:.1f}%" for name, value in self.used.items() if not name.startswith(WEB_PROCESS))
 
 
+def floor_frames(log, after=0):
+    """The frame count in the floor page's latest title, once there is one newer than `after` lines."""
+    titles = [line for line in log.read_text().splitlines() if line.startswith("title frames ")]
+    return (len(titles), int(titles[-1].split()[-1])) if len(titles) > after else None
+
+
 def floor_cost(desktop, viewer, seconds, settle, run):
-    """The minimal viewer with default settings showing the floor page."""
+    """The minimal viewer with default settings showing the floor page, and the frames a second it drew
+    (its title counts them, once a second)."""
     log = desktop.root / f"floor-{run}.out"
     folder, page = FLOOR_PAGE
     process = desktop.spawn([str(viewer), str(folder), page], log=log.stem, start_new_session=True)
@@ -135,7 +142,13 @@ def floor_cost(desktop, viewer, seconds, settle, run):
         if process.poll() is not None:
             raise SystemExit(f"the minimal viewer stopped: {log.read_text()}")
         time.sleep(settle)
-        return Measurement(process.pid, "viewer", seconds)
+        seen, _ = conftest.wait_until(lambda: floor_frames(log), 10, "the floor's frame count")
+        seen, first = conftest.wait_until(lambda: floor_frames(log, seen), 10, "the floor's next frame count")
+        started = time.monotonic()
+        measured = Measurement(process.pid, "viewer", seconds)
+        _, last = conftest.wait_until(lambda: floor_frames(log, seen + int(seconds)), 10, "the floor's last count")
+        measured.fps = (last - first) / (time.monotonic() - started)
+        return measured
     finally:
         os.killpg(process.pid, 15)  # the viewer and its WebKit processes
         process.wait(timeout=10)
@@ -213,8 +226,10 @@ def report(size, floors, results, frames):
     base = results[60].web
     environment = " ".join(f"{k}={v}" for k, v in sorted(results[60].environment.items())) or "none"
     print(f"\nscreen {size[0]}x{size[1]}; Velmo's web process rendering environment: {environment}")
-    print(f"  floor (minimal viewer, default settings): web process {floors[0].web:.1f}% before, "
-          f"{floors[1].web:.1f}% after, mean {floor:.1f}%  [{floors[0].others()}]")
+    for when, measured in zip(("before", "after"), floors):
+        print(f"  floor {when:6}: web process {measured.web:6.1f}%, {measured.fps:5.1f} frames/s, "
+              f"{measured.web * 10 / measured.fps:6.1f} ms CPU a frame, load {measured.load:4.1f}  [{measured.others()}]")
+    print(f"  floor (minimal viewer, default settings): mean {floor:.1f}%")
     for rate, measured in results.items():
         fps = figures.get(rate, (None, None))[0]
         per_frame = f"{measured.web * 10 / fps:6.1f} ms CPU a frame" if fps else "          no frames"

@@ -9,7 +9,7 @@ import { loadJson, loadBytes, loadImage } from './load.mjs';
 import { readModel } from './gltf.mjs';
 import { paintStill } from './fallback.mjs';
 import { createRenderer } from './gl/renderer.mjs';
-import { bufferSize, chooseTier } from './quality.mjs';
+import { bufferSize, chooseTier, isSoftwareRenderer, softWidest, softWidth, SOFT, SOFTWARE_FRAME_MS } from './quality.mjs';
 
 const params = new URLSearchParams(location.search);
 const pacer = createPacer({
@@ -59,6 +59,12 @@ async function loadAssets() {
   return { config, model, noise, view: pickView(config.views, params.get('view')) };
 }
 
+// The driver's own name for the renderer where the browser tells it.
+function rendererName(gl) {
+  const info = gl.getExtension('WEBGL_debug_renderer_info');
+  return String(gl.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : gl.RENDERER));
+}
+
 function startScene(gl, assets) {
   const renderer = createRenderer(gl, assets);
   let tier = null;
@@ -72,7 +78,7 @@ function startScene(gl, assets) {
 
   // The first frame at a size also pays for setting it up: not counted.
   const costs = [];
-  const frameCost = candidate => {
+  const frameCost = (candidate, label = candidate.name) => {
     tier = candidate;
     fit();
     const times = [];
@@ -83,16 +89,27 @@ function startScene(gl, assets) {
       times.push(performance.now() - start);
     }
     const cost = Math.min(...times.slice(1));
-    costs.push(`${candidate.name} ${cost.toFixed(1)}`);
+    costs.push(`${label} ${cost.toFixed(1)}`);
     return cost;
   };
+  const softTier = width => ({ ...SOFT, maxWidth: width });
+  const softCosts = new Map();
+  const softCost = width => {
+    if (!softCosts.has(width)) softCosts.set(width, frameCost(softTier(width), `${width} wide`));
+    return softCosts.get(width);
+  };
 
-  const chosen = chooseTier(frameCost);
-  if (chosen !== tier) {
+  // A software renderer is known from its name or its first frame, before any
+  // tier that it could never draw in time is tried.
+  const driver = rendererName(gl);
+  const cssWidth = canvas.clientWidth || innerWidth;
+  const software = isSoftwareRenderer(driver) || softCost(softWidest(cssWidth)) > SOFTWARE_FRAME_MS;
+  const chosen = software ? softTier(softWidth(cssWidth, softCost)) : chooseTier(frameCost);
+  if (chosen.name !== tier.name || chosen.maxWidth !== tier.maxWidth) {
     tier = chosen;
     fit();
   }
-  console.info(`tessary: ${tier.name} quality, ${canvas.width}x${canvas.height} (ms a frame: ${costs.join(', ')})`);
+  console.info(`tessary: ${tier.name} quality, ${canvas.width}x${canvas.height} on ${driver} (ms a frame: ${costs.join(', ')})`);
   scene = { fit };
   pacer.attach(clock => {
     try {

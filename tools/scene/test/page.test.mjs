@@ -1,7 +1,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { nearestLights, placeLights } from '../../../scene/tessary/lights.mjs';
-import { bufferSize, chooseTier, TIERS } from '../../../scene/tessary/quality.mjs';
+import { bufferSize, chooseTier, isSoftwareRenderer, softWidth, SOFT, TIERS } from '../../../scene/tessary/quality.mjs';
 import { linearFromHex } from '../../../scene/tessary/colour.mjs';
 
 test('the lights nearest the focus fade out before they leave the set', () => {
@@ -52,6 +52,36 @@ test('the first tier within its budget is chosen, the last when none is', () => 
   const seen = [];
   chooseTier(tier => { seen.push(tier.name); return 1; });
   assert.deepEqual(seen, ['full'], 'stops measuring once a tier fits');
+});
+
+test('software renderers are known by name, masked names are not', () => {
+  for (const name of ['llvmpipe (LLVM 15.0.6, 256 bits)', 'ANGLE (Mesa, softpipe, OpenGL 4.5)', 'Google SwiftShader'])
+    assert.ok(isSoftwareRenderer(name), name);
+  for (const name of ['Apple GPU', 'Mesa Intel(R) UHD Graphics 620', '', undefined])
+    assert.ok(!isSoftwareRenderer(name), String(name));
+});
+
+test('a software renderer gets the widest buffer its measured frames fit, within a 2x upscale', () => {
+  // fixed 4 ms plus 5 ms per 1280x720 worth of area: 1280 fits the budget at once, nothing else is timed
+  const timed = [];
+  const model = (fixed, perFullArea) => width => {
+    timed.push(width);
+    return fixed + perFullArea * (width / 1280) ** 2;
+  };
+  assert.equal(softWidth(1920, model(4, 5)), 1280);
+  assert.deepEqual(timed, [1280]);
+  // 4 + 6 * a: the budget (9 ms) holds a = 5/6, 1168.5 pixels, rounded down to 1168
+  timed.length = 0;
+  assert.equal(softWidth(1920, model(4, 6)), 1168);
+  assert.deepEqual(timed, [1280, 960]);
+  // too slow even at half the screen's width: half the width; a small screen is never cut below half
+  assert.equal(softWidth(1920, model(20, 10)), 960);
+  assert.equal(softWidth(800, model(20, 10)), 400);
+  // a screen narrower than the widest buffer starts from its own width; noise that makes the
+  // narrow frame dearer than the wide one gives the narrow width
+  assert.equal(softWidth(800, model(2, 1)), 800);
+  assert.equal(softWidth(1920, width => (width === 1280 ? 12 : 14)), 960);
+  assert.ok(SOFT.budgetMs > 0 && SOFT.samples === 0);
 });
 
 test('palette colours convert to the shaders\' light and back', () => {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/gtk/webview/software_rendering.hpp"
 #include "platform/gtk/webview/webkit_scheme_task.hpp"
 
 namespace velmo::gtk {
@@ -49,6 +50,7 @@ platform::Error errorOf(const GError* error) {
 } // namespace
 
 WebKitView::WebKitView(platform::Rect, const platform::WebViewConfiguration& configuration) {
+    prepareWebProcessEnvironment(); // before the context can start a web process
     WebKitWebContext* context = makeContext(configuration);
     WebKitUserContentManager* contentManager = makeContentManager(configuration);
     WebKitWebsitePolicies* policies = webkit_website_policies_new_with_policies(

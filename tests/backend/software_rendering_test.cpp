@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "platform/gtk/webview/software_rendering.hpp"
+
+namespace velmo::gtk {
+namespace {
+
+TEST(IsSoftwareDriver, OnlyMesasCpuDrivers) {
+    for (const char* name : {"swrast", "kms_swrast", "softpipe", "llvmpipe"})
+        EXPECT_TRUE(isSoftwareDriver(name)) << name;
+    for (const char* name : {"iris", "radeonsi", "nouveau", "virtio_gpu", "", "swrast2", "SWRAST"})
+        EXPECT_FALSE(isSoftwareDriver(name)) << name;
+}
+
+TEST(RasterizerThreads, AFewAndNeverMoreThanTheCores) {
+    EXPECT_EQ(rasterizerThreads(0), 1u);
+    EXPECT_EQ(rasterizerThreads(2), 2u);
+    EXPECT_EQ(rasterizerThreads(15), 4u);
+    EXPECT_EQ(rasterizerThreads(64), 4u);
+}
+
+std::string describe(const std::vector<EnvironmentVariable>& variables) {
+    std::string text;
+    for (const auto& [name, value] : variables) text += name + "=" + value + " ";
+    return text;
+}
+
+TEST(SoftwareRenderingEnvironment, SetsThreadsAndCompositingUnlessTheUserDid) {
+    struct Case {
+        const char* userThreads;
+        const char* userCompositing;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"", "", "LP_NUM_THREADS=4 WEBKIT_DISABLE_COMPOSITING_MODE=1 "},
+        {"12", "", "WEBKIT_DISABLE_COMPOSITING_MODE=1 "},
+        {"", "0", "LP_NUM_THREADS=4 "},
+        {"1", "1", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(describe(softwareRenderingEnvironment(15, c.userThreads, c.userCompositing)), c.expected)
+            << c.userThreads << "/" << c.userCompositing;
+}
+
+} // namespace
+} // namespace velmo::gtk
