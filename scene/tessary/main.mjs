@@ -22,9 +22,13 @@ pacer.setRate(params.get('app') === '1' ? 30 : 60);
 
 const canvas = document.getElementById('scene');
 const still = document.getElementById('still');
+// The drawing buffer is kept after it is shown: painted without compositing
+// (software rendering), a page repainted after its last frame (a paused
+// wallpaper's window mapped late) shows the buffer again, and a cleared one
+// would show black.
 const CONTEXT = {
   alpha: false, antialias: false, depth: true, stencil: false,
-  premultipliedAlpha: false, preserveDrawingBuffer: false, powerPreference: 'low-power',
+  premultipliedAlpha: false, preserveDrawingBuffer: true, powerPreference: 'low-power',
 };
 
 let palette = null;     // from scene.json once read; the still has its own otherwise
