@@ -30,9 +30,10 @@ class CountingTask final : public velmo::platform::SchemeTask {
 public:
     explicit CountingTask(const std::optional<velmo::platform::Url>& url) : url_(url) {}
     const std::optional<velmo::platform::Url>& requestUrl() const override { return url_; }
-    void didReceiveResponse(const velmo::platform::HttpResponse& response) override { status = response.statusCode(); }
-    void didReceiveData(const Bytes& data) override { bytes += data.size(); }
-    void didFinish() override {}
+    void respond(velmo::platform::HttpResponse response, Bytes body) override {
+        status = response.statusCode();
+        bytes = body.size();
+    }
     void didFailWithError(const velmo::platform::Error&) override { status = -1; }
     int status = 0;
     std::size_t bytes = 0;
@@ -72,7 +73,8 @@ void ServeWholeScene(benchmark::State& state) {
 void UnpackWholeScene(benchmark::State& state) {
     std::vector<Bytes> streams;
     for (const auto& path : sceneAssetPaths()) {
-        std::ifstream in(fs::path(VELMO_RESOURCES_DIR) / "orvanes" / velmo::packFileName(path), std::ios::binary);
+        std::ifstream in(fs::path(VELMO_RESOURCES_DIR) / "orvanes" / velmo::packFileName(path).value(),
+                         std::ios::binary);
         streams.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     std::size_t bytes = 0;

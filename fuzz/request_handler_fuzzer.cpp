@@ -35,15 +35,14 @@ class Task final : public velmo::platform::SchemeTask {
 public:
     explicit Task(std::optional<velmo::platform::Url> url) : url_(std::move(url)) {}
     const std::optional<velmo::platform::Url>& requestUrl() const override { return url_; }
-    void didReceiveResponse(const velmo::platform::HttpResponse& response) override {
+    void respond(velmo::platform::HttpResponse response, Bytes data) override {
         ++responses;
         status = response.statusCode();
+        body = std::move(data);
     }
-    void didReceiveData(const Bytes& data) override { body = data; }
-    void didFinish() override { ++finishes; }
     void didFailWithError(const velmo::platform::Error&) override { ++failures; }
 
-    int responses = 0, finishes = 0, failures = 0, status = 0;
+    int responses = 0, failures = 0, status = 0;
     Bytes body;
 
 private:
@@ -77,12 +76,12 @@ struct Tree {
         const fs::path resources = root / "share";
         const fs::path orvanes = resources / "orvanes";
         for (const auto* asset : {"index.html", "tessary/index.html", "tessary/a.js", "tessary/b/c.png"}) {
-            writeFile(orvanes / velmo::packFileName(asset), packedForm(asset));
+            writeFile(orvanes / velmo::packFileName(asset).value(), packedForm(asset));
             served.insert(asset);
         }
         for (const auto* outside : {"secret", "../secret", "share/secret"}) {
-            writeFile(resources / velmo::packFileName(outside), packedForm(secret));
-            writeFile(root / velmo::packFileName(outside), packedForm(secret));
+            writeFile(resources / velmo::packFileName(outside).value(), packedForm(secret));
+            writeFile(root / velmo::packFileName(outside).value(), packedForm(secret));
         }
         handler = std::make_unique<velmo::OrvaneSchemeHandler>(bundle);
     }
@@ -102,9 +101,7 @@ Tree& tree() {
 void check(std::string_view text) {
     Task task(velmo::platform::Url::parse(text));
     tree().handler->startURLSchemeTask(task);
-    const bool answered = task.responses == 1 && task.finishes == 1 && task.failures == 0;
-    const bool failed = task.responses == 0 && task.finishes == 0 && task.failures == 1;
-    if (answered == failed) std::abort();
+    if (task.responses + task.failures != 1) std::abort();
     const std::string_view body = velmo::platform::textOf(task.body);
     if (body.find(secret) != std::string_view::npos) std::abort();
     if (task.status == 200 && !tree().served.contains(body)) std::abort();

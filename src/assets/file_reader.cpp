@@ -2,11 +2,16 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace velmo {
 namespace {
+
+// A buffer up to this size is kept for the next read; a larger one is let go as soon as a read
+// needs less, so that one large file does not hold its memory for good.
+constexpr std::size_t keptCapacity = std::size_t{16} << 20;
 
 class FileDescriptor {
 public:
@@ -24,16 +29,20 @@ private:
 
 } // namespace
 
-std::optional<std::span<const std::uint8_t>> FileReader::read(const std::filesystem::path& path) {
-    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+std::optional<std::span<const std::uint8_t>> FileReader::read(const std::filesystem::path& path, std::size_t maxSize) {
+    // Non-blocking, so that a FIFO or a device named like a pack opens at once and is then turned
+    // away by its type instead of waiting for a writer.
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0) return std::nullopt;
     struct stat status {};
     if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
 
     const auto size = static_cast<std::size_t>(status.st_size);
-    if (size > capacity_) {
-        buffer_.reset(new std::uint8_t[size]);
-        capacity_ = size;
+    if (size > maxSize) return std::nullopt;
+    if (size > capacity_ || (capacity_ > keptCapacity && size <= keptCapacity)) {
+        buffer_.reset(new (std::nothrow) std::uint8_t[size]);
+        capacity_ = buffer_ ? size : 0;
+        if (!buffer_) return std::nullopt;
     }
     std::size_t done = 0;
     while (done < size) {

@@ -3,7 +3,6 @@
 #include <openssl/evp.h>
 
 #include <array>
-#include <cstdlib>
 
 namespace velmo {
 
@@ -17,14 +16,13 @@ const EVP_MD* sha256() {
 
 } // namespace
 
-std::string packFileName(std::string_view assetPath) {
+std::optional<std::string> packFileName(std::string_view assetPath) {
     std::array<unsigned char, 32> digest{};
     unsigned int size = 0;
-    // SHA-256 of bytes in memory only fails when the library cannot allocate; nothing sensible can
-    // be named then.
-    if (!sha256() || EVP_Digest(assetPath.data(), assetPath.size(), digest.data(), &size, sha256(), nullptr) != 1 ||
+    const EVP_MD* algorithm = sha256();
+    if (!algorithm || EVP_Digest(assetPath.data(), assetPath.size(), digest.data(), &size, algorithm, nullptr) != 1 ||
         size != digest.size())
-        std::abort();
+        return std::nullopt;
     static constexpr char hex[] = "0123456789abcdef";
     std::string name;
     name.reserve(2 * digest.size() + 5);

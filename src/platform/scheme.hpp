@@ -35,15 +35,17 @@ private:
     HeaderFields headerFields_;
 };
 
-// One request of the web view on a private scheme, answered by a SchemeHandler.
+// One request of the web view on a private scheme, answered once by a SchemeHandler: with a response
+// and its whole body, or with an error.
 class SchemeTask {
 public:
     virtual ~SchemeTask() = default;
     // The request's URL; none when the request has none the platform could parse.
     virtual const std::optional<Url>& requestUrl() const = 0;
-    virtual void didReceiveResponse(const HttpResponse& response) = 0;
-    virtual void didReceiveData(const Bytes& data) = 0;
-    virtual void didFinish() = 0;
+    // Answers the request: the response, then the whole body, then the end of the task. The body is
+    // handed over, not copied, on its way to the page.
+    virtual void respond(HttpResponse response, Bytes body) = 0;
+    // Ends the task with the error: no response and no data.
     virtual void didFailWithError(const Error& error) = 0;
 };
 

@@ -47,6 +47,15 @@ bool isValidHost(std::string_view host) {
     });
 }
 
+// A port is decimal digits only (no sign, no space), at most 65535.
+std::optional<int> parsePort(std::string_view digits) {
+    if (!std::all_of(digits.begin(), digits.end(), isDigit)) return std::nullopt;
+    int port = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
+    if (error != std::errc{} || end != digits.data() + digits.size() || port > 65535) return std::nullopt;
+    return port;
+}
+
 } // namespace
 
 std::string percentDecode(std::string_view text) {
@@ -109,10 +118,9 @@ std::optional<Url> Url::parse(std::string_view text) {
             const auto digits = authority.substr(portColon + 1);
             authority = authority.substr(0, portColon);
             if (!digits.empty()) {
-                int port = 0;
-                const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), port);
-                if (error != std::errc{} || end != digits.data() + digits.size() || port > 65535) return std::nullopt;
-                url.port_ = port;
+                const auto port = parsePort(digits);
+                if (!port) return std::nullopt;
+                url.port_ = *port;
             }
         }
         if (!isValidHost(authority)) return std::nullopt;

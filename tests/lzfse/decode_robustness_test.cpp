@@ -154,6 +154,30 @@ TEST(DecodeAllMemory, LimitIsCheckedBeforeDecoding) {
     EXPECT_TRUE(decodeAll(stream, 160000));
 }
 
+TEST(DecodedSize, IsTheSumOfTheBlocksClaimsReadWithoutDecoding) {
+    // 7000 dense blocks: a 1 GiB claim from under a megabyte of stream, sized without allocating.
+    Bytes stream;
+    const Bytes block = denseBlock(160000);
+    for (int i = 0; i < 7000; ++i) stream.insert(stream.end(), block.begin(), block.end());
+    appendEndOfStream(stream);
+    const LargestAllocation largest;
+    const Result<std::size_t> declared = decodedSize(stream);
+    ASSERT_TRUE(declared) << describe(declared.error());
+    EXPECT_EQ(*declared, 7000u * 160000u);
+    EXPECT_EQ(largest.bytes(), 0u);
+    EXPECT_EQ(decodeAll(stream, *declared - 1).error(), Error::outputLimitExceeded);
+}
+
+TEST(DecodedSize, ABlockClaimingMoreThanItCanMakeHasNoSize) {
+    Bytes stream = {'b', 'v', 'x', 'n', 0xff, 0xff, 0xff, 0xff, 8, 0, 0, 0, 6, 0, 0, 0, 0, 0, 0, 0};
+    appendEndOfStream(stream);
+    EXPECT_EQ(decodedSize(stream).error(), Error::invalidBlockHeader);
+    Bytes minimal = minimalBlock();
+    setRawBytes(minimal, 0, 4 + 2359 + 1);
+    appendEndOfStream(minimal);
+    EXPECT_EQ(decodedSize(minimal).error(), Error::invalidBlockHeader);
+}
+
 TEST(DecodeAllMemory, LzvnBlockCannotClaimMoreThanItsOpcodesMake) {
     // 8 payload bytes (just the end-of-stream opcode) cannot make 4 GiB.
     Bytes stream = {'b', 'v', 'x', 'n', 0xff, 0xff, 0xff, 0xff, 8, 0, 0, 0, 6, 0, 0, 0, 0, 0, 0, 0};

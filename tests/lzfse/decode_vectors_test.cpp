@@ -14,10 +14,13 @@ bool isGoodVector(const std::string& name) { return !name.starts_with("bad-") &&
 
 class GoodVector : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(GoodVector, DecodesToOriginalIntoExactBuffer) {
+TEST_P(GoodVector, DecodesToOriginalIntoABufferOfItsDecodedSize) {
     const Bytes stream = readVector(GetParam(), ".lzfse");
     const Bytes original = readVector(GetParam(), ".bin");
-    Bytes out(original.size());
+    const Result<std::size_t> declared = decodedSize(stream);
+    ASSERT_TRUE(declared) << describe(declared.error());
+    ASSERT_EQ(*declared, original.size());
+    Bytes out(*declared);
     const Result<std::size_t> size = decode(stream, out);
     ASSERT_TRUE(size) << describe(size.error());
     EXPECT_EQ(*size, original.size());
@@ -100,6 +103,21 @@ TEST_P(BadVector, IsRejectedWithItsError) {
     const Result<Bytes> all = decodeAll(stream);
     ASSERT_FALSE(all);
     EXPECT_EQ(all.error(), expected->second);
+    // Only the framing is read for the size: a stream whose blocks frame well has one, and a stream
+    // that frames badly fails with the error decoding it gives.
+    const Result<std::size_t> declared = decodedSize(stream);
+    if (!declared) {
+        EXPECT_EQ(declared.error(), expected->second);
+    }
+}
+
+TEST(BadVector, FramingErrorsAreFoundByTheSizeAlone) {
+    for (const char* name :
+         {"bad-empty", "bad-magic", "bad-no-eos", "bad-raw-size", "bad-trunc-lzvn-payload", "bad-trunc-v2-payload"}) {
+        const Result<std::size_t> declared = decodedSize(readVector(name, ".lzfse"));
+        ASSERT_FALSE(declared) << name;
+        EXPECT_EQ(declared.error(), badVectorErrors.at(name)) << name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Reference, BadVector, ::testing::ValuesIn(streamNames("bad-")), testName);

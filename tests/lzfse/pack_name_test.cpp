@@ -19,11 +19,11 @@ TEST(PackFileName, IsTheDigestOfTheUnchangedPathBytes) {
         {"tessary/cafe\xcc\x81.txt", "68fb4eb55e7a2be558aa2739362905672c323ac4701f55d94eb52e80c246c062"},
         {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
     };
-    for (const auto& c : cases) EXPECT_EQ(packFileName(c.path), std::string(c.digest) + ".pack") << c.path;
+    for (const auto& c : cases) EXPECT_EQ(packFileName(c.path).value(), std::string(c.digest) + ".pack") << c.path;
 }
 
 TEST(PackFileName, IsSixtyNineCharactersOfLowerCaseHex) {
-    const std::string name = packFileName("tessary/models/a.glb");
+    const std::string name = packFileName("tessary/models/a.glb").value();
     ASSERT_EQ(name.size(), 69u);
     EXPECT_EQ(name.find_first_not_of("0123456789abcdef"), 64u);
     EXPECT_TRUE(name.ends_with(".pack"));

@@ -36,7 +36,7 @@ protected:
         std::ofstream(path, std::ios::binary) << content;
     }
 
-    fs::path packOf(const std::string& assetPath) const { return out() / packFileName(assetPath); }
+    fs::path packOf(const std::string& assetPath) const { return out() / packFileName(assetPath).value(); }
 
     std::string unpacked(const std::string& assetPath) const {
         std::ifstream in(packOf(assetPath), std::ios::binary);
@@ -81,14 +81,15 @@ TEST_F(PackerTest, PacksEveryVisibleFileUnderItsPathDigest) {
     std::vector<std::string> expected;
     for (const char* path :
          {"index.html", "tessary/Index.html", "tessary/caf\xc3\xa9.txt", "tessary/empty", "tessary/models/a.glb"})
-        expected.push_back(packFileName(path));
+        expected.push_back(packFileName(path).value());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(outNames(), expected) << "only pack files, no temporary files left behind";
     EXPECT_EQ(unpacked("index.html"), "<!doctype html>");
     EXPECT_EQ(unpacked("tessary/models/a.glb"), big);
     EXPECT_EQ(unpacked("tessary/caf\xc3\xa9.txt"), "accent");
     EXPECT_EQ(unpacked("tessary/empty"), "");
-    EXPECT_NE(report.find("tessary/models/a.glb -> " + packFileName("tessary/models/a.glb") + "\n"), std::string::npos);
+    EXPECT_NE(report.find("tessary/models/a.glb -> " + packFileName("tessary/models/a.glb").value() + "\n"),
+              std::string::npos);
 }
 
 TEST_F(PackerTest, RepacksOnlyWhatChangedAndRemovesStalePacks) {
@@ -112,7 +113,7 @@ TEST_F(PackerTest, RepacksOnlyWhatChangedAndRemovesStalePacks) {
     EXPECT_EQ(summary.packed, 1u);
     EXPECT_EQ(summary.upToDate, 1u);
     EXPECT_EQ(summary.removed, 1u);
-    EXPECT_EQ(report, "b.js -> " + packFileName("b.js") + "\nremoved " + packFileName("c.js") + "\n");
+    EXPECT_EQ(report, "b.js -> " + packFileName("b.js").value() + "\nremoved " + packFileName("c.js").value() + "\n");
     EXPECT_EQ(unpacked("b.js"), "two, changed");
     EXPECT_FALSE(fs::exists(packOf("c.js")));
     EXPECT_TRUE(fs::exists(out() / "notes.txt"));
@@ -172,7 +173,7 @@ TEST_F(PackerTest, CheckFindsEveryMismatch) {
     EXPECT_TRUE(mentions("corrupt.js", "not a valid LZFSE stream"));
     EXPECT_TRUE(mentions("swapped.js", "other bytes"));
     EXPECT_TRUE(mentions("missing.js", "missing"));
-    EXPECT_TRUE(mentions(packFileName("gone.js"), "belongs to no scene file"));
+    EXPECT_TRUE(mentions(packFileName("gone.js").value(), "belongs to no scene file"));
 }
 
 TEST_F(PackerTest, MissingSceneFolderIsAnError) {

@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <fstream>
+#include <future>
 
 #include "assets/orvane_scheme_handler.hpp"
 #include "assets/pack_name.hpp"
 #include "fake/fake_platform.hpp"
+#include "scheme_fixture.hpp"
 #include "velmo/lzfse.hpp"
 
 namespace velmo {
@@ -12,42 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::Bytes;
-
-// The stored form of a scene file, as the packer writes it.
-Bytes packedForm(std::string_view content) {
-    const auto bytes = velmo::platform::bytesOf(content);
-    return velmo::lzfse::encodeAll(bytes).value();
-}
-
-void writeFile(const fs::path& path, const Bytes& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-class RecordingTask final : public platform::SchemeTask {
-public:
-    explicit RecordingTask(std::optional<platform::Url> url) : url_(std::move(url)) {}
-    explicit RecordingTask(std::string_view url) : url_(platform::Url::parse(url)) {}
-
-    const std::optional<platform::Url>& requestUrl() const override { return url_; }
-    void didReceiveResponse(const platform::HttpResponse& r) override { calls.push_back("response"), response = r; }
-    void didReceiveData(const Bytes& data) override { calls.push_back("data"), body = data; }
-    void didFinish() override { calls.push_back("finish"); }
-    void didFailWithError(const platform::Error& e) override { calls.push_back("fail"), error = e; }
-
-    int status() const { return response ? response->statusCode() : 0; }
-    std::string header(const std::string& name) const { return response->headerFields().at(name); }
-    std::string text() const { return std::string(platform::textOf(body)); }
-
-    std::vector<std::string> calls;
-    std::optional<platform::HttpResponse> response;
-    Bytes body;
-    std::optional<platform::Error> error;
-
-private:
-    std::optional<platform::Url> url_;
-};
+using test::packedForm;
+using test::RecordingTask;
+using test::writeFile;
 
 // A bundle whose asset folder holds a few packed files, with secrets packed and plain beside it.
 class SchemeHandlerTest : public ::testing::Test {
@@ -58,18 +32,18 @@ protected:
         for (const auto* asset : {"tessary/index.html", "index.html", "tessary/a.js", "PHOTO.PNG", "tessary/model.glb",
                                   "data.bin", "sky.hdr", "notes.xyz", "LICENSE", "tessary/caf\xC3\xA9.json"})
             pack(asset, std::string("content of ") + asset);
-        writeFile(orvanes() / packFileName("corrupt.js"), platform::bytesOf("not an lzfse stream"));
-        fs::create_directories(orvanes() / packFileName("folder.js"));
+        writeFile(orvanes() / packFileName("corrupt.js").value(), platform::bytesOf("not an lzfse stream"));
+        fs::create_directories(orvanes() / packFileName("folder.js").value());
 
         for (const auto* secret : {"secret.txt", "../secret.txt", "orvanes/../secret.txt", "velmo/secret.txt"})
-            writeFile(resources / packFileName(secret), packedForm(secretText));
+            writeFile(resources / packFileName(secret).value(), packedForm(secretText));
         writeFile(resources / "secret.txt", platform::bytesOf(secretText));
-        writeFile(resources.parent_path() / packFileName("secret.txt"), packedForm(secretText));
+        writeFile(resources.parent_path() / packFileName("secret.txt").value(), packedForm(secretText));
     }
 
     fs::path orvanes() const { return resources / "orvanes"; }
     void pack(const std::string& asset, const std::string& content) {
-        writeFile(orvanes() / packFileName(asset), packedForm(content));
+        writeFile(orvanes() / packFileName(asset).value(), packedForm(content));
     }
 
     RecordingTask serve(std::string_view url) {
@@ -86,7 +60,7 @@ protected:
 
 TEST_F(SchemeHandlerTest, ServesTheEntryPage) {
     const auto task = serve("orvane://app/tessary/index.html?app=1&view=shot");
-    EXPECT_EQ(task.calls, (std::vector<std::string>{"response", "data", "finish"}));
+    EXPECT_EQ(task.calls, std::vector<std::string>{"respond"});
     EXPECT_EQ(task.status(), 200);
     EXPECT_EQ(task.text(), "content of tessary/index.html");
     EXPECT_EQ(task.response->url().string(), "orvane://app/tessary/index.html?app=1&view=shot");
@@ -206,9 +180,12 @@ TEST_F(SchemeHandlerTest, NoByteOutsideTheAssetFolderIsEverServed) {
 }
 
 TEST_F(SchemeHandlerTest, BadUrlsFailTheTaskWithoutAResponse) {
-    const char* urls[] = {"orvane://APP/tessary/index.html", "orvane://apps/tessary/index.html",
-                          "orvane:///tessary/index.html", "orvane:tessary/index.html",
-                          "orvane://evil.example/tessary/index.html"};
+    const char* urls[] = {"orvane://APP/tessary/index.html",
+                          "orvane://apps/tessary/index.html",
+                          "orvane:///tessary/index.html",
+                          "orvane:tessary/index.html",
+                          "orvane://evil.example/tessary/index.html",
+                          "orvane://app:-1/tessary/index.html"};
     for (const char* url : urls) {
         const auto task = serve(url);
         EXPECT_EQ(task.calls, std::vector<std::string>{"fail"}) << url;
@@ -226,6 +203,50 @@ TEST_F(SchemeHandlerTest, BadUrlsFailTheTaskWithoutAResponse) {
     EXPECT_EQ(noRoot.error->urlError, platform::UrlError::badURL);
 }
 
+TEST_F(SchemeHandlerTest, APackThatIsNotARegularFileIsNotFoundWithoutWaiting) {
+    const auto fifo = orvanes() / packFileName("tessary/pipe.js").value();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", orvanes() / packFileName("tessary/zero.js").value());
+    for (const char* url : {"orvane://app/tessary/pipe.js", "orvane://app/tessary/zero.js"}) {
+        auto served = std::async(std::launch::async, [&] { return serve(url); });
+        if (served.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            // The handler waits for a writer: be one, so that it returns and the test can end.
+            ::close(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK));
+            FAIL() << url << " blocked the handler";
+        }
+        const auto task = served.get();
+        EXPECT_EQ(task.status(), 404) << url;
+        EXPECT_EQ(task.text(), "Not found") << url;
+    }
+}
+
+// A stream of `copies` times the blocks that store `chunk` zero bytes: a pack that unpacks to far
+// more than it holds.
+Bytes zeroBomb(std::size_t chunk, std::size_t copies) {
+    Bytes blocks = lzfse::encodeAll(Bytes(chunk)).value();
+    blocks.resize(blocks.size() - 4); // the end-of-stream block
+    Bytes stream;
+    for (std::size_t i = 0; i < copies; ++i) stream.insert(stream.end(), blocks.begin(), blocks.end());
+    for (const char c : std::string_view("bvx$")) stream.push_back(std::uint8_t(c));
+    return stream;
+}
+
+TEST_F(SchemeHandlerTest, APackThatUnpacksPastTheLimitIsNotFound) {
+    constexpr std::size_t chunk = std::size_t{4} << 20;
+    const auto copies = OrvaneSchemeHandler::maxUnpackedSize / chunk + 1;
+    const Bytes bomb = zeroBomb(chunk, copies);
+    ASSERT_LT(bomb.size(), 2u << 20);
+    writeFile(orvanes() / packFileName("bomb.bin").value(), bomb);
+    const auto refused = serve("orvane://app/bomb.bin");
+    EXPECT_EQ(refused.status(), 404);
+    EXPECT_EQ(refused.text(), "Not found");
+
+    writeFile(orvanes() / packFileName("zeros.bin").value(), zeroBomb(chunk, 2));
+    const auto served = serve("orvane://app/zeros.bin");
+    EXPECT_EQ(served.status(), 200);
+    EXPECT_EQ(served.body, Bytes(2 * chunk));
+}
+
 TEST_F(SchemeHandlerTest, StoppingATaskChangesNothing) {
     OrvaneSchemeHandler handler(fake.bundle);
     RecordingTask task("orvane://app/tessary/index.html");
@@ -233,17 +254,18 @@ TEST_F(SchemeHandlerTest, StoppingATaskChangesNothing) {
     EXPECT_TRUE(task.calls.empty());
     handler.startURLSchemeTask(task);
     handler.stopURLSchemeTask(task);
-    EXPECT_EQ(task.calls, (std::vector<std::string>{"response", "data", "finish"}));
+    EXPECT_EQ(task.calls, std::vector<std::string>{"respond"});
 }
 
 TEST(PackName, DigestOfTheAssetPathsUtf8Bytes) {
-    EXPECT_EQ(packFileName("tessary/index.html"),
+    EXPECT_EQ(packFileName("tessary/index.html").value(),
               "ac97c35d7d07f8e90888aba970e1c55f0efa8816932bda6a205ac281751ddb09.pack");
-    EXPECT_EQ(packFileName("tessary/Index.html"),
+    EXPECT_EQ(packFileName("tessary/Index.html").value(),
               "aeae7ffd5c93236ffb66bc045cd92ccaf50b0498d38209ddc0664c3c57a26579.pack");
-    EXPECT_EQ(packFileName("caf\xC3\xA9.png"), "36d93486fa98334084e1ac21ba196d465948cc9c105795142147d0de2da67b57.pack");
+    EXPECT_EQ(packFileName("caf\xC3\xA9.png").value(),
+              "36d93486fa98334084e1ac21ba196d465948cc9c105795142147d0de2da67b57.pack");
     EXPECT_EQ(OrvaneSchemeHandler::packed("/r/orvanes", "tessary/models/a.glb"),
-              fs::path("/r/orvanes") / packFileName("tessary/models/a.glb"));
+              fs::path("/r/orvanes") / packFileName("tessary/models/a.glb").value());
 }
 
 TEST(ReadPacked, OnlyAnLzfseStreamUnpacks) {

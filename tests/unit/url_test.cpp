@@ -51,7 +51,33 @@ TEST(Url, HostAsWrittenOrNone) {
     EXPECT_EQ(Url::parse("orvane:x")->host(), std::nullopt);
     EXPECT_FALSE(Url::parse("no scheme"));
     EXPECT_FALSE(Url::parse("1x://a"));
-    EXPECT_FALSE(Url::parse("http://a:99999/"));
+}
+
+TEST(Url, APortIsDigitsOnlyUpTo65535) {
+    const struct {
+        const char* url;
+        std::optional<int> port;
+        bool parses;
+    } cases[] = {
+        {"orvane://app:0/x", 0, true},
+        {"orvane://app:65535/x", 65535, true},
+        {"orvane://app:00080/x", 80, true},
+        {"orvane://app:/x", std::nullopt, true},
+        {"orvane://app:-1/x", std::nullopt, false},
+        {"orvane://app:-0/x", std::nullopt, false},
+        {"orvane://app:+80/x", std::nullopt, false},
+        {"orvane://app:65536/x", std::nullopt, false},
+        {"orvane://app:99999999999999999999/x", std::nullopt, false},
+        {"orvane://app:8a/x", std::nullopt, false},
+        {"orvane://app:0x50/x", std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        const auto url = Url::parse(c.url);
+        ASSERT_EQ(bool(url), c.parses) << c.url;
+        if (url) {
+            EXPECT_EQ(url->port(), c.port) << c.url;
+        }
+    }
 }
 
 TEST(UrlComponents, QueryValuesSurviveFormDecoding) {

@@ -29,9 +29,15 @@ bool isUpToDate(const fs::path& source, const fs::path& pack) {
     return !error && fs::last_write_time(source) <= packed;
 }
 
+std::string packNameOf(const SceneFile& file) {
+    auto name = packFileName(file.assetPath);
+    if (!name) throw PackError("cannot name the pack of " + file.assetPath + ": the digest failed");
+    return std::move(name).value();
+}
+
 std::set<std::string> packNamesOf(const std::vector<SceneFile>& files) {
     std::set<std::string> names;
-    for (const SceneFile& file : files) names.insert(packFileName(file.assetPath));
+    for (const SceneFile& file : files) names.insert(packNameOf(file));
     return names;
 }
 
@@ -66,7 +72,7 @@ PackSummary packScene(const fs::path& sceneDir, const fs::path& outDir, std::ost
     fs::create_directories(outDir);
     PackSummary summary;
     for (const SceneFile& file : files) {
-        const std::string name = packFileName(file.assetPath);
+        const std::string name = packNameOf(file);
         const fs::path pack = outDir / name;
         if (isUpToDate(file.source, pack)) {
             ++summary.upToDate;
@@ -88,7 +94,7 @@ std::vector<std::string> checkPacks(const fs::path& sceneDir, const fs::path& ou
     const std::vector<SceneFile> files = listSceneFiles(sceneDir);
     std::vector<std::string> problems;
     for (const SceneFile& file : files)
-        if (std::string problem = checkOne(file, outDir / packFileName(file.assetPath)); !problem.empty())
+        if (std::string problem = checkOne(file, outDir / packNameOf(file)); !problem.empty())
             problems.push_back(std::move(problem));
     for (const fs::path& stray : strayPacks(outDir, packNamesOf(files)))
         problems.push_back(stray.filename().string() + ": belongs to no scene file");

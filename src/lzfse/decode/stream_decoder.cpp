@@ -1,7 +1,8 @@
-// decode() and decodeAll(): walk the blocks of a stream and hand each to its decoder.
+// decodedSize(), decode() and decodeAll(): walk the blocks of a stream and hand each to its decoder.
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "decode/block_frame.hpp"
@@ -48,6 +49,14 @@ Status decodeBlocks(std::span<const std::uint8_t> src, OutputWindow& out, MakeRo
 }
 
 } // namespace
+
+Result<std::size_t> decodedSize(std::span<const std::uint8_t> src) noexcept {
+    const Result<std::uint64_t> declared = declaredOutputSize(src);
+    if (!declared) return declared.error();
+    if constexpr (sizeof(std::size_t) < sizeof(std::uint64_t))
+        if (*declared > std::numeric_limits<std::size_t>::max()) return Error::outputLimitExceeded;
+    return static_cast<std::size_t>(*declared);
+}
 
 Result<std::size_t> decode(std::span<const std::uint8_t> src, std::span<std::uint8_t> dst) noexcept {
     const Result<std::uint64_t> declared = declaredOutputSize(src);

@@ -1,6 +1,16 @@
 #include "platform/gtk/webview/webkit_scheme_task.hpp"
 
 namespace velmo::gtk {
+namespace {
+
+// GBytes over the vector's own buffer, which it keeps until WebKit lets go of the last reference.
+GBytes* bytesTakingOver(platform::Bytes body) {
+    auto* owned = new platform::Bytes(std::move(body));
+    return g_bytes_new_with_free_func(
+        owned->data(), owned->size(), [](gpointer vector) { delete static_cast<platform::Bytes*>(vector); }, owned);
+}
+
+} // namespace
 
 WebKitSchemeTask::WebKitSchemeTask(WebKitURISchemeRequest* request)
     : request_(WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request))) {
@@ -12,37 +22,28 @@ WebKitSchemeTask::~WebKitSchemeTask() {
     g_object_unref(request_);
 }
 
-void WebKitSchemeTask::didReceiveResponse(const platform::HttpResponse& response) { response_ = response; }
-
-void WebKitSchemeTask::didReceiveData(const platform::Bytes& data) {
-    body_.insert(body_.end(), data.begin(), data.end());
-}
-
-void WebKitSchemeTask::didFinish() {
+void WebKitSchemeTask::respond(platform::HttpResponse response, platform::Bytes body) {
     if (ended_) return;
-    if (!response_) {
-        didFailWithError(platform::makeUrlError(platform::UrlError::cannotParseResponse));
-        return;
-    }
     ended_ = true;
 
-    GBytes* bytes = g_bytes_new(body_.data(), body_.size());
-    GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, gint64(body_.size()));
-    webkit_uri_scheme_response_set_status(response, guint(response_->statusCode()), nullptr);
+    const auto size = body.size();
+    GBytes* bytes = bytesTakingOver(std::move(body));
+    GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes); // keeps its own reference
+    g_bytes_unref(bytes);
+    WebKitURISchemeResponse* answer = webkit_uri_scheme_response_new(stream, gint64(size));
+    webkit_uri_scheme_response_set_status(answer, guint(response.statusCode()), nullptr);
 
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-    for (const auto& [name, value] : response_->headerFields()) {
+    for (const auto& [name, value] : response.headerFields()) {
         soup_message_headers_replace(headers, name.c_str(), value.c_str());
         if (g_ascii_strcasecmp(name.c_str(), "Content-Type") == 0)
-            webkit_uri_scheme_response_set_content_type(response, value.c_str());
+            webkit_uri_scheme_response_set_content_type(answer, value.c_str());
     }
-    webkit_uri_scheme_response_set_http_headers(response, headers); // takes the headers
+    webkit_uri_scheme_response_set_http_headers(answer, headers); // takes the headers
 
-    webkit_uri_scheme_request_finish_with_response(request_, response);
-    g_object_unref(response);
+    webkit_uri_scheme_request_finish_with_response(request_, answer);
+    g_object_unref(answer);
     g_object_unref(stream);
-    g_bytes_unref(bytes);
 }
 
 void WebKitSchemeTask::didFailWithError(const platform::Error& error) {

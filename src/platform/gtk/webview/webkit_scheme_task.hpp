@@ -6,9 +6,9 @@
 
 namespace velmo::gtk {
 
-// One request on a private scheme, as WebKit hands it over. The response, the body and the end
-// are collected and passed to WebKit in one piece when the task finishes. A task that its handler
-// leaves unanswered is failed when it goes, so the page never waits for it.
+// One request on a private scheme, as WebKit hands it over, answered in one piece: the body's buffer
+// goes to WebKit as it is, without a copy. A task that its handler leaves unanswered is failed when
+// it goes, so the page never waits for it.
 class WebKitSchemeTask final : public platform::SchemeTask {
 public:
     explicit WebKitSchemeTask(WebKitURISchemeRequest* request);
@@ -17,16 +17,12 @@ public:
     WebKitSchemeTask& operator=(const WebKitSchemeTask&) = delete;
 
     const std::optional<platform::Url>& requestUrl() const override { return url_; }
-    void didReceiveResponse(const platform::HttpResponse& response) override;
-    void didReceiveData(const platform::Bytes& data) override;
-    void didFinish() override;
+    void respond(platform::HttpResponse response, platform::Bytes body) override;
     void didFailWithError(const platform::Error& error) override;
 
 private:
     WebKitURISchemeRequest* request_;
     std::optional<platform::Url> url_;
-    std::optional<platform::HttpResponse> response_;
-    platform::Bytes body_;
     bool ended_ = false;
 };
 

@@ -12,6 +12,13 @@
 
 namespace velmo::lzfse {
 
+// The number of bytes the stream in src decodes to, as its block headers declare it: the size of a
+// dst that decode() fills exactly. Reads only the block headers, each checked against what its block
+// can possibly produce, so a caller can refuse a stream, or allocate its output once, before
+// decoding. Fails as decode() would on a stream that is not well framed; a stream that frames well
+// may still fail to decode.
+Result<std::size_t> decodedSize(std::span<const std::uint8_t> src) noexcept;
+
 // Decompresses the stream in src into dst (the two must not overlap) and returns the number of bytes
 // produced. Bytes after the end-of-stream block are ignored. When the stream is well framed but
 // declares more output than dst holds, fails with destinationTooSmall before writing anything. On
