@@ -23,8 +23,7 @@ void WallpaperApp::applicationDidFinishLaunching() {
     }
     const platform::Rect frame = screens.front();
 
-    window_ = std::make_unique<WallpaperWindow>(platform_.windowServer, frame, platform::window_style::borderless,
-                                                platform::BackingStore::buffered, false);
+    window_ = std::make_unique<WallpaperWindow>(platform_.windowServer, frame, platform::window_style::borderless);
     applyWallpaperWindowSettings(**window_, name_, wallpaperLevel_, *this);
 
     viewer_ = makeWallpaperView(platform_.webViews, platform::Rect{{0, 0}, frame.size}, handler_);

@@ -30,11 +30,6 @@ inline constexpr std::uint64_t video = 2;
 inline constexpr std::uint64_t all = ~std::uint64_t{0};
 } // namespace media_types
 
-namespace autoresizing {
-inline constexpr std::uint64_t widthSizable = 2;
-inline constexpr std::uint64_t heightSizable = 16;
-} // namespace autoresizing
-
 struct SchemeRegistration {
     std::string scheme;
     SchemeHandler* handler; // not owned; outlives every web view made with it
@@ -81,7 +76,6 @@ public:
 class WebView {
 public:
     virtual ~WebView() = default;
-    virtual void setAutoresizingMask(std::uint64_t mask) = 0;
     virtual void setUnderPageBackgroundColor(Color color) = 0;
     virtual void setNavigationDelegate(NavigationDelegate* delegate) = 0;
     // Runs a statement in the page's main frame; its result is not reported.
@@ -92,6 +86,7 @@ public:
 class WebViewFactory {
 public:
     virtual ~WebViewFactory() = default;
+    // A view that fills the window it is put in and follows its size.
     virtual std::unique_ptr<WebView> makeWebView(Rect frame, const WebViewConfiguration& configuration) = 0;
 };
 

@@ -21,8 +21,6 @@ namespace window_style {
 inline constexpr std::uint64_t borderless = 0;
 }
 
-enum class BackingStore : int { buffered = 2 };
-
 namespace collection_behavior {
 inline constexpr std::uint64_t canJoinAllSpaces = 1;
 inline constexpr std::uint64_t stationary = 16;
@@ -52,9 +50,8 @@ public:
     virtual ~Window() = default;
 
     virtual void setTitle(const std::string& title) = 0;
-    virtual void setOpaque(bool opaque) = 0;
     virtual void setBackgroundColor(Color color) = 0;
-    virtual void setHasShadow(bool hasShadow) = 0;
+    // Whether closing the window (from the window manager, say) may end it; false keeps it open.
     virtual void setReleasedWhenClosed(bool released) = 0;
     virtual void setIgnoresMouseEvents(bool ignores) = 0;
     virtual void setCollectionBehavior(std::uint64_t behavior) = 0;
@@ -79,9 +76,8 @@ public:
 
     virtual WindowLevel windowLevelForKey(WindowLevelKey key) const = 0;
 
-    // The role must outlive the window.
-    virtual std::unique_ptr<Window> makeWindow(Rect contentRect, std::uint64_t styleMask, BackingStore backing,
-                                               bool defer, const WindowRole& role) = 0;
+    // An opaque window without a shadow, made at once. The role must outlive the window.
+    virtual std::unique_ptr<Window> makeWindow(Rect contentRect, std::uint64_t styleMask, const WindowRole& role) = 0;
 };
 
 } // namespace velmo::platform

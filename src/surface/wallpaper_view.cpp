@@ -11,7 +11,6 @@ std::unique_ptr<platform::WebView> makeWallpaperView(platform::WebViewFactory& f
     configuration.addUserScript({std::string(rateShim), platform::UserScriptInjectionTime::atDocumentStart, true});
 
     auto view = factory.makeWebView(frame, configuration);
-    view->setAutoresizingMask(platform::autoresizing::widthSizable | platform::autoresizing::heightSizable);
     view->setUnderPageBackgroundColor(wallpaperBackgroundColor);
     return view;
 }

@@ -9,9 +9,8 @@ namespace velmo {
 // The desktop window: it never takes keyboard focus and never becomes the main window.
 class WallpaperWindow final : public platform::WindowRole {
 public:
-    WallpaperWindow(platform::WindowServer& server, platform::Rect contentRect, std::uint64_t styleMask,
-                    platform::BackingStore backing, bool defer)
-        : window_(server.makeWindow(contentRect, styleMask, backing, defer, *this)) {}
+    WallpaperWindow(platform::WindowServer& server, platform::Rect contentRect, std::uint64_t styleMask)
+        : window_(server.makeWindow(contentRect, styleMask, *this)) {}
 
     bool canBecomeKey() const override { return false; }
     bool canBecomeMain() const override { return false; }

@@ -5,9 +5,7 @@ namespace velmo {
 void applyWallpaperWindowSettings(platform::Window& window, const std::string& title, platform::WindowLevel level,
                                   platform::WindowDelegate& delegate) {
     window.setTitle(title);
-    window.setOpaque(true);
     window.setBackgroundColor(wallpaperBackgroundColor);
-    window.setHasShadow(false);
     window.setReleasedWhenClosed(false);
     window.setIgnoresMouseEvents(true);
     window.setCollectionBehavior(wallpaperCollectionBehavior);

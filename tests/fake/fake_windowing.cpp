@@ -44,18 +44,11 @@ void FakeWindow::setVisible(bool visible) {
 }
 
 std::unique_ptr<platform::Window> FakeWindowServer::makeWindow(platform::Rect contentRect, std::uint64_t styleMask,
-                                                               platform::BackingStore backing, bool defer,
                                                                const platform::WindowRole& role) {
-    journal_.record("window.make " + describe(contentRect) + " style " + std::to_string(styleMask) + " backing " +
-                    std::to_string(int(backing)) + (defer ? " defer" : " nodefer"));
+    journal_.record("window.make " + describe(contentRect) + " style " + std::to_string(styleMask));
     auto window = std::make_unique<FakeWindow>(journal_, contentRect, role);
     lastWindow = window.get();
     return window;
-}
-
-void FakeWebView::setAutoresizingMask(std::uint64_t mask) {
-    autoresizingMask = mask;
-    journal_.record("webView.setAutoresizingMask " + std::to_string(mask));
 }
 
 void FakeWebView::setUnderPageBackgroundColor(platform::Color color) {

@@ -16,11 +16,7 @@ public:
         : journal_(journal), frame_(frame), role_(role) {}
 
     void setTitle(const std::string& title) override { record("setTitle " + title); }
-    void setOpaque(bool opaque) override { record(std::string("setOpaque ") + (opaque ? "true" : "false")); }
     void setBackgroundColor(platform::Color color) override;
-    void setHasShadow(bool hasShadow) override {
-        record(std::string("setHasShadow ") + (hasShadow ? "true" : "false"));
-    }
     void setReleasedWhenClosed(bool released) override {
         record(std::string("setReleasedWhenClosed ") + (released ? "true" : "false"));
     }
@@ -67,7 +63,6 @@ public:
     std::vector<platform::Rect> screens() const override { return screens_; }
     platform::WindowLevel windowLevelForKey(platform::WindowLevelKey) const override { return desktopIconLevel; }
     std::unique_ptr<platform::Window> makeWindow(platform::Rect contentRect, std::uint64_t styleMask,
-                                                 platform::BackingStore backing, bool defer,
                                                  const platform::WindowRole& role) override;
 
     std::vector<platform::Rect> screens_{platform::Rect{{0, 0}, {1920, 1080}}};
@@ -83,7 +78,6 @@ public:
     FakeWebView(Journal& journal, platform::Rect frame, const platform::WebViewConfiguration& configuration)
         : frame(frame), configuration(configuration), journal_(journal) {}
 
-    void setAutoresizingMask(std::uint64_t mask) override;
     void setUnderPageBackgroundColor(platform::Color color) override;
     void setNavigationDelegate(platform::NavigationDelegate* delegate) override;
     void evaluateJavaScript(const std::string& statement) override;
@@ -97,7 +91,6 @@ public:
 
     const platform::Rect frame;
     const platform::WebViewConfiguration configuration;
-    std::uint64_t autoresizingMask = 0;
     std::optional<platform::Color> underPageBackgroundColor;
     std::vector<std::string> evaluatedStatements;
     std::vector<platform::UrlRequest> loadedRequests;

@@ -83,13 +83,11 @@ TEST(Launch, WindowGetsItsSettingsInOrderOnTheFirstScreen) {
     RunningApp running([](auto& f) { f.windowServer.screens_ = {platform::Rect{{1920, 0}, {2560, 1440}}}; });
     const auto& entries = running.fake.journal.entries();
     const auto first = std::size_t(running.fake.journal.indexOf("window.make"));
-    const Lines settings(entries.begin() + long(first), entries.begin() + long(first) + 10);
+    const Lines settings(entries.begin() + long(first), entries.begin() + long(first) + 8);
     EXPECT_EQ(settings, (Lines{
-                            "window.make 1920,0 2560x1440 style 0 backing 2 nodefer",
+                            "window.make 1920,0 2560x1440 style 0",
                             "window.setTitle Velmo",
-                            "window.setOpaque true",
                             "window.setBackgroundColor 0.0431373 0.141176 0.172549 1",
-                            "window.setHasShadow false",
                             "window.setReleasedWhenClosed false",
                             "window.setIgnoresMouseEvents true",
                             "window.setCollectionBehavior 81",
@@ -114,7 +112,6 @@ TEST(Launch, WebViewServesTheSchemeRunsTheShimAndFillsTheWindow) {
     EXPECT_EQ(script.source, rateShim);
     EXPECT_EQ(script.injectionTime, platform::UserScriptInjectionTime::atDocumentStart);
     EXPECT_TRUE(script.forMainFrameOnly);
-    EXPECT_EQ(view.autoresizingMask, 18u);
     EXPECT_EQ(view.underPageBackgroundColor, wallpaperBackgroundColor);
 }
 

@@ -18,7 +18,6 @@ public:
     WebKitView& operator=(const WebKitView&) = delete;
 
     // GTK containers size their child themselves, so the mask is only kept.
-    void setAutoresizingMask(std::uint64_t mask) override { autoresizingMask_ = mask; }
     void setUnderPageBackgroundColor(platform::Color color) override;
     void setNavigationDelegate(platform::NavigationDelegate* delegate) override { delegate_ = delegate; }
     void evaluateJavaScript(const std::string& statement) override;
@@ -34,7 +33,6 @@ private:
 
     WebKitWebView* view_;
     platform::NavigationDelegate* delegate_ = nullptr;
-    std::uint64_t autoresizingMask_ = 0;
     bool committed_ = false;
     bool failed_ = false;
 };

@@ -39,9 +39,7 @@ std::vector<platform::Rect> GdkWindowServer::screens() const {
 platform::WindowLevel GdkWindowServer::windowLevelForKey(platform::WindowLevelKey) const { return desktopIconLevel; }
 
 std::unique_ptr<platform::Window> GdkWindowServer::makeWindow(platform::Rect contentRect, std::uint64_t styleMask,
-                                                              platform::BackingStore, bool,
                                                               const platform::WindowRole& role) {
-    // GTK windows are always backed and made at once; backing and defer have nothing to choose.
     return makeWindow_(contentRect, styleMask, role);
 }
 

@@ -28,7 +28,6 @@ public:
     std::vector<platform::Rect> screens() const override;
     platform::WindowLevel windowLevelForKey(platform::WindowLevelKey key) const override;
     std::unique_ptr<platform::Window> makeWindow(platform::Rect contentRect, std::uint64_t styleMask,
-                                                 platform::BackingStore backing, bool defer,
                                                  const platform::WindowRole& role) override;
 
 private:

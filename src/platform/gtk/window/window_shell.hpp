@@ -19,9 +19,7 @@ public:
     WindowShell& operator=(const WindowShell&) = delete;
 
     void setTitle(const std::string& title) override;
-    void setOpaque(bool opaque) override { opaque_ = opaque; }
     void setBackgroundColor(platform::Color color) override;
-    void setHasShadow(bool hasShadow) override { hasShadow_ = hasShadow; }
     void setReleasedWhenClosed(bool released) override { releasedWhenClosed_ = released; }
     platform::WindowLevel level() const override { return level_; }
     void setDelegate(platform::WindowDelegate* delegate) override { delegate_ = delegate; }
@@ -49,9 +47,6 @@ private:
     GtkCssProvider* background_;
     platform::WindowDelegate* delegate_ = nullptr;
     guint pendingShow_ = 0;
-    // Kept for the platforms where they mean something; GTK windows have no such switches.
-    bool opaque_ = true;
-    bool hasShadow_ = true;
     bool releasedWhenClosed_ = true;
 };
 
