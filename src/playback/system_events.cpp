@@ -61,8 +61,9 @@ void WallpaperApp::observeSystem() {
         {SystemEvent::sessionDidBecomeActive, &WallpaperApp::activateSession},
         {SystemEvent::screensDidChange, &WallpaperApp::resizeDisplay},
     };
-    for (const auto& [event, handler] : subscriptions)
-        platform_.systemEvents.subscribe(event, [this, handler] { (this->*handler)(); });
+    for (const Subscription& subscription : subscriptions)
+        platform_.systemEvents.subscribe(subscription.event,
+                                         [this, handler = subscription.handler] { (this->*handler)(); });
 
     // The platform may report power and thermal changes on another thread; the governor runs on the main one.
     for (const auto event : {SystemEvent::powerStateDidChange, SystemEvent::thermalStateDidChange})
