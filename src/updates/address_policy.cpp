@@ -36,11 +36,6 @@ bool isLoopbackIpv4(std::string_view host) {
     return octets == 4 && first == 127;
 }
 
-std::string_view withoutBrackets(std::string_view host) {
-    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') return host.substr(1, host.size() - 2);
-    return host;
-}
-
 // The authority holds no user information: parsers disagree on where a host behind "@" begins.
 bool hasPlainAuthority(std::string_view url) {
     const auto start = url.find("//");
@@ -50,6 +45,11 @@ bool hasPlainAuthority(std::string_view url) {
 }
 
 } // namespace
+
+std::string_view withoutBrackets(std::string_view host) {
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') return host.substr(1, host.size() - 2);
+    return host;
+}
 
 bool isLoopbackHost(std::string_view host) {
     host = withoutBrackets(host);

@@ -19,6 +19,9 @@ bool isAllowedUpdateAddress(std::string_view url, AddressRule rule);
 // what its own parser sees. The host may be bracketed ("[::1]") or not ("::1").
 bool isAllowedEndpoint(std::string_view scheme, std::string_view host, AddressRule rule);
 
+// An IPv6 literal as URLs write it ("[::1]") or as parsers hand it out ("::1"), without brackets.
+std::string_view withoutBrackets(std::string_view host);
+
 // "localhost", "::1" or a dotted IPv4 address in 127.0.0.0/8.
 bool isLoopbackHost(std::string_view host);
 

@@ -29,11 +29,6 @@ int defaultPort(std::string_view scheme) {
     return g_ascii_strcasecmp(std::string(scheme).c_str(), "http") == 0 ? 80 : 443;
 }
 
-std::string withoutBrackets(const std::string& host) {
-    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') return host.substr(1, host.size() - 2);
-    return host;
-}
-
 // What is fetched is what GLib parses. The address rule judged our own parse, so both must name the
 // same scheme, host and port, with no user information; an address read two ways is refused.
 bool readTheSameWay(GUri* fetched, const std::string& url, updates::AddressRule rule) {
@@ -44,8 +39,8 @@ bool readTheSameWay(GUri* fetched, const std::string& url, updates::AddressRule 
     if (scheme == nullptr || host == nullptr || g_uri_get_userinfo(fetched) != nullptr) return false;
     const int port = ours->port().value_or(defaultPort(ours->scheme()));
     return g_ascii_strcasecmp(scheme, ours->scheme().c_str()) == 0 &&
-           g_ascii_strcasecmp(host, withoutBrackets(*ours->host()).c_str()) == 0 && g_uri_get_port(fetched) == port &&
-           updates::isAllowedEndpoint(scheme, host, rule);
+           g_ascii_strcasecmp(host, std::string(updates::withoutBrackets(*ours->host())).c_str()) == 0 &&
+           g_uri_get_port(fetched) == port && updates::isAllowedEndpoint(scheme, host, rule);
 }
 
 guint milliseconds(double seconds) {
