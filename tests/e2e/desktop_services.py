@@ -109,9 +109,12 @@ class ExportedMenu:
         """What a host does before it shows the menu."""
         self.menu.AboutToShow(0)
 
-    def click(self, label):
+    def click(self, label, expect_reply=True):
+        """Clicks the entry as a host does. An entry that ends the app may end it before it answers, so
+        its click is sent without waiting for the reply; messages on one connection keep their order."""
         entry_id = next(i for i, props in self.entries() if props.get("label") == label)
-        self.menu.Event(entry_id, "clicked", dbus.String("", variant_level=1), dbus.UInt32(0))
+        self.menu.Event(entry_id, "clicked", dbus.String("", variant_level=1), dbus.UInt32(0),
+                        ignore_reply=not expect_reply)
 
 
 def copy_bus_name(pid):

@@ -96,5 +96,5 @@ def test_quit_from_the_menu_ends_the_app_cleanly(desktop, services, fixture_bund
     app.wait_for_line("rate 60")
     if note == "showing":
         wait_until(lambda: desktop.windows_named("Velmo is on"), 10, "the first-run note")
-    services.menu(app).click("Quit Velmo")
+    services.menu(app).click("Quit Velmo", expect_reply=False)
     assert app.exit_status(timeout=5) == 0
