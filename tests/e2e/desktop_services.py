@@ -145,6 +145,7 @@ class SystemServices:
         try:
             self.upower = self._template("upower", "org.freedesktop.UPower", "/org/freedesktop/UPower", mock_env,
                                          {"OnBattery": False})
+            self.upower_process = self.processes[-1]
             self.logind = self._template("logind", LOGIND, "/org/freedesktop/login1", mock_env)
             self.profiles = self._template("power_profiles_daemon", "net.hadess.PowerProfiles",
                                            "/net/hadess/PowerProfiles", mock_env)
@@ -157,6 +158,10 @@ class SystemServices:
         arguments = ["--system", "-t", template, "-p", json.dumps(parameters or {})]
         self.processes.append(spawn_mock(arguments, name, self.bus, env))
         return mock_object(self.bus, name, path)
+
+    def stop_upower(self):
+        """UPower leaves the bus, as when it is stopped or crashes."""
+        stop_processes([self.upower_process])
 
     def client_env(self):
         """What a client needs to find these services and its session among them."""

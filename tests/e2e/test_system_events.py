@@ -73,3 +73,11 @@ def test_processors_throttling_for_heat_halve_the_rate_by_the_next_check(desktop
     # The counts are compared every 15 seconds.
     expect_next_rate(app, lambda: write_sysfs(desktop, counts, {"package_throttle_count": "41"}), "rate 30",
                      timeout=20)
+
+
+def test_without_upower_the_kernel_supplies_decide(desktop, services, fixture_bundle):
+    write_sysfs(desktop, "class/power_supply/AC", {"type": "Mains", "online": "0"})
+    desktop.store_defaults(skipOnNote=True)
+    app = Velmo(desktop, fixture_bundle)
+    app.wait_until_settled("rate 60")
+    expect_next_rate(app, services.system.stop_upower, "rate 30")
