@@ -18,8 +18,6 @@ WallpaperApp::WallpaperApp(platform::Platform& platform)
       autoItem_(std::make_shared<platform::MenuItem>()),
       wallpaperLevel_(platform.windowServer.windowLevelForKey(platform::WindowLevelKey::desktopIcon) - 1) {}
 
-std::string WallpaperApp::version() const {
-    return platform::textValue(platform_.bundle.objectForInfoDictionaryKey(platform::shortVersionKey)).value_or("");
-}
+std::string WallpaperApp::version() const { return platform_.bundle.version().value_or(""); }
 
 } // namespace velmo

@@ -31,8 +31,7 @@ void UpdateSession::check(CheckOrigin origin) {
     if (!isAllowedUpdateAddress(*feedUrl, context_.addresses)) {
         return finishTellingIfAsked(update_alerts::insecureFeedAddress(appName()));
     }
-    const auto running = Version::parse(
-        platform::textValue(context_.bundle.objectForInfoDictionaryKey(platform::shortVersionKey)).value_or(""));
+    const auto running = Version::parse(context_.bundle.version().value_or(""));
     if (!running) return finishTellingIfAsked(update_alerts::unknownRunningVersion(appName()));
 
     const Pending pending{*running, publicKey().value_or(platform::Bytes{})};
@@ -115,10 +114,7 @@ std::optional<platform::Bytes> UpdateSession::publicKey() const {
     return key;
 }
 
-std::string UpdateSession::appName() const {
-    return platform::textValue(context_.bundle.objectForInfoDictionaryKey(platform::displayNameKey))
-        .value_or("The application");
-}
+std::string UpdateSession::appName() const { return context_.bundle.name().value_or("The application"); }
 
 void UpdateSession::finishTelling(const platform::Alert& alert) {
     context_.alerts.runModal(alert);

@@ -30,7 +30,8 @@ TEST(AppBundle, ReadsInfoValuesAndImagesFromItsResourceFolder) {
     EXPECT_EQ(app.bundlePath(), bundle.path());
     EXPECT_EQ(app.resourcePath(), resources);
     EXPECT_EQ(app.bundleIdentifier(), "app.velmo.wallpaper");
-    EXPECT_EQ(platform::textValue(app.objectForInfoDictionaryKey(platform::shortVersionKey)), "0.1.0");
+    EXPECT_EQ(app.name(), "Velmo");
+    EXPECT_EQ(app.version(), "0.1.0");
     EXPECT_FALSE(app.objectForInfoDictionaryKey("NoSuchKey"));
 
     const auto image = app.imageNamed("LeafMark");
@@ -46,7 +47,8 @@ TEST(AppBundle, WithoutAResourceFolderHasNothingButItsPath) {
     EXPECT_EQ(app.bundlePath(), bundle.path());
     EXPECT_FALSE(app.resourcePath());
     EXPECT_FALSE(app.bundleIdentifier());
-    EXPECT_FALSE(app.objectForInfoDictionaryKey(platform::displayNameKey));
+    EXPECT_FALSE(app.name());
+    EXPECT_FALSE(app.version());
     EXPECT_FALSE(app.imageNamed("LeafMark"));
 }
 

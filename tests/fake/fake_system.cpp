@@ -23,11 +23,6 @@ std::optional<platform::PropertyValue> FakeUserDefaults::objectForKey(std::strin
     return found->second;
 }
 
-FakeBundle::FakeBundle() {
-    info[std::string(platform::displayNameKey)] = std::string("Velmo");
-    info[std::string(platform::shortVersionKey)] = std::string("0.1.0");
-}
-
 std::optional<platform::PropertyValue> FakeBundle::objectForInfoDictionaryKey(std::string_view key) const {
     const auto found = info.find(key);
     if (found == info.end()) return std::nullopt;

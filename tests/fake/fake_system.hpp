@@ -27,16 +27,18 @@ public:
 
 class FakeBundle final : public platform::Bundle {
 public:
-    FakeBundle();
-
     std::filesystem::path bundlePath() const override { return path; }
     std::optional<std::string> bundleIdentifier() const override { return identifier; }
+    std::optional<std::string> name() const override { return displayName; }
+    std::optional<std::string> version() const override { return shortVersion; }
     std::optional<std::filesystem::path> resourcePath() const override { return resources; }
     std::optional<platform::PropertyValue> objectForInfoDictionaryKey(std::string_view key) const override;
     std::optional<platform::Image> imageNamed(std::string_view name) const override;
 
     std::filesystem::path path = "/opt/velmo";
     std::optional<std::string> identifier = "app.velmo.wallpaper";
+    std::optional<std::string> displayName = "Velmo";
+    std::optional<std::string> shortVersion = "0.1.0";
     std::optional<std::filesystem::path> resources = std::filesystem::path("/opt/velmo/share/velmo");
     std::map<std::string, platform::PropertyValue, std::less<>> info;
     std::map<std::string, std::filesystem::path, std::less<>> images;

@@ -68,9 +68,7 @@ TEST(ControllerState, ConstructionStartsTheUpdaterAndBuildsNothingVisible) {
 TEST(ControllerState, VersionComesFromTheBundleOrIsEmpty) {
     fake::FakePlatform fake;
     EXPECT_EQ(WallpaperApp(fake.platform()).version(), "0.1.0");
-    fake.bundle.info.erase(std::string(platform::shortVersionKey));
-    EXPECT_EQ(WallpaperApp(fake.platform()).version(), "");
-    fake.bundle.info[std::string(platform::shortVersionKey)] = std::int64_t{2};
+    fake.bundle.shortVersion.reset();
     EXPECT_EQ(WallpaperApp(fake.platform()).version(), "");
 }
 

@@ -19,7 +19,7 @@ TEST(Launch, LaunchLineShowsVersionBundleViewPauseAndLogin) {
         {"plain", [](auto&) {}, "launch 0.1.0 from /opt/velmo view shot paused false login false"},
         {"at login", [](auto& f) { f.processInfo.uptimeAtStart = 20; },
          "launch 0.1.0 from /opt/velmo view shot paused false login true"},
-        {"no version", [](auto& f) { f.bundle.info.erase(std::string(platform::shortVersionKey)); },
+        {"no version", [](auto& f) { f.bundle.shortVersion.reset(); },
          "launch  from /opt/velmo view shot paused false login false"},
         {"stored view and pause",
          [](auto& f) {

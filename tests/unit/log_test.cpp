@@ -79,11 +79,11 @@ TEST(Log, MissingFolderLosesTheLineAndCreatesNothing) {
 
 TEST(Log, UsesTheDisplayNameOrVelmo) {
     fake::FakePlatform fake;
-    fake.bundle.info[std::string(platform::displayNameKey)] = std::string("Leafy Wall");
+    fake.bundle.displayName = "Leafy Wall";
     log("named");
     EXPECT_TRUE(fs::exists(fake.folders.logFolder() / "Leafy Wall.log"));
 
-    fake.bundle.info[std::string(platform::displayNameKey)] = std::int64_t{7};
+    fake.bundle.displayName.reset();
     log("fallback");
     EXPECT_EQ(contents(fake.folders.logFolder() / "Velmo.log"), "2026-12-31T05:29:00Z fallback\n");
 }
@@ -105,7 +105,7 @@ TEST(Log, ANameThatIsAPathNamesTheFileOnlyByItsLastPart) {
     };
     fs::create_directories(outside);
     for (const auto& [name, file] : cases) {
-        fake.bundle.info[std::string(platform::displayNameKey)] = name;
+        fake.bundle.displayName = name;
         log("named");
         EXPECT_TRUE(fs::exists(fake.folders.logFolder() / file)) << name;
         fs::remove(fake.folders.logFolder() / file);

@@ -77,7 +77,7 @@ TEST_F(UpdateFlowTest, AFeedAddressThatIsNotHttpsIsNeverFetched) {
 }
 
 TEST_F(UpdateFlowTest, AnUnreadableRunningVersionIsReportedBeforeAnythingIsFetched) {
-    fake.bundle.info[std::string(platform::shortVersionKey)] = std::string("dev build");
+    fake.bundle.shortVersion = "dev build";
     makeController()->checkForUpdates();
     EXPECT_EQ(alertTitles(), std::vector<std::string>{"Can't check for updates"});
     EXPECT_TRUE(fetcher.requests.empty());
@@ -100,7 +100,7 @@ TEST_F(UpdateFlowTest, TheSameOrAnOlderVersionIsUpToDateAndCountsAsTheDaysCheck)
 }
 
 TEST_F(UpdateFlowTest, ANewerVersionIsOfferedWithItsNotesAndLaterDownloadsNothing) {
-    fake.bundle.info[std::string(platform::shortVersionKey)] = std::string("0.9.1");
+    fake.bundle.shortVersion = "0.9.1";
     FeedFields fields;
     fields.release.version = "0.10.0";
     serveFeed(fields);

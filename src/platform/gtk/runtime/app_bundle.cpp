@@ -13,7 +13,10 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* infoGroup = "Bundle";
+// The info file names its values as the bundles of other desktops do.
 constexpr const char* identifierKey = "CFBundleIdentifier";
+constexpr const char* nameKey = "CFBundleDisplayName";
+constexpr const char* versionKey = "CFBundleShortVersionString";
 
 std::optional<fs::path> resourceFolder(const fs::path& bundle) {
     std::error_code error;
@@ -43,6 +46,12 @@ AppBundle::~AppBundle() { g_key_file_unref(info_); }
 
 std::optional<std::string> AppBundle::bundleIdentifier() const {
     return platform::textValue(objectForInfoDictionaryKey(identifierKey));
+}
+
+std::optional<std::string> AppBundle::name() const { return platform::textValue(objectForInfoDictionaryKey(nameKey)); }
+
+std::optional<std::string> AppBundle::version() const {
+    return platform::textValue(objectForInfoDictionaryKey(versionKey));
 }
 
 std::optional<platform::PropertyValue> AppBundle::objectForInfoDictionaryKey(std::string_view key) const {

@@ -17,6 +17,8 @@ public:
 
     std::filesystem::path bundlePath() const override { return path_; }
     std::optional<std::string> bundleIdentifier() const override;
+    std::optional<std::string> name() const override;
+    std::optional<std::string> version() const override;
     std::optional<std::filesystem::path> resourcePath() const override { return resources_; }
     std::optional<platform::PropertyValue> objectForInfoDictionaryKey(std::string_view key) const override;
     std::optional<platform::Image> imageNamed(std::string_view name) const override;

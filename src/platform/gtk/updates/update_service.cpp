@@ -8,7 +8,7 @@ namespace {
 
 std::string userAgentOf(const platform::Bundle& bundle) {
     const auto name = platform::displayName(bundle);
-    const auto version = platform::textValue(bundle.objectForInfoDictionaryKey(platform::shortVersionKey));
+    const auto version = bundle.version();
     return version ? name + "/" + *version : name;
 }
 

@@ -17,7 +17,6 @@ public:
     WebKitView(const WebKitView&) = delete;
     WebKitView& operator=(const WebKitView&) = delete;
 
-    // GTK containers size their child themselves, so the mask is only kept.
     void setUnderPageBackgroundColor(platform::Color color) override;
     void setNavigationDelegate(platform::NavigationDelegate* delegate) override { delegate_ = delegate; }
     void evaluateJavaScript(const std::string& statement) override;
