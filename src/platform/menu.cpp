@@ -25,6 +25,7 @@ void MenuItem::setEnabled(bool enabled) {
 
 void MenuItem::setState(ControlState state) {
     state_ = state;
+    hasState_ = true;
     notifyChanged();
 }
 

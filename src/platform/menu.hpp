@@ -37,6 +37,8 @@ public:
     void setEnabled(bool enabled);
     ControlState state() const { return state_; }
     void setState(ControlState state);
+    // Whether a state has ever been set: such an item is a switch, shown with its mark on or off.
+    bool hasState() const { return hasState_; }
     bool isSeparator() const { return separator_; }
 
     const std::string& target() const { return target_; }
@@ -55,6 +57,7 @@ private:
     std::string keyEquivalent_;
     bool enabled_ = true;
     ControlState state_ = ControlState::off;
+    bool hasState_ = false;
     bool separator_ = false;
     std::string target_;
     std::string action_;

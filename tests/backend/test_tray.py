@@ -36,7 +36,10 @@ def test_the_menu_is_exported_in_order_with_its_states(tray):
                      ("standard", "Pause Wallpaper", True), ("standard", "Open at Login", True),
                      ("separator", "", True), ("standard", "Quit Velmo", True)]
     assert [["Control", "q"]] == [[str(key) for key in combo] for combo in menu.entry("Quit Velmo")["shortcut"]]
-    assert "toggle-type" not in menu.entry("Open at Login")
+    # A switch is a checkmark item while off too; a command carries no check box.
+    assert (menu.entry("Open at Login").get("toggle-type"), int(menu.entry("Open at Login")["toggle-state"])) == \
+        ("checkmark", 0)
+    assert "toggle-type" not in menu.entry("Pause Wallpaper")
 
 
 def test_the_item_shows_the_icon_and_the_name(tray):
@@ -45,6 +48,7 @@ def test_the_item_shows_the_icon_and_the_name(tray):
     assert menu.item("IconName") == "LeafMark"
     assert menu.item("IconThemePath") == os.path.dirname(icon)
     assert menu.item("Title") == "Velmo"
+    assert menu.item("IconAccessibleDesc") == "Velmo"
 
 
 def test_clicking_an_entry_performs_its_action_and_refreshes_the_state(tray):
@@ -79,4 +83,5 @@ def test_a_checked_entry_keeps_its_mark_when_clicked(tray):
     probe.expect("performed toggleLogin")
     probe.expect("willOpen")
     time.sleep(0.3)
-    assert "toggle-type" not in menu.entry("Open at Login")
+    login = menu.entry("Open at Login")
+    assert (login.get("toggle-type"), int(login.get("toggle-state", -1))) == ("checkmark", 0)

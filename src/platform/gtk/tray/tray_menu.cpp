@@ -3,7 +3,7 @@
 namespace velmo::gtk {
 namespace {
 
-bool wantsCheckItem(const platform::MenuItem& item) { return item.state() == platform::ControlState::on; }
+bool wantsCheckItem(const platform::MenuItem& item) { return item.hasState(); }
 
 bool isCheckItem(GtkWidget* widget) { return widget && GTK_IS_CHECK_MENU_ITEM(widget); }
 
@@ -48,13 +48,22 @@ void TrayMenu::render(Entry& entry) {
     }
     if (!entry.widget || isCheckItem(entry.widget) != wantsCheckItem(item)) {
         GtkWidget* widget = wantsCheckItem(item) ? gtk_check_menu_item_new() : gtk_menu_item_new();
-        if (isCheckItem(widget)) gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(widget), TRUE);
         addAccelerator(widget, accelerators_, item.keyEquivalent());
         replaceWidget(entry, widget);
         entry.activateHandler = g_signal_connect(widget, "activate", G_CALLBACK(&TrayMenu::activated), &entry);
     }
+    showMark(entry);
     gtk_menu_item_set_label(GTK_MENU_ITEM(entry.widget), item.title().c_str());
     gtk_widget_set_sensitive(entry.widget, item.isEnabled());
+}
+
+// Setting a check item's mark activates it, which must not run its command.
+void TrayMenu::showMark(Entry& entry) {
+    if (!isCheckItem(entry.widget)) return;
+    g_signal_handler_block(entry.widget, entry.activateHandler);
+    gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(entry.widget),
+                                   entry.item->state() == platform::ControlState::on);
+    g_signal_handler_unblock(entry.widget, entry.activateHandler);
 }
 
 void TrayMenu::replaceWidget(Entry& entry, GtkWidget* widget) {
@@ -80,11 +89,7 @@ void TrayMenu::activated(GtkMenuItem*, gpointer data) {
 
 void TrayMenu::perform(Entry& entry) {
     // GTK has already flipped a check item; the mark stays what the model says.
-    if (isCheckItem(entry.widget)) {
-        g_signal_handler_block(entry.widget, entry.activateHandler);
-        gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(entry.widget), wantsCheckItem(*entry.item));
-        g_signal_handler_unblock(entry.widget, entry.activateHandler);
-    }
+    showMark(entry);
     const auto item = entry.item;
     item->performAction();
     refresh();

@@ -10,10 +10,10 @@
 namespace velmo::gtk {
 
 // A GtkMenu that mirrors a menu model, item for item and in order, and stays in step with it:
-// titles, enabled state and check marks follow every change the model reports. An item shows as a
-// check item while its state is on and as a plain item otherwise, so that commands never carry an
-// empty check box and a switch that is off looks like the model says, with no mark. A key
-// equivalent becomes a Ctrl accelerator (Ctrl+Shift for an upper-case key).
+// titles, enabled state and check marks follow every change the model reports. An item whose state
+// the model has set is a switch and shows as a check item, marked while on and empty while off, so
+// that hosts present it as a toggle either way; commands, which never get a state, carry no check
+// box. A key equivalent becomes a Ctrl accelerator (Ctrl+Shift for an upper-case key).
 //
 // Choosing an item performs its action. The model's delegate is asked to bring the items up to
 // date (Menu::willOpen) whenever the menu is about to be shown: refresh() is called for menus that
@@ -45,6 +45,7 @@ private:
 
     void render(Entry& entry);
     void replaceWidget(Entry& entry, GtkWidget* widget);
+    void showMark(Entry& entry);
     void perform(Entry& entry);
     int positionOf(const Entry& entry) const;
 

@@ -66,8 +66,9 @@ void TrayStatusItem::watchMenuOpening() {
 void TrayStatusItem::aboutToShow(GObject*, gpointer self) { static_cast<TrayStatusItem*>(self)->menu_->refresh(); }
 
 void TrayStatusItem::setImage(const platform::Image& image) {
+    iconName_ = image.file.stem().string();
     app_indicator_set_icon_theme_path(indicator_, image.file.parent_path().c_str());
-    app_indicator_set_icon_full(indicator_, image.file.stem().c_str(), image.name.c_str());
+    app_indicator_set_icon_full(indicator_, iconName_.c_str(), name_.c_str());
     app_indicator_set_status(indicator_, APP_INDICATOR_STATUS_ACTIVE);
 }
 
@@ -75,6 +76,10 @@ void TrayStatusItem::setTitle(const std::string& title) {
     app_indicator_set_label(indicator_, title.c_str(), title.c_str());
 }
 
-void TrayStatusItem::setToolTip(const std::string& toolTip) { app_indicator_set_title(indicator_, toolTip.c_str()); }
+void TrayStatusItem::setToolTip(const std::string& toolTip) {
+    name_ = toolTip;
+    app_indicator_set_title(indicator_, name_.c_str());
+    if (!iconName_.empty()) app_indicator_set_icon_full(indicator_, iconName_.c_str(), name_.c_str());
+}
 
 } // namespace velmo::gtk

@@ -16,7 +16,7 @@ namespace velmo::gtk {
 // Wayland there is no such tray, so the item waits for a host instead). The image is the icon (its file's folder
 // becomes the indicator's icon theme path); the title is the label that hosts able to show text
 // put beside or instead of the icon; the tooltip is the indicator's title, which hosts show as
-// the item's name.
+// the item's name and which screen readers read as the icon's description.
 class TrayStatusItem final : public platform::StatusItem, private platform::StatusBarButton {
 public:
     // `indicatorId` names the item for the host (the bundle identifier does well).
@@ -40,6 +40,8 @@ private:
 
     AppIndicator* indicator_;
     std::unique_ptr<TrayMenu> menu_;
+    std::string iconName_;
+    std::string name_;        // the tooltip, which also describes the icon
     GObject* root_ = nullptr; // the exported menu's root item, while watched
 };
 
