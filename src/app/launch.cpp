@@ -14,13 +14,14 @@ const char* text(bool value) { return value ? "true" : "false"; }
 void WallpaperApp::applicationDidFinishLaunching() {
     log("launch " + version() + " from " + platform_.bundle.bundlePath().string() + " view " + cameraView_ +
         " paused " + text(userPaused_) + " login " + text(atLogin_));
-    quitOtherCopies();
 
+    // Without a screen this copy cannot take over, so the running copies are left alone.
     const auto screens = platform_.windowServer.screens();
     if (screens.empty()) {
         platform_.application.terminate();
         return;
     }
+    if (!quitOtherCopies()) return;
     const platform::Rect frame = screens.front();
 
     window_ = std::make_unique<WallpaperWindow>(platform_.windowServer, frame, platform::window_style::borderless);

@@ -25,6 +25,7 @@ public:
     void applicationWillFinishLaunching() override;
     void applicationDidFinishLaunching() override;
     bool applicationShouldHandleReopen(bool hasVisibleWindows) override;
+    bool applicationPerformAction(std::string_view action) override;
 
     // Frame-rate governor and the events that drive it (playback/)
     void refreshRate();
@@ -54,7 +55,8 @@ public:
     void tellItIsOn(bool again);
 
     // Single instance (support/)
-    void quitOtherCopies();
+    // False when a copy that started later already runs: this one is then on its way out.
+    bool quitOtherCopies();
     void newerCopyStarted(const platform::Notification& notification);
     std::string version() const;
     static const std::string& quitNote();

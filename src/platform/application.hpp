@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 namespace velmo::platform {
 
 enum class ActivationPolicy : int { regular = 0, accessory = 1, prohibited = 2 };
@@ -11,6 +13,9 @@ public:
     virtual void applicationDidFinishLaunching() = 0;
     // The user opened the running application again.
     virtual bool applicationShouldHandleReopen(bool hasVisibleWindows) = 0;
+    // One of the application's commands, asked for by name from outside its menu (a launcher's
+    // action); false, with nothing done, for a name that is none of them.
+    virtual bool applicationPerformAction(std::string_view action) = 0;
 };
 
 class Application {

@@ -17,6 +17,9 @@ public:
     virtual std::int32_t processIdentifier() const = 0;
     virtual std::optional<std::string> bundleIdentifier() const = 0;
     virtual std::optional<std::filesystem::path> bundleLocation() const = 0;
+    // When the process started, on a clock that orders the processes of this machine (a coarse one:
+    // processes started together may share a value); none when the platform cannot tell.
+    virtual std::optional<std::uint64_t> launchTime() const = 0;
     virtual bool isTerminated() const = 0;
     // Ends the process at once; false when it could not be ended. Never signals a process that only
     // reuses the identifier.

@@ -1,3 +1,5 @@
+#include <limits>
+
 #include "app/wallpaper_app.hpp"
 #include "platform/app_identity.hpp"
 #include "support/log.hpp"
@@ -7,6 +9,30 @@ namespace {
 
 constexpr double forceQuitDelay = 1.5;
 constexpr const char* pidKey = "pid";
+
+// Copies that start together each see the others at a different moment of their launch. Only the
+// order of their starts is the same for all of them, so the last to start is the one that stays:
+// a copy asks only earlier ones to quit, quits only for later ones, and gives way at once to a later
+// one it finds already running (that one may have looked for copies before this one could be found).
+// Copies are ordered by when they started, the lower pid first where the clock cannot tell them
+// apart; one whose start is unknown counts as started at the clock's origin.
+using LaunchOrder = std::pair<std::uint64_t, std::int32_t>;
+
+LaunchOrder launchOrder(const platform::RunningApplication& copy) {
+    return {copy.launchTime().value_or(0), copy.processIdentifier()};
+}
+
+// Unable to find itself, this copy takes itself for the latest.
+LaunchOrder ownLaunchOrder(const platform::Platform& platform) {
+    const std::int32_t ownPid = platform.processInfo.processIdentifier();
+    const auto self = platform.runningApplications.runningApplicationWithProcessIdentifier(ownPid);
+    return self ? launchOrder(*self) : LaunchOrder{std::numeric_limits<std::uint64_t>::max(), ownPid};
+}
+
+void giveWayTo(std::int64_t newerPid, platform::Application& application) {
+    log("a newer copy started (" + std::to_string(newerPid) + "); quitting");
+    application.terminate();
+}
 
 std::string describeCopies(const std::vector<std::shared_ptr<platform::RunningApplication>>& copies) {
     std::string text;
@@ -25,15 +51,24 @@ const std::string& WallpaperApp::quitNote() {
     return name;
 }
 
-void WallpaperApp::quitOtherCopies() {
+bool WallpaperApp::quitOtherCopies() {
     const auto identifier = platform_.bundle.bundleIdentifier();
-    if (!identifier) return;
+    if (!identifier) return true;
     const std::int32_t ownPid = platform_.processInfo.processIdentifier();
 
+    const LaunchOrder own = ownLaunchOrder(platform_);
     std::vector<std::shared_ptr<platform::RunningApplication>> others;
-    for (auto& copy : platform_.runningApplications.runningApplicationsWithBundleIdentifier(*identifier))
-        if (copy->processIdentifier() != ownPid) others.push_back(std::move(copy));
-    if (others.empty()) return;
+    std::shared_ptr<platform::RunningApplication> latest;
+    for (auto& copy : platform_.runningApplications.runningApplicationsWithBundleIdentifier(*identifier)) {
+        if (copy->processIdentifier() == ownPid) continue;
+        if (launchOrder(*copy) < own) others.push_back(std::move(copy));
+        else if (!latest || launchOrder(*latest) < launchOrder(*copy)) latest = std::move(copy);
+    }
+    if (latest) {
+        giveWayTo(latest->processIdentifier(), platform_.application);
+        return false;
+    }
+    if (others.empty()) return true;
 
     log("closing " + std::to_string(others.size()) + " other running copies: " + describeCopies(others));
     platform_.distributedNotifications.postNotification(
@@ -42,6 +77,7 @@ void WallpaperApp::quitOtherCopies() {
         for (const auto& copy : others)
             if (!copy->isTerminated()) copy->forceTerminate();
     });
+    return true;
 }
 
 void WallpaperApp::newerCopyStarted(const platform::Notification& notification) {
@@ -55,9 +91,9 @@ void WallpaperApp::newerCopyStarted(const platform::Notification& notification) 
 
     const auto sender = platform_.runningApplications.runningApplicationWithProcessIdentifier(*pid);
     if (!sender || sender->bundleIdentifier() != platform_.bundle.bundleIdentifier()) return;
+    if (launchOrder(*sender) < ownLaunchOrder(platform_)) return;
 
-    log("a newer copy started (" + std::to_string(*pid) + "); quitting");
-    platform_.application.terminate();
+    giveWayTo(*pid, platform_.application);
 }
 
 void WallpaperApp::observeNewerCopies() {

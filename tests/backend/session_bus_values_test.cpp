@@ -10,6 +10,7 @@ TEST(CopyNames, CarryThePidInAnElementThatDoesNotStartWithADigit) {
     const CopyNames names("app.velmo.wallpaper");
     EXPECT_EQ(names.busName(4242), "app.velmo.wallpaper.Copy.p4242");
     EXPECT_TRUE(g_dbus_is_name(names.busName(4242).c_str()));
+    EXPECT_EQ(names.applicationObjectPath(), "/app/velmo/wallpaper");
     EXPECT_EQ(names.copyObjectPath(), "/app/velmo/wallpaper/Copy");
     EXPECT_EQ(names.announcementPath(), "/app/velmo/wallpaper/Copies");
     EXPECT_TRUE(g_dbus_is_interface_name(names.announcementInterface().c_str()));

@@ -235,11 +235,11 @@ class DesktopServices:
 class Velmo:
     """The app under test on a desktop: its process, its log and its window."""
 
-    def __init__(self, desktop: Desktop, bundle: pathlib.Path, extra_env=None):
+    def __init__(self, desktop: Desktop, bundle: pathlib.Path, extra_env=None, arguments=()):
         self.desktop = desktop
         self.log_file = pathlib.Path(desktop.env["XDG_STATE_HOME"]) / "Velmo.log"
         env = dict(desktop.env, **(extra_env or {}))
-        self.process = desktop.spawn([str(bundle / "bin" / "velmo")], log="velmo", env=env)
+        self.process = desktop.spawn([str(bundle / "bin" / "velmo"), *arguments], log="velmo", env=env)
 
     def exit_status(self, timeout=10):
         return self.process.wait(timeout=timeout)
@@ -316,6 +316,21 @@ def fixture_bundle(tmp_path_factory):
     shutil.copy2(source / "share" / "velmo" / "Info.ini", resources / "Info.ini")
     packs.pack_scene(HERE / "fixtures" / "scene", resources / "orvanes")
     return bundle
+
+
+@pytest.fixture
+def quiet_velmo(desktop, services, fixture_bundle):
+    """The app with its first-run note silenced, its page running at full rate."""
+    desktop.store_defaults(skipOnNote=True)
+    app = Velmo(desktop, fixture_bundle)
+    app.wait_until_settled()
+    return app
+
+
+@pytest.fixture
+def another_installation(fixture_bundle, tmp_path):
+    """The app installed somewhere else: a copy that starting the fixture bundle does not open again."""
+    return shutil.copytree(fixture_bundle, tmp_path / "Elsewhere" / "Velmo")
 
 
 @pytest.fixture

@@ -10,15 +10,6 @@ import pytest
 from conftest import Velmo, wait_until
 
 
-@pytest.fixture
-def quiet_velmo(desktop, services, fixture_bundle):
-    """The app with its first-run note silenced, its page running at full rate."""
-    desktop.store_defaults(skipOnNote=True)
-    app = Velmo(desktop, fixture_bundle)
-    app.wait_until_settled()
-    return app
-
-
 def wait_for_label(menu, position, label):
     # The export follows the widgets from an idle callback of the app.
     return wait_until(lambda: menu.labels()[position] == label, 5, f"entry {position} to read {label!r}: {menu.labels()}")

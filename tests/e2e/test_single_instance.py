@@ -1,5 +1,6 @@
-"""One copy per user: a newer copy takes over from the running one, force-quits one that does not
-answer, and announcements that do not come from the copy they name change nothing."""
+"""One copy per user: a newer copy (of another installation) takes over from the running one,
+force-quits one that does not answer (also one of the same installation, which would otherwise be
+opened again), and announcements that do not come from the copy they name change nothing."""
 
 import signal
 import time
@@ -10,11 +11,11 @@ from desktop_services import announce_newer_copy, copy_bus_name
 FORCE_QUIT_SECONDS = 1.5
 
 
-def test_a_newer_copy_takes_over_from_one_showing_its_note(desktop, services, fixture_bundle):
+def test_a_newer_copy_takes_over_from_one_showing_its_note(desktop, services, fixture_bundle, another_installation):
     first = Velmo(desktop, fixture_bundle)
     first.wait_until_settled()
     wait_until(lambda: desktop.windows_named("Velmo is on"), 10, "the first copy's note")
-    second = Velmo(desktop, fixture_bundle)
+    second = Velmo(desktop, another_installation)
     # Status 0 means it quit by itself: a force-quit ends it by SIGKILL.
     assert first.exit_status() == 0
     lines = first.lines()
@@ -30,7 +31,8 @@ def test_a_copy_that_does_not_answer_is_force_quit(desktop, services, fixture_bu
     stuck.wait_until_settled()
     stuck.process.send_signal(signal.SIGSTOP)
     newer = Velmo(desktop, fixture_bundle)
-    # A stopped copy cannot answer on the bus; where it runs from is read from the process itself.
+    # A stopped copy cannot answer on the bus, neither to be opened again nor to tell where it runs
+    # from, which is read from the process itself.
     newer.wait_for_line(f"closing 1 other running copies: {stuck.process.pid} {fixture_bundle}")
     announced = time.monotonic()
     assert stuck.exit_status(timeout=5) == -signal.SIGKILL

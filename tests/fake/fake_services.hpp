@@ -22,6 +22,7 @@ public:
     std::int32_t processIdentifier() const override { return pid; }
     std::optional<std::string> bundleIdentifier() const override { return identifier; }
     std::optional<std::filesystem::path> bundleLocation() const override { return location; }
+    std::optional<std::uint64_t> launchTime() const override { return launchedAt; }
     bool isTerminated() const override { return terminated; }
     bool forceTerminate() override {
         ++forceTerminations;
@@ -32,6 +33,7 @@ public:
     const std::int32_t pid;
     const std::optional<std::string> identifier;
     const std::optional<std::filesystem::path> location;
+    std::optional<std::uint64_t> launchedAt = 0;
     bool terminated = false;
     int forceTerminations = 0;
 };
@@ -113,6 +115,8 @@ public:
 
     // The user opens the running application again.
     bool reopen() { return delegate->applicationShouldHandleReopen(false); }
+    // A launcher asks for one of the application's commands by name.
+    bool performAction(std::string_view action) { return delegate->applicationPerformAction(action); }
 
     bool launchedAsLoginItem = false;
     std::optional<platform::ActivationPolicy> policy;

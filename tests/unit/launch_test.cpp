@@ -115,15 +115,18 @@ TEST(Launch, WebViewServesTheSchemeRunsTheShimAndFillsTheWindow) {
     EXPECT_EQ(view.underPageBackgroundColor, wallpaperBackgroundColor);
 }
 
-TEST(Launch, WithoutAScreenOnlyTheLaunchLineAndOtherCopiesHappen) {
-    RunningApp running([](auto& f) {
+TEST(Launch, WithoutAScreenOnlyTheLaunchLineIsWrittenAndTheRunningCopyStays) {
+    std::shared_ptr<fake::FakeRunningApplication> olderCopy;
+    RunningApp running([&](auto& f) {
         f.windowServer.screens_.clear();
         f.runningApplications.add(4242, "app.velmo.wallpaper", "/opt/velmo");
-        f.runningApplications.add(17, "app.velmo.wallpaper", "/old/velmo");
+        olderCopy = f.runningApplications.add(17, "app.velmo.wallpaper", "/old/velmo");
     });
-    EXPECT_EQ(running.newLogLines(), (Lines{"launch 0.1.0 from /opt/velmo view shot paused false login false",
-                                            "closing 1 other running copies: 17 /old/velmo"}));
+    EXPECT_EQ(running.newLogLines(), (Lines{"launch 0.1.0 from /opt/velmo view shot paused false login false"}));
     EXPECT_TRUE(running.fake.application.terminated);
+    EXPECT_TRUE(running.fake.distributedNotifications.posted.empty());
+    running.fake.runLoop.advance(2);
+    EXPECT_EQ(olderCopy->forceTerminations, 0);
     for (const char* built : {"window.make", "webView.make", "statusBar", "systemEvents.subscribe",
                               "runLoop.scheduleTimer", "distributed.addObserver"})
         EXPECT_EQ(running.fake.journal.indexOf(built), -1) << built;

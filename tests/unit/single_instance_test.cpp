@@ -68,12 +68,16 @@ TEST(QuitOtherCopies, NothingWithoutABundleIdentifier) {
     EXPECT_TRUE(running.fake.distributedNotifications.posted.empty());
 }
 
-TEST(NewerCopyStarted, OnlyAnotherRunningCopyMakesThisOneQuit) {
+// Launch times on the platform's clock: this copy started at 100.
+constexpr std::uint64_t ownLaunch = 100;
+
+TEST(NewerCopyStarted, OnlyAnotherRunningCopyThatStartedLaterMakesThisOneQuit) {
     struct Case {
         const char* label;
         std::optional<platform::UserInfo> userInfo;
         std::optional<std::int64_t> sender;
         bool quits;
+        std::uint64_t senderLaunch = ownLaunch + 1;
     };
     const Case cases[] = {
         {"no user info", std::nullopt, std::nullopt, false},
@@ -86,13 +90,18 @@ TEST(NewerCopyStarted, OnlyAnotherRunningCopyMakesThisOneQuit) {
         {"forged by another process", platform::UserInfo{{"pid", PropertyValue{std::int64_t{17}}}}, 99, false},
         {"another copy", platform::UserInfo{{"pid", PropertyValue{std::int64_t{17}}}}, std::nullopt, true},
         {"another copy, vouched for", platform::UserInfo{{"pid", PropertyValue{std::int64_t{17}}}}, 17, true},
+        // An older copy whose launch finished late must not end the newer one.
+        {"a copy that started earlier", platform::UserInfo{{"pid", PropertyValue{std::int64_t{17}}}}, 17, false,
+         ownLaunch - 1},
+        {"started at the same tick, lower pid", platform::UserInfo{{"pid", PropertyValue{std::int64_t{17}}}}, 17, false,
+         ownLaunch},
     };
     for (const auto& c : cases) {
         RunningApp running([](auto& f) {
             testing::quietLaunch(f);
-            f.runningApplications.add(4242, identifier, "/opt/velmo");
+            f.runningApplications.add(4242, identifier, "/opt/velmo")->launchedAt = ownLaunch;
         });
-        running.fake.runningApplications.add(17, identifier, "/new/velmo");
+        running.fake.runningApplications.add(17, identifier, "/new/velmo")->launchedAt = c.senderLaunch;
         running.fake.runningApplications.add(99, "org.other.app", "/opt/other");
         running.newLogLines();
 
@@ -100,6 +109,70 @@ TEST(NewerCopyStarted, OnlyAnotherRunningCopyMakesThisOneQuit) {
             platform::Notification{"app.velmo.wallpaper.newer-copy", identifier, c.userInfo, c.sender});
         EXPECT_EQ(running.fake.application.terminated, c.quits) << c.label;
         EXPECT_EQ(running.newLogLines(), c.quits ? Lines{"a newer copy started (17); quitting"} : Lines{}) << c.label;
+    }
+}
+
+TEST(NewerCopyStarted, ATickTieGoesToTheHigherPid) {
+    RunningApp running([](auto& f) {
+        testing::quietLaunch(f);
+        f.runningApplications.add(4242, identifier, "/opt/velmo")->launchedAt = ownLaunch;
+    });
+    running.fake.runningApplications.add(5000, identifier, "/new/velmo")->launchedAt = ownLaunch;
+    running.newLogLines();
+    running.fake.distributedNotifications.deliver(
+        platform::Notification{"app.velmo.wallpaper.newer-copy", identifier,
+                               platform::UserInfo{{"pid", PropertyValue{std::int64_t{5000}}}}, 5000});
+    EXPECT_TRUE(running.fake.application.terminated);
+}
+
+TEST(QuitOtherCopies, OnlyCopiesThatStartedEarlierAreAskedAndALaterOneIsGivenWayTo) {
+    struct Case {
+        const char* label;
+        std::vector<std::pair<std::int32_t, std::optional<std::uint64_t>>> others; // pid, launch time
+        Lines lines;
+        std::vector<int> forceQuit; // indices into `others`
+        bool quits;
+    };
+    const Case cases[] = {
+        {"earlier, and the same tick with a lower pid",
+         {{17, ownLaunch - 5}, {23, ownLaunch}},
+         {"closing 2 other running copies: 17 /other, 23 /other"},
+         {0, 1},
+         false},
+        {"an unknown start counts as earliest",
+         {{9000, std::nullopt}},
+         {"closing 1 other running copies: 9000 /other"},
+         {0},
+         false},
+        // The later copy may have looked before this one could be found: this one gives way to it and
+        // asks nobody, not even older copies, which the later one takes care of.
+        {"a later one already runs",
+         {{17, ownLaunch - 5}, {5000, ownLaunch}, {31, ownLaunch + 7}},
+         {"a newer copy started (31); quitting"},
+         {},
+         true},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::shared_ptr<fake::FakeRunningApplication>> copies;
+        RunningApp running([&](auto& f) {
+            testing::quietLaunch(f);
+            f.runningApplications.add(4242, identifier, "/opt/velmo")->launchedAt = ownLaunch;
+            for (const auto& [pid, launched] : c.others) {
+                copies.push_back(f.runningApplications.add(pid, identifier, "/other"));
+                copies.back()->launchedAt = launched;
+            }
+        });
+        auto lines = running.newLogLines();
+        lines.erase(lines.begin());
+        EXPECT_EQ(lines, c.lines) << c.label;
+        EXPECT_EQ(running.fake.application.terminated, c.quits) << c.label;
+        EXPECT_EQ(running.fake.distributedNotifications.posted.size(), c.quits ? 0u : 1u) << c.label;
+        EXPECT_EQ(running.fake.journal.indexOf("window.make") >= 0, !c.quits) << c.label;
+        running.fake.runLoop.advance(2);
+        for (std::size_t i = 0; i < copies.size(); ++i) {
+            const bool expected = std::find(c.forceQuit.begin(), c.forceQuit.end(), int(i)) != c.forceQuit.end();
+            EXPECT_EQ(copies[i]->forceTerminations, expected ? 1 : 0) << c.label << " copy " << i;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/gtk/activation/application_service.hpp"
 #include "platform/gtk/autostart/xdg_autostart_login_items.hpp"
 #include "platform/gtk/copies/session_bus_notifications.hpp"
 #include "platform/gtk/copies/session_bus_presence.hpp"
@@ -75,7 +76,12 @@ private:
     TrayStatusBar statusBar_{bundleIdentifier_, session_ == Session::x11};
     GtkAlertPresenter alerts_;
     PowerSourceMonitor powerSources_{poster(), sysfsRoot()};
-    SessionBusPresence presence_{bundleIdentifier_, bundle_.bundlePath()};
+    SessionBusPresence presence_{bundleIdentifier_, bundle_.bundlePath(), bundle_.version().value_or("")};
+    // After the presence: a start that finds this copy by the application's name asks its version.
+    ApplicationService applicationService_{
+        bundleIdentifier_,
+        {[this] { application_.reopen(); },
+         [this](std::string_view action) { return application_.performAction(action); }}};
     SessionBusNotificationCenter distributedCenter_{bundleIdentifier_};
     SessionBusRunningApplications runningApplications_{bundleIdentifier_, bundle_.bundlePath()};
     XdgAutostartLoginItems loginItems_;

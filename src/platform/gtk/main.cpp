@@ -4,8 +4,11 @@
 #include <string>
 
 #include "app/main.hpp"
+#include "platform/app_identity.hpp"
+#include "platform/gtk/activation/running_copy_handoff.hpp"
 #include "platform/gtk/gtk_platform.hpp"
 #include "platform/gtk/runtime/app_bundle.hpp"
+#include "platform/gtk/runtime/command_line.hpp"
 #include "platform/gtk/runtime/system_clock.hpp"
 #include "platform/gtk/runtime/user_folders.hpp"
 #include "platform/gtk/wayland/session_choice.hpp"
@@ -32,11 +35,21 @@ int refuse(const std::string& why) {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const auto status = velmo::gtk::answerCommandLine(argc, argv)) return *status;
+    // Started again from the same installation: the running copy opens again, and this start is done.
+    if (velmo::gtk::handOverToRunningCopy(velmo::gtk::AppBundle(velmo::gtk::runningBundlePath()))) return 0;
+
     // Decided before GTK opens a display: GDK would otherwise take any Wayland display it finds.
     const auto choice = velmo::gtk::decideSession(velmo::gtk::findDisplays());
     if (!choice.session) return refuse(choice.line);
     velmo::gtk::useSession(*choice.session);
+    // Desktops match windows to the launcher entry named by the bundle identifier: the program name,
+    // set before GTK starts, becomes the Wayland app id and WM_CLASS's name; the class, which GTK
+    // would derive from it at start, is set once GTK has started and before any window exists.
+    g_set_prgname(velmo::identity::bundleIdentifier);
+    g_set_application_name(velmo::identity::displayName);
     if (!gtk_init_check(&argc, &argv)) return refuse("cannot start: the display cannot be opened");
+    gdk_set_program_class(velmo::identity::bundleIdentifier);
     writeLog(choice.line);
     velmo::gtk::GtkPlatform platform(*choice.session, writeLog);
     if (const auto& problem = platform.settingsProblem()) writeLog(*problem);

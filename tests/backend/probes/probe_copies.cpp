@@ -28,7 +28,7 @@ void announce(gtk::SessionBusNotificationCenter& center, std::int64_t pid) {
 
 int runCopy(int argc, char** argv) {
     if (argc < 1) return 2;
-    gtk::SessionBusPresence presence(bundleIdentifier, argv[0]);
+    gtk::SessionBusPresence presence(bundleIdentifier, argv[0], "1.0");
     gtk::SessionBusRunningApplications running(bundleIdentifier, argv[0]);
     gtk::SessionBusNotificationCenter center(bundleIdentifier);
     center.addObserver(quitNote, bundleIdentifier, platform::SuspensionBehavior::deliverImmediately,

@@ -25,14 +25,14 @@ std::optional<std::int64_t> CopyNames::processIdentifierIn(std::string_view busN
     return pid;
 }
 
-std::string CopyNames::objectPathPrefix() const {
+std::string CopyNames::applicationObjectPath() const {
     std::string path = "/" + bundleIdentifier_;
     std::replace(path.begin(), path.end(), '.', '/');
     return path;
 }
 
-std::string CopyNames::copyObjectPath() const { return objectPathPrefix() + "/Copy"; }
+std::string CopyNames::copyObjectPath() const { return applicationObjectPath() + "/Copy"; }
 
-std::string CopyNames::announcementPath() const { return objectPathPrefix() + "/Copies"; }
+std::string CopyNames::announcementPath() const { return applicationObjectPath() + "/Copies"; }
 
 } // namespace velmo::gtk

@@ -19,7 +19,9 @@ public:
     std::string busName(std::int64_t pid) const;
     // The pid a copy's bus name carries; none for any other name.
     std::optional<std::int64_t> processIdentifierIn(std::string_view busName) const;
-    // The object each copy exports, with its bundle location as the BundleLocation property.
+    // The application's own object, "/app/velmo/wallpaper" (org.freedesktop.Application).
+    std::string applicationObjectPath() const;
+    // The object each copy exports, with its bundle location and version as properties.
     std::string copyObjectPath() const;
     std::string copyInterface() const { return bundleIdentifier_ + ".Copy"; }
     // The broadcast signal that carries a distributed notification.
@@ -28,8 +30,6 @@ public:
     static constexpr const char* announcementMember = "NewerCopy";
 
 private:
-    std::string objectPathPrefix() const;
-
     std::string bundleIdentifier_;
 };
 

@@ -16,6 +16,10 @@ public:
     std::int32_t processIdentifier() const override { return pid_; }
     std::optional<std::string> bundleIdentifier() const override { return bundleIdentifier_; }
     std::optional<std::filesystem::path> bundleLocation() const override { return bundleLocation_; }
+    // The start time the process was verified by when its handle was opened.
+    std::optional<std::uint64_t> launchTime() const override {
+        return handle_ ? std::optional(handle_->startTime()) : std::nullopt;
+    }
     // Without a handle the process was gone, or replaced, by the time it was found.
     bool isTerminated() const override { return !handle_ || handle_->hasExited(); }
     bool forceTerminate() override { return handle_ && handle_->kill(); }

@@ -34,7 +34,7 @@ std::optional<std::uint64_t> processStartTime(std::int32_t pid) {
 std::unique_ptr<ProcessHandle> ProcessHandle::open(std::int32_t pid, std::uint64_t expectedStartTime) {
     const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
     if (fd < 0) return nullptr;
-    std::unique_ptr<ProcessHandle> handle(new ProcessHandle(fd));
+    std::unique_ptr<ProcessHandle> handle(new ProcessHandle(fd, expectedStartTime));
     // Read after the pidfd exists: if the start time still matches, the pidfd holds that process.
     if (processStartTime(pid) != expectedStartTime) return nullptr;
     return handle;

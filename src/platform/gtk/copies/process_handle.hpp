@@ -18,14 +18,16 @@ public:
     ProcessHandle(const ProcessHandle&) = delete;
     ProcessHandle& operator=(const ProcessHandle&) = delete;
 
+    std::uint64_t startTime() const { return startTime_; }
     bool hasExited() const;
     // Sends SIGKILL; false when the process could not be signalled (it has already been reaped).
     bool kill() const;
 
 private:
-    explicit ProcessHandle(int fd) : fd_(fd) {}
+    ProcessHandle(int fd, std::uint64_t startTime) : fd_(fd), startTime_(startTime) {}
 
     int fd_;
+    std::uint64_t startTime_;
 };
 
 // When the process started, in clock ticks after boot (field 22 of /proc/PID/stat); none when no

@@ -11,7 +11,8 @@ constexpr guint32 primaryOwner = 1;
 
 GDBusInterfaceInfo* copyInterfaceInfo(const std::string& interfaceName) {
     const std::string xml = "<node><interface name='" + interfaceName +
-                            "'><property name='BundleLocation' type='s' access='read'/></interface></node>";
+                            "'><property name='BundleLocation' type='s' access='read'/>"
+                            "<property name='Version' type='s' access='read'/></interface></node>";
     GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(xml.c_str(), nullptr);
     if (!node) return nullptr;
     GDBusInterfaceInfo* info = g_dbus_interface_info_ref(node->interfaces[0]);
@@ -21,12 +22,14 @@ GDBusInterfaceInfo* copyInterfaceInfo(const std::string& interfaceName) {
 
 } // namespace
 
-SessionBusPresence::SessionBusPresence(std::string bundleIdentifier, std::filesystem::path bundleLocation)
-    : names_(std::move(bundleIdentifier)), bundleLocation_(bundleLocation.string()),
+SessionBusPresence::SessionBusPresence(std::string bundleIdentifier, std::filesystem::path bundleLocation,
+                                       std::string version)
+    : names_(std::move(bundleIdentifier)), bundleLocation_(bundleLocation.string()), version_(std::move(version)),
       bus_(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
     // A bus string must be UTF-8; a location that is not stays unknown to the others.
     if (!g_utf8_validate(bundleLocation_.data(), static_cast<gssize>(bundleLocation_.size()), nullptr))
         bundleLocation_.clear();
+    if (!g_utf8_validate(version_.data(), static_cast<gssize>(version_.size()), nullptr)) version_.clear();
     if (!bus_) return;
     exportCopyObject();
     requestName();
@@ -64,6 +67,7 @@ GVariant* SessionBusPresence::getProperty(GDBusConnection*, const gchar*, const 
     auto* self = static_cast<SessionBusPresence*>(data);
     if (g_strcmp0(property, "BundleLocation") == 0 && !self->bundleLocation_.empty())
         return g_variant_new_string(self->bundleLocation_.c_str());
+    if (g_strcmp0(property, "Version") == 0) return g_variant_new_string(self->version_.c_str());
     g_set_error(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_PROPERTY, "No property %s", property);
     return nullptr;
 }

@@ -10,11 +10,12 @@ namespace velmo::gtk {
 
 // This copy's presence on the session bus, for as long as the object lives: it owns the copy's
 // bus name (CopyNames::busName of its own pid) and exports the copy object, whose BundleLocation
-// property tells other copies where this one was started from. Without a session bus the copy is
-// simply not found by others.
+// property tells other copies where this one was started from and whose Version property its
+// version text (empty when it has none). Without a session bus the copy is simply not found by
+// others.
 class SessionBusPresence {
 public:
-    SessionBusPresence(std::string bundleIdentifier, std::filesystem::path bundleLocation);
+    SessionBusPresence(std::string bundleIdentifier, std::filesystem::path bundleLocation, std::string version);
     ~SessionBusPresence();
     SessionBusPresence(const SessionBusPresence&) = delete;
     SessionBusPresence& operator=(const SessionBusPresence&) = delete;
@@ -30,6 +31,7 @@ private:
 
     CopyNames names_;
     std::string bundleLocation_;
+    std::string version_;
     GDBusConnection* bus_;
     guint registration_ = 0;
     bool ownsName_ = false;

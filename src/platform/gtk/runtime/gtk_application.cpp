@@ -14,14 +14,27 @@ gboolean quitOnSignal(gpointer data) {
     return G_SOURCE_CONTINUE;
 }
 
+bool isModalDialog(gpointer window) { return GTK_IS_DIALOG(window) && gtk_window_get_modal(GTK_WINDOW(window)); }
+
 // A modal dialog runs a loop of its own inside the main one: the main loop cannot end before it.
 // Dismissed without a button, as if its window had been closed.
 void dismissModalDialogs() {
     GList* toplevels = gtk_window_list_toplevels();
     for (GList* entry = toplevels; entry; entry = entry->next)
-        if (GTK_IS_DIALOG(entry->data) && gtk_window_get_modal(GTK_WINDOW(entry->data)))
-            gtk_dialog_response(GTK_DIALOG(entry->data), GTK_RESPONSE_NONE);
+        if (isModalDialog(entry->data)) gtk_dialog_response(GTK_DIALOG(entry->data), GTK_RESPONSE_NONE);
     g_list_free(toplevels);
+}
+
+bool presentModalDialog() {
+    GList* toplevels = gtk_window_list_toplevels();
+    bool presented = false;
+    for (GList* entry = toplevels; entry && !presented; entry = entry->next) {
+        if (!isModalDialog(entry->data) || !gtk_widget_get_visible(GTK_WIDGET(entry->data))) continue;
+        gtk_window_present(GTK_WINDOW(entry->data));
+        presented = true;
+    }
+    g_list_free(toplevels);
+    return presented;
 }
 
 } // namespace
@@ -63,6 +76,15 @@ void GtkApplication::activateIgnoringOtherApps(bool) {
             gtk_window_present(window);
     }
     g_list_free(toplevels);
+}
+
+void GtkApplication::reopen() {
+    if (!running_ || !delegate_ || presentModalDialog()) return;
+    delegate_->applicationShouldHandleReopen(true);
+}
+
+bool GtkApplication::performAction(std::string_view action) {
+    return running_ && delegate_ && delegate_->applicationPerformAction(action);
 }
 
 } // namespace velmo::gtk

@@ -22,6 +22,14 @@ public:
     void activateIgnoringOtherApps(bool ignoring) override;
     bool launchedAtLogin() const override { return launching_ && launchedAtLogin_; }
 
+    // The application opened again (a second start, a launcher), passed to the delegate once the
+    // application runs. While one of its modal dialogs waits for the user, that dialog comes to the
+    // front instead, so that opening twice never stacks two notes.
+    void reopen();
+    // A named command from outside the menu; false, with nothing done, before the application runs
+    // or for a name the delegate does not know.
+    bool performAction(std::string_view action);
+
 private:
     platform::ActivationPolicy policy_ = platform::ActivationPolicy::regular;
     platform::ApplicationDelegate* delegate_ = nullptr;

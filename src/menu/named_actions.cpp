@@ -1,0 +1,30 @@
+#include <array>
+#include <utility>
+
+#include "app/wallpaper_app.hpp"
+#include "support/log.hpp"
+
+namespace velmo {
+namespace {
+
+// The menu's commands as a launcher offers them, by the names its actions carry.
+constexpr std::array<std::pair<std::string_view, void (WallpaperApp::*)()>, 4> namedActions{{
+    {"show", &WallpaperApp::peek},
+    {"pause", &WallpaperApp::togglePause},
+    {"reload", &WallpaperApp::reload},
+    {"quit", &WallpaperApp::quit},
+}};
+
+} // namespace
+
+bool WallpaperApp::applicationPerformAction(std::string_view action) {
+    for (const auto& [name, command] : namedActions) {
+        if (name != action) continue;
+        log("action " + std::string(name));
+        (this->*command)();
+        return true;
+    }
+    return false;
+}
+
+} // namespace velmo

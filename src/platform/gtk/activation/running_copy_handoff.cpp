@@ -1,0 +1,92 @@
+#include "platform/gtk/activation/running_copy_handoff.hpp"
+
+#include <optional>
+#include <string>
+
+#include <gio/gio.h>
+#include <unistd.h>
+
+#include "platform/app_identity.hpp"
+#include "platform/gtk/activation/same_installation.hpp"
+#include "platform/gtk/copies/copy_names.hpp"
+
+namespace velmo::gtk {
+namespace {
+
+// Short enough that a copy that cannot answer (stopped, hung) costs this start under a second.
+constexpr int busTimeoutMs = 300;
+
+// A synchronous call that never starts a service; the reply, or none.
+GVariant* call(GDBusConnection* bus, const std::string& destination, const std::string& path, const char* interfaceName,
+               const char* method, GVariant* arguments, const char* replyType) {
+    return g_dbus_connection_call_sync(bus, destination.c_str(), path.c_str(), interfaceName, method, arguments,
+                                       G_VARIANT_TYPE(replyType), G_DBUS_CALL_FLAGS_NO_AUTO_START, busTimeoutMs,
+                                       nullptr, nullptr);
+}
+
+std::optional<std::string> textReply(GVariant* reply, const char* format) {
+    if (!reply) return std::nullopt;
+    const gchar* text = nullptr;
+    g_variant_get(reply, format, &text);
+    std::string value = text;
+    g_variant_unref(reply);
+    return value;
+}
+
+std::optional<guint32> numberReply(GVariant* reply) {
+    if (!reply) return std::nullopt;
+    guint32 value = 0;
+    g_variant_get(reply, "(u)", &value);
+    g_variant_unref(reply);
+    return value;
+}
+
+GVariant* askBus(GDBusConnection* bus, const char* method, const std::string& name, const char* replyType) {
+    return call(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", method,
+                g_variant_new("(s)", name.c_str()), replyType);
+}
+
+std::optional<std::string> versionOf(GDBusConnection* bus, const std::string& owner, const CopyNames& names) {
+    GVariant* reply = call(bus, owner, names.copyObjectPath(), "org.freedesktop.DBus.Properties", "Get",
+                           g_variant_new("(ss)", names.copyInterface().c_str(), "Version"), "(v)");
+    if (!reply) return std::nullopt;
+    GVariant* value = nullptr;
+    g_variant_get(reply, "(v)", &value);
+    std::optional<std::string> version;
+    if (g_variant_is_of_type(value, G_VARIANT_TYPE_STRING)) version = g_variant_get_string(value, nullptr);
+    g_variant_unref(value);
+    g_variant_unref(reply);
+    return version;
+}
+
+// The running copy's unique connection name, when it is one that this start may hand over to.
+std::optional<std::string> sameCopy(GDBusConnection* bus, const CopyNames& names, const std::string& version) {
+    const auto owner = textReply(askBus(bus, "GetNameOwner", names.bundleIdentifier(), "(s)"), "(&s)");
+    if (!owner) return std::nullopt;
+    if (numberReply(askBus(bus, "GetConnectionUnixUser", *owner, "(u)")) != geteuid()) return std::nullopt;
+    const auto pid = numberReply(askBus(bus, "GetConnectionUnixProcessID", *owner, "(u)"));
+    if (!pid || *pid == guint32(getpid()) || !runsThisExecutable(std::int32_t(*pid))) return std::nullopt;
+    if (versionOf(bus, *owner, names) != version) return std::nullopt;
+    return owner;
+}
+
+} // namespace
+
+bool handOverToRunningCopy(const platform::Bundle& bundle) {
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (!bus) return false;
+    const CopyNames names(bundle.bundleIdentifier().value_or(identity::bundleIdentifier));
+    bool handed = false;
+    // Addressed to the connection that was checked, not to the name, which may change hands meanwhile.
+    if (const auto owner = sameCopy(bus, names, bundle.version().value_or(""))) {
+        GVariant* reply = call(bus, *owner, names.applicationObjectPath(), "org.freedesktop.Application", "Activate",
+                               g_variant_new("(@a{sv})", g_variant_new_array(G_VARIANT_TYPE("{sv}"), nullptr, 0)),
+                               "()");
+        handed = reply != nullptr;
+        if (reply) g_variant_unref(reply);
+    }
+    g_object_unref(bus);
+    return handed;
+}
+
+} // namespace velmo::gtk
