@@ -3,6 +3,9 @@ copy again, org.freedesktop.Application runs its commands over the session bus, 
 the application's identity, and the command line answers --help and --version."""
 
 import configparser
+import os
+import pathlib
+import signal
 import subprocess
 import time
 
@@ -156,3 +159,29 @@ def test_the_command_line_answers_help_and_version_without_starting(fixture_bund
 def test_any_other_argument_is_ignored(desktop, services, fixture_bundle):
     desktop.store_defaults(skipOnNote=True)
     Velmo(desktop, fixture_bundle, arguments=["--fullscreen", "now"]).wait_until_settled()
+
+
+def test_a_launcher_that_starts_the_app_over_the_bus_gets_a_launch_not_a_reopen(desktop, fixture_bundle):
+    services = pathlib.Path(desktop.env["XDG_DATA_HOME"]) / "dbus-1" / "services"
+    services.mkdir(parents=True)
+    (services / f"{BUS_NAME}.service").write_text(
+        f"[D-BUS Service]\nName={BUS_NAME}\nExec={fixture_bundle / 'bin' / 'velmo'}\n")
+    log = pathlib.Path(desktop.env["XDG_STATE_HOME"]) / "Velmo.log"
+    # The bus starts the app for this call and hands it over once the app owns its name.
+    assert call(desktop, "Activate", "{}") == (0, "()\n")
+    bus = dbus.bus.BusConnection(desktop.env["DBUS_SESSION_BUS_ADDRESS"])
+    pid = int(bus.call_blocking("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                "GetConnectionUnixProcessID", "s", [BUS_NAME]))
+    try:
+        note = wait_until(lambda: desktop.windows_named("Velmo is on"), 10, "the launch note")[0]
+        messages = [line.split(" ", 1)[1] for line in log.read_text().splitlines()]
+        assert any(message.startswith("launch ") for message in messages)
+        assert "reopened" not in messages
+        wait_until(lambda: "FOCUSED" in desktop.window_kind(note)[1], 5, "the note to take the focus")
+        desktop.run(["xdotool", "key", "Return"])
+        wait_until(lambda: not desktop.windows_named("Velmo is on"), 5, "the note to close")
+        assert call(desktop, "Activate", "{}") == (0, "()\n")
+        wait_until(lambda: "reopened" in log.read_text(), 10, "a later Activate to open the app again")
+    finally:
+        os.kill(pid, signal.SIGTERM)
+        wait_until(lambda: not os.path.exists(f"/proc/{pid}"), 10, "the app started by the bus to end")

@@ -15,9 +15,9 @@ TEST(NamedActions, EachRunsItsMenuCommand) {
         std::function<void(RunningApp&)> check;
     };
     const Case cases[] = {
-        {"show", {"action show"},
-         [](RunningApp& r) { EXPECT_EQ(r.window().level(), platform::floatingWindowLevel); }},
-        {"pause", {"action pause", "rate 0 (paused in menu)"},
+        {"show", {"action show"}, [](RunningApp& r) { EXPECT_EQ(r.window().level(), platform::floatingWindowLevel); }},
+        {"pause",
+         {"action pause", "rate 0 (paused in menu)"},
          [](RunningApp& r) {
              EXPECT_TRUE(r.app->userPaused());
              EXPECT_TRUE(r.fake.userDefaults.boolForKey("wallpaperPaused"));

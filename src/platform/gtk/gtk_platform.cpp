@@ -6,9 +6,9 @@
 namespace velmo::gtk {
 
 GtkPlatform::GtkPlatform(Session session, BackendLog log)
+    // The bundle always names itself; the built-in identifier keeps a damaged one usable.
     : session_(session), log_(std::move(log)),
-      bundleIdentifier_( // The bundle always names itself; the built-in identifier keeps a damaged one usable.
-          bundle_.bundleIdentifier().value_or(identity::bundleIdentifier)),
+      bundleIdentifier_(bundle_.bundleIdentifier().value_or(identity::bundleIdentifier)),
       loginItems_(runningExecutablePath(), platform::displayName(bundle_)),
       ports_{application_,         runLoop_,    windowServer_, webViews_,     statusBar_,    alerts_,
              userDefaults_,        bundle_,     processInfo_,  powerSources_, systemEvents_, distributedCenter_,

@@ -53,8 +53,8 @@ void ApplicationService::exportObject() {
     GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(introspection, nullptr);
     if (!node) return;
     static const GDBusInterfaceVTable vtable{&ApplicationService::methodCalled, nullptr, nullptr, {}};
-    registration_ = g_dbus_connection_register_object(bus_, names_.applicationObjectPath().c_str(),
-                                                      node->interfaces[0], &vtable, this, nullptr, nullptr);
+    registration_ = g_dbus_connection_register_object(bus_, names_.applicationObjectPath().c_str(), node->interfaces[0],
+                                                      &vtable, this, nullptr, nullptr);
     g_dbus_node_info_unref(node);
 }
 

@@ -79,9 +79,9 @@ bool handOverToRunningCopy(const platform::Bundle& bundle) {
     bool handed = false;
     // Addressed to the connection that was checked, not to the name, which may change hands meanwhile.
     if (const auto owner = sameCopy(bus, names, bundle.version().value_or(""))) {
-        GVariant* reply = call(bus, *owner, names.applicationObjectPath(), "org.freedesktop.Application", "Activate",
-                               g_variant_new("(@a{sv})", g_variant_new_array(G_VARIANT_TYPE("{sv}"), nullptr, 0)),
-                               "()");
+        GVariant* reply =
+            call(bus, *owner, names.applicationObjectPath(), "org.freedesktop.Application", "Activate",
+                 g_variant_new("(@a{sv})", g_variant_new_array(G_VARIANT_TYPE("{sv}"), nullptr, 0)), "()");
         handed = reply != nullptr;
         if (reply) g_variant_unref(reply);
     }
