@@ -157,8 +157,7 @@ def test_under_a_compositor_a_window_on_another_desktop_does_not_hide_it(composi
 
 
 def test_the_page_is_reloaded_three_times_then_left_down(velmo, desktop):
-    # A web process killed in its first moments takes WebKit's UI process down with it (WebKit
-    # aborts when the new process dies before reporting its pid), so each kill waits for a page.
+    # Each kill waits for a page, so that every reload is seen to bring one back.
     wait_for_scene(desktop)
     rate_lines = sum(line == "rate 60" for line in velmo.lines())
     for attempt in range(1, 4):

@@ -1,0 +1,81 @@
+// A web process that dies before it has told WebKit its pid must not take the application down.
+//
+// When WebKit starts a web process, it waits on a socket for the child's first message, which
+// carries the child's credentials (SCM_CREDENTIALS), and takes the pid from them. A child that dies
+// before it sends them (killed in its first milliseconds, or unable to load its libraries) closes
+// the socket empty, and WebKit then ends the whole application with g_error ("readPIDFromPeer:
+// Unexpected short read from PID socket"): no handler can turn that back.
+//
+// So the application's own recvmsg() stands in front of the C library's, and in exactly that case,
+// an empty read of a credentials-passing packet socket, it answers with the credentials of a child
+// of its own that has already exited. WebKit then goes on as for any launch, finds the connection
+// to the web process closed, and reports the web process as terminated, which the product handles
+// like every other stop of the page's process. The stand-in stays a zombie, so its pid cannot be
+// reused while WebKit may still name it; the previous one is reaped when the next is made.
+//
+// The executable itself defines recvmsg, so the dynamic linker binds WebKit's calls to it; every
+// other call passes straight through.
+
+#include <dlfcn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+
+namespace {
+
+using RecvmsgFunction = ssize_t (*)(int, msghdr*, int);
+
+RecvmsgFunction libraryRecvmsg() {
+    static const auto function = reinterpret_cast<RecvmsgFunction>(dlsym(RTLD_NEXT, "recvmsg"));
+    return function;
+}
+
+int socketOption(int fd, int option) {
+    int value = 0;
+    socklen_t size = sizeof value;
+    return getsockopt(fd, SOL_SOCKET, option, &value, &size) == 0 ? value : -1;
+}
+
+// An empty read, with room for one set of credentials, of a packet socket that asked for them: the
+// peer closed without sending its own.
+bool isUnansweredCredentialsRead(int fd, const msghdr& message, ssize_t received) {
+    return received == 0 && message.msg_controllen == 0 && message.msg_control &&
+           socketOption(fd, SO_TYPE) == SOCK_SEQPACKET && socketOption(fd, SO_PASSCRED) == 1;
+}
+
+// A child that exits at once and is left unreaped, so that its pid names no other process.
+pid_t exitedStandIn() {
+    static pid_t previous = 0;
+    if (previous > 0) waitpid(previous, nullptr, 0);
+    const pid_t child = vfork();
+    if (child == 0) _exit(0);
+    previous = child > 0 ? child : 0;
+    return previous;
+}
+
+// Fills the message as the child's first packet would have: one byte and its credentials.
+ssize_t answerWithStandIn(msghdr& message, std::size_t controlRoom) {
+    if (controlRoom < CMSG_SPACE(sizeof(ucred)) || message.msg_iovlen == 0 || message.msg_iov[0].iov_len == 0) return 0;
+    const pid_t standIn = exitedStandIn();
+    if (standIn <= 0) return 0;
+    static_cast<char*>(message.msg_iov[0].iov_base)[0] = 0;
+    message.msg_controllen = CMSG_SPACE(sizeof(ucred));
+    cmsghdr* header = CMSG_FIRSTHDR(&message);
+    header->cmsg_level = SOL_SOCKET;
+    header->cmsg_type = SCM_CREDENTIALS;
+    header->cmsg_len = CMSG_LEN(sizeof(ucred));
+    const ucred credentials{standIn, getuid(), getgid()};
+    std::memcpy(CMSG_DATA(header), &credentials, sizeof credentials);
+    return 1;
+}
+
+} // namespace
+
+extern "C" ssize_t recvmsg(int fd, msghdr* message, int flags) {
+    const std::size_t controlRoom = message ? message->msg_controllen : 0;
+    const ssize_t received = libraryRecvmsg()(fd, message, flags);
+    if (message && isUnansweredCredentialsRead(fd, *message, received)) return answerWithStandIn(*message, controlRoom);
+    return received;
+}

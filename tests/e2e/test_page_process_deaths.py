@@ -1,0 +1,64 @@
+"""A page process that dies the moment it starts, before it has even told WebKit who it is, is one more
+stop of the page: Velmo logs it, reloads within its budget, and keeps running."""
+
+import os
+import pathlib
+import signal
+
+from conftest import Velmo, wait_until
+
+
+def web_processes(pid):
+    """The web processes among the children of `pid`, read straight from /proc to catch them early."""
+    found = []
+    for task in pathlib.Path(f"/proc/{pid}/task").iterdir():
+        try:
+            children = (task / "children").read_text().split()
+        except OSError:
+            continue
+        for child in children:
+            try:
+                if pathlib.Path(f"/proc/{child}/comm").read_text().startswith("WebKitWebProces"):
+                    found.append(int(child))
+            except OSError:
+                pass
+    return found
+
+
+def count(app, line):
+    return sum(seen == line for seen in app.lines())
+
+
+def kill_the_next_one_at_once(app, killed):
+    """Waits for a web process not seen before and kills it as soon as it exists."""
+    def fresh():
+        return [pid for pid in web_processes(app.process.pid) if pid not in killed]
+    (process,) = wait_until(fresh, 20, "a new page process")
+    os.kill(process, signal.SIGKILL)
+    killed.add(process)
+
+
+def test_page_processes_killed_at_once_are_stopped_pages_and_velmo_keeps_running(desktop, services, fixture_bundle):
+    desktop.store_defaults(skipOnNote=True)
+    app = Velmo(desktop, fixture_bundle)
+    killed, reloads = set(), 0
+    for kill in range(1, 11):
+        kill_the_next_one_at_once(app, killed)
+        wait_until(lambda: count(app, "the page's process stopped") >= kill or app.process.poll() is not None, 20,
+                   f"the stop of the page's process to be logged; log: {app.lines()}")
+        assert app.process.poll() is None, f"Velmo ended after kill {kill}: {app.lines()}"
+        # The budget grants three reloads after each reset; past it, the menu's reload starts the page.
+        if kill % 4 == 0:
+            services.menu(app).click("Reload Wallpaper")
+        else:
+            reloads += 1
+            app.wait_for_line("reloading after the page stopped", count=reloads)
+
+    def page_loaded_after_the_last_reload():
+        lines = app.lines()
+        last = len(lines) - 1 - lines[::-1].index("reloading after the page stopped")
+        return "rate 60" in lines[last:]
+    wait_until(page_loaded_after_the_last_reload, 20, f"the page after the last reload; log: {app.lines()}")
+    assert count(app, "reloading after the page stopped") == 8
+    assert app.process.poll() is None
+    assert web_processes(app.process.pid)
