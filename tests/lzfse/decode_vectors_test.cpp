@@ -118,6 +118,11 @@ TEST(BadVector, FramingErrorsAreFoundByTheSizeAlone) {
         ASSERT_FALSE(declared) << name;
         EXPECT_EQ(declared.error(), badVectorErrors.at(name)) << name;
     }
+    // The frequency tables are read by decoding, not by the size.
+    const Bytes badTables = readVector("bad-v2-freq-sum", ".lzfse");
+    EXPECT_TRUE(decodedSize(badTables));
+    Bytes out(1 << 20);
+    EXPECT_EQ(decode(badTables, out).error(), Error::invalidFrequencyTable);
 }
 
 INSTANTIATE_TEST_SUITE_P(Reference, BadVector, ::testing::ValuesIn(streamNames("bad-")), testName);

@@ -22,7 +22,7 @@ Status checkFrequencies(std::span<const std::uint16_t> frequencies, std::uint32_
     return success;
 }
 
-Status validate(const LzfseBlockHeader& h) noexcept {
+Status validateFields(const LzfseBlockHeader& h) noexcept {
     if (h.literalCount > format::maxLiteralsPerBlock || h.literalCount % 4 != 0 ||
         h.matchCount > format::maxMatchesPerBlock)
         return Error::invalidBlockHeader;
@@ -34,7 +34,10 @@ Status validate(const LzfseBlockHeader& h) noexcept {
     // Literal runs use at most the coded literals and each match adds at most the longest M.
     const std::uint64_t mostOutput = h.literalCount + std::uint64_t{h.matchCount} * format::maxMValue;
     if (h.rawBytes > mostOutput) return Error::invalidBlockHeader;
+    return success;
+}
 
+Status validateFrequencies(const LzfseBlockHeader& h) noexcept {
     const FrequencyTables& f = h.frequencies;
     const bool hasMatches = h.matchCount > 0;
     for (const Status status :
@@ -45,9 +48,14 @@ Status validate(const LzfseBlockHeader& h) noexcept {
     return success;
 }
 
+Status validate(const LzfseBlockHeader& h, HeaderPart part) noexcept {
+    if (const Status fields = validateFields(h)) return fields;
+    return part == HeaderPart::withTables ? validateFrequencies(h) : success;
+}
+
 } // namespace
 
-Status readV1Header(std::span<const std::uint8_t> block, LzfseBlockHeader& h) noexcept {
+Status readV1Header(std::span<const std::uint8_t> block, LzfseBlockHeader& h, HeaderPart part) noexcept {
     if (block.size() < format::v1HeaderSize) return Error::truncated;
     const std::uint8_t* p = block.data();
     h.rawBytes = load32(p + 4);
@@ -70,10 +78,10 @@ Status readV1Header(std::span<const std::uint8_t> block, LzfseBlockHeader& h) no
         }
     }
     h.headerBytes = format::v1HeaderSize;
-    return validate(h);
+    return validate(h, part);
 }
 
-Status readV2Header(std::span<const std::uint8_t> block, LzfseBlockHeader& h) noexcept {
+Status readV2Header(std::span<const std::uint8_t> block, LzfseBlockHeader& h, HeaderPart part) noexcept {
     if (block.size() < format::v2FixedHeaderSize) return Error::truncated;
     const std::uint8_t* p = block.data();
     h.rawBytes = load32(p + 4);
@@ -93,10 +101,11 @@ Status readV2Header(std::span<const std::uint8_t> block, LzfseBlockHeader& h) no
     h.dState = static_cast<std::uint16_t>(bitField(w2, 52, 10));
     if (h.headerBytes < format::v2FixedHeaderSize) return Error::invalidBlockHeader;
     if (h.headerBytes > block.size()) return Error::truncated;
+    if (part == HeaderPart::fields) return validateFields(h);
     const Status tables = readCompactFrequencies(
         block.subspan(format::v2FixedHeaderSize, h.headerBytes - format::v2FixedHeaderSize), h.frequencies);
     if (tables) return tables;
-    return validate(h);
+    return validate(h, part);
 }
 
 std::size_t writeV2Header(const LzfseBlockHeader& h, std::uint8_t* out) noexcept {

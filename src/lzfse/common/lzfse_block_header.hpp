@@ -29,10 +29,16 @@ struct LzfseBlockHeader {
     std::size_t headerBytes = 0; // from the magic to the first payload byte
 };
 
-// Parse the header at the start of `block` (which runs to the end of the stream) and check every
-// field against the format's limits. The payloads are not looked at.
-Status readV1Header(std::span<const std::uint8_t> block, LzfseBlockHeader& header) noexcept;
-Status readV2Header(std::span<const std::uint8_t> block, LzfseBlockHeader& header) noexcept;
+// How much of a header to read: its fields (sizes, counts and states: enough to frame the block and
+// bound its output), or also the frequency tables that decoding it needs.
+enum class HeaderPart { fields, withTables };
+
+// Parse the header at the start of `block` (which runs to the end of the stream) and check what was
+// read against the format's limits. The payloads are not looked at.
+Status readV1Header(std::span<const std::uint8_t> block, LzfseBlockHeader& header,
+                    HeaderPart part = HeaderPart::withTables) noexcept;
+Status readV2Header(std::span<const std::uint8_t> block, LzfseBlockHeader& header,
+                    HeaderPart part = HeaderPart::withTables) noexcept;
 
 inline constexpr std::size_t maxV2HeaderBytes = format::v2FixedHeaderSize + maxCompactFrequencyBytes;
 

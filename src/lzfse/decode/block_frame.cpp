@@ -21,9 +21,10 @@ Result<BlockFrame> frame(std::span<const std::uint8_t> rest, BlockType type, std
     return f;
 }
 
-Result<BlockFrame> lzfseFrame(std::span<const std::uint8_t> rest, std::uint32_t magic) {
+Result<BlockFrame> lzfseFrame(std::span<const std::uint8_t> rest, std::uint32_t magic, HeaderPart part) {
     LzfseBlockHeader header;
-    const Status status = magic == format::lzfseV1Magic ? readV1Header(rest, header) : readV2Header(rest, header);
+    const Status status =
+        magic == format::lzfseV1Magic ? readV1Header(rest, header, part) : readV2Header(rest, header, part);
     if (status) return *status;
     Result<BlockFrame> f = frame(rest, BlockType::lzfse, header.rawBytes, header.headerBytes,
                                  std::uint64_t{header.literalPayloadBytes} + header.lmdPayloadBytes);
@@ -33,7 +34,7 @@ Result<BlockFrame> lzfseFrame(std::span<const std::uint8_t> rest, std::uint32_t 
 
 } // namespace
 
-Result<BlockFrame> readBlockFrame(std::span<const std::uint8_t> rest) noexcept {
+Result<BlockFrame> readBlockFrame(std::span<const std::uint8_t> rest, HeaderPart part) noexcept {
     if (rest.size() < 4) return Error::truncated;
     const std::uint32_t magic = load32(rest.data());
     switch (magic) {
@@ -53,7 +54,7 @@ Result<BlockFrame> readBlockFrame(std::span<const std::uint8_t> rest) noexcept {
     }
     case format::lzfseV1Magic:
     case format::lzfseV2Magic:
-        return lzfseFrame(rest, magic);
+        return lzfseFrame(rest, magic, part);
     default:
         return Error::unknownBlockType;
     }
@@ -62,7 +63,7 @@ Result<BlockFrame> readBlockFrame(std::span<const std::uint8_t> rest) noexcept {
 Result<std::uint64_t> declaredOutputSize(std::span<const std::uint8_t> stream) noexcept {
     std::uint64_t total = 0;
     for (;;) {
-        const Result<BlockFrame> f = readBlockFrame(stream);
+        const Result<BlockFrame> f = readBlockFrame(stream, HeaderPart::fields);
         if (!f) return f.error();
         if (f->type == BlockType::endOfStream) return total;
         total += f->rawBytes;

@@ -22,10 +22,13 @@ struct BlockFrame {
     LzfseBlockHeader lzfse;                // for BlockType::lzfse only
 };
 
-// Reads the block at the start of `rest` (the stream from that block on).
-Result<BlockFrame> readBlockFrame(std::span<const std::uint8_t> rest) noexcept;
+// Reads the block at the start of `rest` (the stream from that block on); an LZFSE block's header
+// only as far as `part` asks.
+Result<BlockFrame> readBlockFrame(std::span<const std::uint8_t> rest,
+                                  HeaderPart part = HeaderPart::withTables) noexcept;
 
-// Walks every block up to the end-of-stream block and returns the sum of their declared sizes.
+// Walks every block up to the end-of-stream block and returns the sum of their declared sizes. LZFSE
+// blocks' frequency tables are left for decoding: the walk reads only their fixed fields.
 Result<std::uint64_t> declaredOutputSize(std::span<const std::uint8_t> stream) noexcept;
 
 } // namespace velmo::lzfse
