@@ -45,7 +45,8 @@ def test_the_menu_is_exported_in_order_with_its_states(tray):
 def test_the_item_shows_the_icon_and_the_name(tray):
     _, menu = tray
     icon = os.environ.get("VELMO_TRAY_ICON", "/nonexistent/LeafMark.png")
-    assert menu.item("IconName") == "LeafMark"
+    # The bundle holds the application's symbolic icon beside its image; hosts are given that.
+    assert menu.item("IconName") == "app.velmo.wallpaper-symbolic"
     assert menu.item("IconThemePath") == os.path.dirname(icon)
     assert menu.item("Title") == "Velmo"
     assert menu.item("IconAccessibleDesc") == "Velmo"

@@ -27,8 +27,17 @@ AppIndicator* makeIndicator(const std::string& id, bool x11Fallback) {
 
 } // namespace
 
+// The application's symbolic icon where it lies beside the image, which hosts then recolour and also
+// find in the icon theme of an installed copy; the image itself otherwise.
+std::string TrayStatusItem::iconNameFor(const std::filesystem::path& image) const {
+    const std::string symbolic = indicatorId_ + "-symbolic";
+    std::error_code error;
+    if (std::filesystem::is_regular_file(image.parent_path() / (symbolic + ".svg"), error)) return symbolic;
+    return image.stem().string();
+}
+
 TrayStatusItem::TrayStatusItem(const std::string& indicatorId, bool x11Fallback)
-    : indicator_(makeIndicator(indicatorId, x11Fallback)) {}
+    : indicatorId_(indicatorId), indicator_(makeIndicator(indicatorId, x11Fallback)) {}
 
 TrayStatusItem::~TrayStatusItem() {
     if (root_) {
@@ -66,7 +75,7 @@ void TrayStatusItem::watchMenuOpening() {
 void TrayStatusItem::aboutToShow(GObject*, gpointer self) { static_cast<TrayStatusItem*>(self)->menu_->refresh(); }
 
 void TrayStatusItem::setImage(const platform::Image& image) {
-    iconName_ = image.file.stem().string();
+    iconName_ = iconNameFor(image.file);
     app_indicator_set_icon_theme_path(indicator_, image.file.parent_path().c_str());
     app_indicator_set_icon_full(indicator_, iconName_.c_str(), name_.c_str());
     app_indicator_set_status(indicator_, APP_INDICATOR_STATUS_ACTIVE);

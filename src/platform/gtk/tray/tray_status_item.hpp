@@ -14,7 +14,8 @@ namespace velmo::gtk {
 // icon and read its menu over com.canonical.dbusmenu; elsewhere, when `x11Fallback` allows it,
 // libayatana-appindicator falls back to an X11 tray icon that pops the GtkMenu up itself (on
 // Wayland there is no such tray, so the item waits for a host instead). The image is the icon (its file's folder
-// becomes the indicator's icon theme path); the title is the label that hosts able to show text
+// becomes the indicator's icon theme path), named "<indicatorId>-symbolic" where that SVG lies beside it,
+// as the application's symbolic icon does in its bundle; the title is the label that hosts able to show text
 // put beside or instead of the icon; the tooltip is the indicator's title, which hosts show as
 // the item's name and which screen readers read as the icon's description.
 class TrayStatusItem final : public platform::StatusItem, private platform::StatusBarButton {
@@ -35,9 +36,11 @@ private:
     void setTitle(const std::string& title) override;
     void setToolTip(const std::string& toolTip) override;
 
+    std::string iconNameFor(const std::filesystem::path& image) const;
     static void aboutToShow(GObject* root, gpointer self);
     void watchMenuOpening();
 
+    const std::string indicatorId_;
     AppIndicator* indicator_;
     std::unique_ptr<TrayMenu> menu_;
     std::string iconName_;
