@@ -18,6 +18,8 @@ class ResourcesOnlyBundle final : public velmo::platform::Bundle {
 public:
     fs::path bundlePath() const override { return VELMO_BUNDLE_DIR; }
     std::optional<std::string> bundleIdentifier() const override { return std::nullopt; }
+    std::optional<std::string> name() const override { return std::nullopt; }
+    std::optional<std::string> version() const override { return std::nullopt; }
     std::optional<fs::path> resourcePath() const override { return fs::path(VELMO_RESOURCES_DIR); }
     std::optional<velmo::platform::PropertyValue> objectForInfoDictionaryKey(std::string_view) const override {
         return std::nullopt;

@@ -55,6 +55,8 @@ public:
     explicit FuzzBundle(fs::path resources) : resources_(std::move(resources)) {}
     fs::path bundlePath() const override { return resources_.parent_path(); }
     std::optional<std::string> bundleIdentifier() const override { return std::nullopt; }
+    std::optional<std::string> name() const override { return std::nullopt; }
+    std::optional<std::string> version() const override { return std::nullopt; }
     std::optional<fs::path> resourcePath() const override { return resources_; }
     std::optional<velmo::platform::PropertyValue> objectForInfoDictionaryKey(std::string_view) const override {
         return std::nullopt;
