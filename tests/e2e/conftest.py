@@ -1,5 +1,6 @@
-"""Harness for the end-to-end tests: the real velmo binary on a private Xvfb display with metacity,
-a private session bus and a private home, read through its log file, X properties and pixels."""
+"""Harness for the end-to-end tests: the real velmo binary on a private Xvfb display with metacity (or
+a Wayland compositor, wayland_sessions.py), a private session bus and a private home, read through its
+log file, X properties and pixels."""
 
 import configparser
 import os
@@ -44,10 +45,11 @@ def wait_until(condition, timeout, what):
     raise AssertionError(f"timed out after {timeout} s waiting for {what}")
 
 
-class Desktop:
-    """One private X display with a window manager and a session bus, torn down with the test."""
+class Session:
+    """A private home, runtime folder, made-up machine and session bus, torn down with the test. A
+    subclass brings the display: Desktop below for X11, wayland_sessions.py for Wayland compositors."""
 
-    def __init__(self, root: pathlib.Path, compositing: bool = False, screen=SCREEN):
+    def __init__(self, root: pathlib.Path, screen=SCREEN):
         self.root = root
         self.screen = screen
         self.processes = []
@@ -71,30 +73,6 @@ class Desktop:
         for folder in ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"):
             pathlib.Path(self.env[folder]).mkdir(parents=True, exist_ok=True)
         pathlib.Path(self.env["XDG_RUNTIME_DIR"]).mkdir(mode=0o700, parents=True, exist_ok=True)
-        try:
-            self._start_display()
-            self._start_bus()
-            self.spawn(["metacity", "--composite" if compositing else "--no-composite"], log="metacity")
-            wait_until(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.xprop_root("_NET_SUPPORTING_WM_CHECK"),
-                       10, "the window manager")
-        except BaseException:
-            self.close()
-            raise
-
-    def _start_display(self):
-        # Xvfb picks a free display number itself and names it on the pipe: no race between parallel tests.
-        read_end, write_end = os.pipe()
-        out = open(self.root / "xvfb.out", "ab")
-        server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                                   f"{self.screen[0]}x{self.screen[1]}x24", "-nolisten", "tcp", "-noreset"],
-                                  env=self.env, stdout=out, stderr=subprocess.STDOUT, pass_fds=[write_end])
-        self.processes.append(server)
-        os.close(write_end)
-        with os.fdopen(read_end) as announced:
-            number = announced.readline().strip()
-        if not number:
-            raise RuntimeError("could not start Xvfb")
-        self.env["DISPLAY"] = f":{number}"
 
     def _start_bus(self):
         bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"], env=self.env,
@@ -114,13 +92,64 @@ class Desktop:
         probe.wait_for("ready")
         return probe
 
+    def run(self, command, check=True, **kwargs):
+        return subprocess.run(command, env=self.env, check=check, capture_output=True, text=True, timeout=30, **kwargs)
+
+    def defaults_file(self):
+        return pathlib.Path(self.env["XDG_CONFIG_HOME"]) / "velmo" / "defaults.ini"
+
+    def stored_defaults(self):
+        """The app's stored settings as {key: text}."""
+        keys = configparser.ConfigParser(interpolation=None)
+        keys.optionxform = str
+        keys.read(self.defaults_file())
+        return {key: value for section in keys.sections() for key, value in keys[section].items()}
+
+    def store_defaults(self, **booleans):
+        folder = self.defaults_file().parent
+        folder.mkdir(parents=True, exist_ok=True)
+        lines = "".join(f"{key}={str(value).lower()}\n" for key, value in booleans.items())
+        self.defaults_file().write_text("[Boolean]\n" + lines)
+
+    def close(self):
+        stop_processes(self.processes)
+
+
+class Desktop(Session):
+    """One private X display (Xvfb) with a window manager."""
+
+    def __init__(self, root: pathlib.Path, compositing: bool = False, screen=SCREEN):
+        super().__init__(root, screen)
+        try:
+            self._start_display()
+            self._start_bus()
+            self.spawn(["metacity", "--composite" if compositing else "--no-composite"], log="metacity")
+            wait_until(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.xprop_root("_NET_SUPPORTING_WM_CHECK"),
+                       10, "the window manager")
+        except BaseException:
+            self.close()
+            raise
+
+
+    def _start_display(self):
+        # Xvfb picks a free display number itself and names it on the pipe: no race between parallel tests.
+        read_end, write_end = os.pipe()
+        out = open(self.root / "xvfb.out", "ab")
+        server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                                   f"{self.screen[0]}x{self.screen[1]}x24", "-nolisten", "tcp", "-noreset"],
+                                  env=self.env, stdout=out, stderr=subprocess.STDOUT, pass_fds=[write_end])
+        self.processes.append(server)
+        os.close(write_end)
+        with os.fdopen(read_end) as announced:
+            number = announced.readline().strip()
+        if not number:
+            raise RuntimeError("could not start Xvfb")
+        self.env["DISPLAY"] = f":{number}"
+
     def root_clicks(self):
         """A probe that prints "press X Y" for each click that reaches the root window, the desktop
         beneath everything."""
         return self.probe("root")
-
-    def run(self, command, check=True, **kwargs):
-        return subprocess.run(command, env=self.env, check=check, capture_output=True, text=True, timeout=30, **kwargs)
 
     def resize_screen(self, width, height):
         """Switches Xvfb's one output to a mode of that size, adding the mode first if need be."""
@@ -154,22 +183,6 @@ class Desktop:
         found = self.run(["xdotool", "search", "--name", name], check=False).stdout
         return [int(word) for word in found.split()]
 
-    def defaults_file(self):
-        return pathlib.Path(self.env["XDG_CONFIG_HOME"]) / "velmo" / "defaults.ini"
-
-    def stored_defaults(self):
-        """The app's stored settings as {key: text}."""
-        keys = configparser.ConfigParser(interpolation=None)
-        keys.optionxform = str
-        keys.read(self.defaults_file())
-        return {key: value for section in keys.sections() for key, value in keys[section].items()}
-
-    def store_defaults(self, **booleans):
-        folder = self.defaults_file().parent
-        folder.mkdir(parents=True, exist_ok=True)
-        lines = "".join(f"{key}={str(value).lower()}\n" for key, value in booleans.items())
-        self.defaults_file().write_text("[Boolean]\n" + lines)
-
     def screenshot(self):
         """The root window as (width, height, rgb bytes)."""
         info = self.run(["xwininfo", "-root"]).stdout
@@ -180,14 +193,11 @@ class Desktop:
         assert len(data) == width * height * 3
         return width, height, data
 
-    def close(self):
-        stop_processes(self.processes)
-
 
 class Probe:
     """A helper X client whose printed lines are collected as they come."""
 
-    def __init__(self, desktop: Desktop, arguments, command=None):
+    def __init__(self, desktop: Session, arguments, command=None):
         command = command or ["/usr/bin/python3", str(HERE / "helpers" / "probe_window.py")]
         self.process = subprocess.Popen([*command, *arguments], env=desktop.env, stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
@@ -216,7 +226,7 @@ class DesktopServices:
     """The desktop's bus services for the app: a tray host on the session bus, and a system bus with
     mocked power, login and power-profile services. Clients started after it find them."""
 
-    def __init__(self, desktop: Desktop):
+    def __init__(self, desktop: Session):
         self.session_bus = dbus.bus.BusConnection(desktop.env["DBUS_SESSION_BUS_ADDRESS"])
         watcher_process, self.watcher = start_watcher(self.session_bus, desktop.env)
         desktop.processes.append(watcher_process)
@@ -235,7 +245,7 @@ class DesktopServices:
 class Velmo:
     """The app under test on a desktop: its process, its log and its window."""
 
-    def __init__(self, desktop: Desktop, bundle: pathlib.Path, extra_env=None, arguments=()):
+    def __init__(self, desktop: Session, bundle: pathlib.Path, extra_env=None, arguments=()):
         self.desktop = desktop
         self.log_file = pathlib.Path(desktop.env["XDG_STATE_HOME"]) / "Velmo.log"
         env = dict(desktop.env, **(extra_env or {}))

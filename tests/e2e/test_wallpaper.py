@@ -11,18 +11,7 @@ import pytest
 
 from conftest import BACKGROUND, SCREEN, Desktop, Velmo, built_bundle, wait_until
 from packs import pack_name
-
-PALETTE = [(0xFF, 0x40, 0x00), (0xFF, 0xD0, 0x00), (0x40, 0xFF, 0x40), (0x00, 0xC0, 0xFF), (0xC0, 0x40, 0xFF)]
-
-
-def pixel(shot, x, y):
-    width, _, data = shot
-    offset = (y * width + x) * 3
-    return tuple(data[offset:offset + 3])
-
-
-def close_to(colour, expected, tolerance=24):
-    return all(abs(a - b) <= tolerance for a, b in zip(colour, expected))
+from pixels import PALETTE, close_to, pixel, wait_for_scene
 
 
 def test_launch_logs_and_runs_the_page_at_full_rate(velmo, fixture_bundle):
@@ -31,12 +20,6 @@ def test_launch_logs_and_runs_the_page_at_full_rate(velmo, fixture_bundle):
     assert re.fullmatch(rf"launch 0\.1\.0 from {re.escape(str(fixture_bundle))} view shot paused false login (true|false)",
                         velmo.launch_line())
     assert not any(line.startswith("load failed") for line in lines)
-
-
-def wait_for_scene(desktop):
-    """Waits until the scene has painted its first band; returns that screenshot."""
-    return wait_until(lambda: (shot := desktop.screenshot()) and
-                      close_to(pixel(shot, SCREEN[0] // 10, SCREEN[1] // 2), PALETTE[0]) and shot, 15, "the scene")
 
 
 def test_the_page_is_drawn_over_the_whole_screen(velmo, desktop):

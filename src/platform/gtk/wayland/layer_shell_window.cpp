@@ -58,9 +58,21 @@ void LayerShellWindow::setIgnoresMouseEvents(bool ignores) {
 }
 
 void LayerShellWindow::setLevel(platform::WindowLevel level) {
+    const bool relayer = isRaisedLevel(level) != isRaisedLevel(level_);
     level_ = level;
+    if (!relayer) return;
     gtk_layer_set_layer(gtkWindow(),
                         isRaisedLevel(level_) ? GTK_LAYER_SHELL_LAYER_OVERLAY : GTK_LAYER_SHELL_LAYER_BACKGROUND);
+    // Compositors differ in what they do with a new layer for a mapped surface: wlroots applies it at the
+    // next commit (which a hidden surface, sent no frame callbacks, never makes), kwin keeps the surface
+    // where it was stacked. A surface made anew on the new layer is placed right by all of them; the
+    // moment in between is not a change of visibility.
+    if (gtk_widget_get_visible(widget())) {
+        relayering_ = true;
+        gtk_widget_hide(widget());
+        gtk_widget_show(widget());
+        relayering_ = false;
+    }
     updateVisibility();
 }
 
@@ -86,6 +98,7 @@ void LayerShellWindow::placeOnOutput() {
 }
 
 void LayerShellWindow::updateVisibility() {
+    if (relayering_) return;
     const bool covered = toplevels_ && !isRaisedLevel(level_) && toplevels_->anyCovers(output_);
     const bool visible = gtk_widget_get_mapped(widget()) && !covered;
     if (visible == visible_) return;
@@ -93,8 +106,11 @@ void LayerShellWindow::updateVisibility() {
     tellOcclusionChanged();
 }
 
-void LayerShellWindow::onMapChange(GtkWidget*, gpointer self) {
-    static_cast<LayerShellWindow*>(self)->updateVisibility();
+void LayerShellWindow::onMapChange(GtkWidget* widget, gpointer self) {
+    auto* window = static_cast<LayerShellWindow*>(self);
+    // A surface made anew (on another layer, on another output) starts with the full input region.
+    if (gtk_widget_get_mapped(widget)) window->applyInputShape(window->ignoresMouseEvents_);
+    window->updateVisibility();
 }
 
 void LayerShellWindow::onRealized(GtkWidget*, gpointer self) {

@@ -44,7 +44,8 @@ private:
     ToplevelList* toplevels_;
     const wl_output* output_ = nullptr; // the output of the monitor the surface is placed on
     bool ignoresMouseEvents_ = false;
-    bool shown_ = false; // ordered to the front at least once
+    bool shown_ = false;      // ordered to the front at least once
+    bool relayering_ = false; // made anew on another layer
     bool visible_ = false;
 };
 

@@ -100,9 +100,10 @@ void OcclusionTracker::scheduleCheck() {
 void OcclusionTracker::check() {
     const auto stacking = mapped_ ? readStackingVerdict() : StackingVerdict{};
     const bool visible = mapped_ && !fullyObscured_ && !stacking.hidden;
+    // The server may say "obscured" before the window manager's list says by what.
+    if (stacking.desktop) coveredByDesktop_(*stacking.desktop);
     if (visible == visible_) return;
     visible_ = visible;
-    if (!visible && stacking.desktop) coveredByDesktop_(*stacking.desktop);
     changed_();
 }
 

@@ -16,7 +16,7 @@ namespace velmo::gtk {
 class OcclusionTracker {
 public:
     // Names the program whose desktop-type window (an icon host's opaque background) alone covers
-    // the window, each time the window becomes covered so.
+    // the window, at every check that finds it covered so.
     using DesktopCoverReport = std::function<void(const std::string& program)>;
 
     // `changed` runs on the main thread whenever isVisible() flips.

@@ -21,8 +21,10 @@ std::vector<unsigned long> cardinals(Display* display, ::Window window, const ch
     if (XGetWindowProperty(display, window, property, 0, 4096, False, type, &actualType, &actualFormat, &count,
                            &remaining, &data) == Success &&
         data && actualFormat == 32) {
+        // Xlib hands 32-bit items over as longs, sign-extended: 0xFFFFFFFF (all desktops) would not
+        // compare equal to itself.
         const auto* items = reinterpret_cast<const unsigned long*>(data);
-        values.assign(items, items + count);
+        for (unsigned long index = 0; index < count; ++index) values.push_back(items[index] & 0xFFFFFFFFul);
     }
     if (data) XFree(data);
     return values;

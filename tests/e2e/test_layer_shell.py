@@ -1,0 +1,80 @@
+"""The wallpaper on Wayland compositors that offer layer-shell: sway (wlroots) and KDE's kwin. It is a
+background-layer surface, not a window: the scene fills the output, windows stand in front of it,
+Show Wallpaper lifts it over them for four seconds. Where the compositor lists its toplevels (sway),
+a fullscreen window stops it; where it does not (kwin), the log says so and the scene goes on."""
+
+import pytest
+
+from conftest import Velmo, wait_until
+from pixels import PALETTE, close_to, pixel, shows_scene, wait_for_scene
+from wayland_sessions import Kwin, Sway
+from conftest import DesktopServices
+
+COVER = (0xFF, 0xFF, 0xFF)  # the probe's fullscreen window is white
+
+
+@pytest.fixture(params=[Sway, Kwin], ids=["sway", "kwin"])
+def compositor(request, tmp_path):
+    session = request.param(tmp_path)
+    yield session
+    session.close()
+
+
+def start_velmo(session, bundle):
+    # The first-run note would stand in front of the wallpaper; its own tests let it come.
+    session.store_defaults(skipOnNote=True)
+    app = Velmo(session, bundle)
+    app.wait_until_settled("rate 60")
+    return app
+
+
+def saved(session, name, shot):
+    """Keeps the screenshot beside the test's logs as a PPM file, for a person to look at."""
+    width, height, data = shot
+    (session.root / f"{name}.ppm").write_bytes(b"P6 %d %d 255\n" % (width, height) + data)
+    return shot
+
+
+def shows_cover(shot):
+    return close_to(pixel(shot, 40, 40), COVER) and close_to(pixel(shot, 1200, 680), COVER)
+
+
+def test_the_wallpaper_is_a_background_surface_that_shows_the_scene(compositor, fixture_bundle):
+    app = start_velmo(compositor, fixture_bundle)
+    assert app.lines()[0] == f"session Wayland with layer-shell on {compositor.env['WAYLAND_DISPLAY']}"
+    assert shows_scene(saved(compositor, "scene", wait_for_scene(compositor)))
+    if isinstance(compositor, Sway):
+        assert app.process.pid not in compositor.toplevel_pids()  # no window in the tree, tiled or floating
+    # No X11 tray icon is tried in its place when no tray host is there.
+    assert "Gtk-CRITICAL" not in (compositor.root / "velmo.out").read_text()
+
+
+def test_windows_stand_in_front_and_show_wallpaper_lifts_it_over_them(compositor, fixture_bundle):
+    services = DesktopServices(compositor)
+    try:
+        app = start_velmo(compositor, fixture_bundle)
+        cover = compositor.probe("cover")
+        wait_until(lambda: shows_cover(compositor.screenshot()), 15, "the fullscreen window in front of the scene")
+        if isinstance(compositor, Sway):
+            app.wait_for_line("rate 0 (not on screen)")
+        else:
+            assert any(line.startswith("coverage by other windows cannot be known here") for line in app.lines())
+
+        menu = services.menu(app)
+        menu.click("Show Wallpaper")
+        lifted = wait_until(lambda: (shot := compositor.screenshot()) and shows_scene(shot) and shot, 10,
+                            "the scene above the fullscreen window")
+        saved(compositor, "shown-over-a-window", lifted)
+        if isinstance(compositor, Sway):
+            app.wait_for_line("rate 60", count=2)
+        # Four seconds later it goes back beneath the window.
+        wait_until(lambda: shows_cover(compositor.screenshot()), 15, "the wallpaper back beneath the window")
+        if isinstance(compositor, Sway):
+            app.wait_for_line("rate 0 (not on screen)", count=2)
+
+        cover.close()
+        wait_until(lambda: shows_scene(compositor.screenshot()), 15, "the scene once the window is gone")
+        assert app.rate_lines()[-1] == "rate 60"
+        assert "Gtk-CRITICAL" not in (compositor.root / "velmo.out").read_text()
+    finally:
+        services.close()

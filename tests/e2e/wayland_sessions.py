@@ -1,0 +1,154 @@
+"""Wayland compositors for the end-to-end tests, each headless on a private runtime folder and session
+bus: sway (wlroots, layer-shell and a toplevel list), KDE's kwin (layer-shell, no toplevel list), and
+the two without layer-shell, mutter (GNOME, with XWayland) and weston."""
+
+import json
+import os
+import pathlib
+import re
+import shutil
+import subprocess
+
+import dbus
+
+from conftest import SCREEN, Session, wait_until
+
+
+def read_ppm(data):
+    """(width, height, rgb bytes) of a binary PPM image."""
+    fields = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", data)
+    width, height = int(fields.group(1)), int(fields.group(2))
+    pixels = data[fields.end():]
+    assert len(pixels) == width * height * 3
+    return width, height, pixels
+
+
+class Compositor(Session):
+    """A Wayland session: clients started from `env` reach the compositor and no X server."""
+
+    def __init__(self, root: pathlib.Path, screen=SCREEN):
+        super().__init__(root, screen)
+        self.runtime = pathlib.Path(self.env["XDG_RUNTIME_DIR"])
+        try:
+            self._start_bus()
+            self._start_compositor()
+        except BaseException:
+            self.close()
+            raise
+
+    def _wait_for_socket(self, name, process, what):
+        wait_until(lambda: (self.runtime / name).exists() or process.poll() is not None, 20, what)
+        if process.poll() is not None:
+            raise RuntimeError(f"{what} ended: {(self.root / (what + '.out')).read_text()[-2000:]}")
+        self.env["WAYLAND_DISPLAY"] = name
+
+
+class Sway(Compositor):
+    """sway headless with one output of the screen's size. sway refuses to run as root, so it runs in a
+    user namespace as another user; clients running as root still reach its socket."""
+
+    def _start_compositor(self):
+        config = self.root / "sway.config"
+        config.write_text(f"output HEADLESS-1 resolution {self.screen[0]}x{self.screen[1]}\n"
+                          "xwayland disable\ndefault_border none\n")
+        env = dict(self.env, WLR_BACKENDS="headless", WLR_RENDERER="pixman", WLR_LIBINPUT_NO_DEVICES="1")
+        sway = self.spawn(["unshare", "-U", "--map-user=1000", "--map-group=1000", "sway", "-c", str(config)],
+                          log="sway", env=env)
+        wait_until(lambda: any(self.runtime.glob("wayland-*[0-9]")) or sway.poll() is not None, 20, "sway's socket")
+        socket = next(path.name for path in self.runtime.glob("wayland-*[0-9]"))
+        self._wait_for_socket(socket, sway, "sway")
+        self.env["SWAYSOCK"] = str(wait_until(lambda: next(self.runtime.glob("sway-ipc.*.sock"), None), 10,
+                                              "sway's IPC socket"))
+
+    def swaymsg(self, *arguments):
+        return self.run(["swaymsg", *arguments]).stdout
+
+    def tree(self):
+        return json.loads(self.swaymsg("-t", "get_tree"))
+
+    def toplevel_pids(self):
+        """The pids of every client window sway manages."""
+        found = []
+
+        def walk(node):
+            if node.get("pid"):
+                found.append(node["pid"])
+            for child in node.get("nodes", []) + node.get("floating_nodes", []):
+                walk(child)
+        walk(self.tree())
+        return found
+
+    def screenshot(self):
+        return read_ppm(subprocess.run(["grim", "-t", "ppm", "-"], env=self.env, check=True, capture_output=True,
+                                       timeout=30).stdout)
+
+
+class Kwin(Compositor):
+    """KDE's kwin_wayland on a virtual output. Its installed binary carries a file capability that exec
+    refuses here, so a copy of it, still named kwin_wayland, runs from the test's own folder."""
+
+    SOCKET = "kwin-e2e"
+
+    def _start_compositor(self):
+        binary = self.root / "kwin" / "kwin_wayland"
+        binary.parent.mkdir()
+        shutil.copy(shutil.which("kwin_wayland"), binary)
+        env = dict(self.env, KWIN_SCREENSHOT_NO_PERMISSION_CHECKS="1", QT_QPA_PLATFORM="offscreen")
+        kwin = self.spawn([str(binary), "--virtual", "--width", str(self.screen[0]), "--height", str(self.screen[1]),
+                           "--socket", self.SOCKET], log="kwin", env=env)
+        self._wait_for_socket(self.SOCKET, kwin, "kwin")
+
+    def screenshot(self):
+        """The workspace through kwin's screenshot interface, which writes raw 32-bit pixels into a pipe."""
+        bus = dbus.bus.BusConnection(self.env["DBUS_SESSION_BUS_ADDRESS"])
+        try:
+            shooter = dbus.Interface(bus.get_object("org.kde.KWin", "/org/kde/KWin/ScreenShot2"),
+                                     "org.kde.KWin.ScreenShot2")
+            read_end, write_end = os.pipe()
+            try:
+                results = shooter.CaptureWorkspace({"native-resolution": True}, dbus.types.UnixFd(write_end))
+            finally:
+                os.close(write_end)
+            with os.fdopen(read_end, "rb") as pipe:
+                raw = pipe.read()
+        finally:
+            bus.close()
+        width, height, stride = int(results["width"]), int(results["height"]), int(results["stride"])
+        rgb = bytearray()
+        for row in range(height):  # each pixel is B, G, R, A in memory
+            line = raw[row * stride:row * stride + width * 4]
+            rgb += bytes(value for index in range(0, len(line), 4) for value in (line[index + 2], line[index + 1],
+                                                                                  line[index]))
+        return width, height, bytes(rgb)
+
+
+class Mutter(Compositor):
+    """GNOME's mutter headless with a virtual monitor; it starts XWayland and names its display."""
+
+    def _start_compositor(self):
+        mutter = self.spawn(["mutter", "--headless", "--wayland", "--virtual-monitor",
+                             f"{self.screen[0]}x{self.screen[1]}"], log="mutter")
+        announced = wait_until(lambda: re.search(r"Using public X11 display (:\d+)", self.output("mutter"))
+                               or mutter.poll() is not None, 20, "mutter's X11 display")
+        if mutter.poll() is not None:
+            raise RuntimeError(f"mutter ended: {self.output('mutter')[-2000:]}")
+        socket = re.search(r"Using Wayland display name '([^']+)'", self.output("mutter")).group(1)
+        self._wait_for_socket(socket, mutter, "mutter")
+        self.env["DISPLAY"] = announced.group(1)
+        self.env["XAUTHORITY"] = str(wait_until(lambda: next(self.runtime.glob(".mutter-Xwaylandauth.*"), None), 10,
+                                                "XWayland's authority file"))
+
+    def output(self, log):
+        path = self.root / f"{log}.out"
+        return path.read_text(errors="replace") if path.exists() else ""
+
+
+class Weston(Compositor):
+    """weston headless, without XWayland: no layer-shell and no X11 display."""
+
+    SOCKET = "weston-e2e"
+
+    def _start_compositor(self):
+        weston = self.spawn(["weston", "--backend=headless-backend.so", f"--socket={self.SOCKET}",
+                             f"--width={self.screen[0]}", f"--height={self.screen[1]}"], log="weston")
+        self._wait_for_socket(self.SOCKET, weston, "weston")
