@@ -22,6 +22,8 @@
 namespace velmo::platform {
 
 // Every service of the platform the product uses. A backend owns them; the product only borrows.
+// Every callback a backend makes (delegates, menu actions, timers, events) reaches the product on the
+// main thread; only the power and thermal events may come from another (see system_events.hpp).
 struct Platform {
     Application& application;
     RunLoop& runLoop;

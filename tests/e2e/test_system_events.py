@@ -81,3 +81,19 @@ def test_without_upower_the_kernel_supplies_decide(desktop, services, fixture_bu
     app = Velmo(desktop, fixture_bundle)
     app.wait_until_settled("rate 60")
     expect_next_rate(app, services.system.stop_upower, "rate 30")
+
+
+def test_the_machine_waking_while_the_screen_saver_blanks_the_displays_keeps_the_scene_stopped(
+        desktop, services, fixture_bundle):
+    # logind reports the resume before the screen saver lets the displays come back.
+    desktop.store_defaults(skipOnNote=True)
+    app = Velmo(desktop, fixture_bundle)
+    app.wait_until_settled()
+    system = services.system
+    expect_next_rate(app, lambda: desktop.run(["xset", "s", "activate"]), "rate 0 (not on screen)")
+    system.prepare_for_sleep(True)
+    system.prepare_for_sleep(False)
+    # Every finished load tells the page its rate, so a reload shows what the wallpaper counts as now.
+    menu = services.menu(app)
+    expect_next_rate(app, lambda: menu.click("Reload Wallpaper"), "rate 0 (not on screen)", timeout=20)
+    expect_next_rate(app, lambda: desktop.run(["xset", "s", "reset"]), "rate 60")
