@@ -10,5 +10,7 @@ int runCopy(int argc, char** argv);
 int runAlert(int argc, char** argv);
 // tray ICON_FILE: the status item and its menu.
 int runTray(int argc, char** argv);
+// application: org.freedesktop.Application, saying what each call it serves asks for.
+int runApplication(int argc, char** argv);
 
 } // namespace velmo::probe
