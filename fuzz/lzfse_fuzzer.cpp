@@ -1,7 +1,7 @@
 // Fuzzes the LZFSE decoder with arbitrary streams, and the encoder with arbitrary data.
 //
 // Decoding must never touch memory outside its buffers (the sanitizers watch), decode() and
-// decodeAll() must agree, and whatever the input, encoding it and decoding the result must give it
+// decodeAll() must agree, a stream that decodes must have decoded to the size decodedSize() gave, and whatever the input, encoding it and decoding the result must give it
 // back.
 
 #include <algorithm>
@@ -25,7 +25,9 @@ void require(bool condition) {
 
 void checkDecoders(std::span<const std::uint8_t> stream) {
     const auto all = velmo::lzfse::decodeAll(stream, outputLimit);
+    const auto declared = velmo::lzfse::decodedSize(stream);
     if (all) {
+        require(declared && *declared == all->size());
         // Exactly sized: the end of the buffer is where overruns would show.
         std::vector<std::uint8_t> out(all->size());
         const auto size = velmo::lzfse::decode(stream, out);
