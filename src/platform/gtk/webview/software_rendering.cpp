@@ -23,9 +23,12 @@ bool hasExtension(const char* extensions, const char* name) {
     return false;
 }
 
-// Any node through which a GPU driver could draw: Mesa's render and card nodes, NVIDIA's own.
+// Any node through which a GPU driver could draw: the kernel's DRM render and card nodes, and the
+// nodes of drivers that bring their own GL (NVIDIA, Mali, PowerVR).
 bool hasGpuDeviceNodes() {
-    if (g_file_test("/dev/nvidiactl", G_FILE_TEST_EXISTS)) return true;
+    constexpr std::array<const char*, 4> ownNodes{"/dev/nvidiactl", "/dev/nvidia0", "/dev/mali0", "/dev/pvr_sync"};
+    for (const char* node : ownNodes)
+        if (g_file_test(node, G_FILE_TEST_EXISTS)) return true;
     GDir* folder = g_dir_open("/dev/dri", 0, nullptr);
     if (!folder) return false;
     bool found = false;
@@ -35,23 +38,24 @@ bool hasGpuDeviceNodes() {
     return found;
 }
 
-// The driver Mesa picks for drawing without a window (what the web process does), or an empty
-// text when EGL is not Mesa's or cannot say.
-std::string mesaDriverName() {
-    if (!hasExtension(eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS), "EGL_MESA_platform_surfaceless")) return {};
-    EGLDisplay display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) return {};
-    std::string name;
+// Whether EGL's default display draws on the CPU: only when Mesa's own EGL answers and names its
+// software driver. Another vendor's EGL, or one that cannot say, counts as a GPU.
+bool defaultDisplayDrawsInSoftware() {
+    EGLDisplay display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
+    if (display == EGL_NO_DISPLAY || !eglInitialize(display, nullptr, nullptr)) return false;
+    bool software = false;
+    const char* vendor = eglQueryString(display, EGL_VENDOR);
     auto driverName = reinterpret_cast<PFNEGLGETDISPLAYDRIVERNAMEPROC>(eglGetProcAddress("eglGetDisplayDriverName"));
-    if (driverName && hasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_MESA_query_driver"))
-        if (const char* found = driverName(display)) name = found;
+    if (vendor && std::strcmp(vendor, "Mesa Project") == 0 && driverName &&
+        hasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_MESA_query_driver"))
+        if (const char* name = driverName(display)) software = isSoftwareDriver(name);
     eglTerminate(display);
-    return name;
+    return software;
 }
 
 bool rendersInSoftware() {
-    // Without a device node no GPU driver can load, and asking EGL would only load the software one.
-    return !hasGpuDeviceNodes() || isSoftwareDriver(mesaDriverName());
+    // Without a device node no GPU driver can draw; asking EGL then would only load the software one.
+    return !hasGpuDeviceNodes() || defaultDisplayDrawsInSoftware();
 }
 
 std::string_view variable(const char* name) {

@@ -27,8 +27,9 @@ struct EnvironmentVariable {
 std::vector<EnvironmentVariable> softwareRenderingEnvironment(unsigned cores, std::string_view userThreads,
                                                               std::string_view userCompositing);
 
-// Looks at the machine once (GPU device nodes, then Mesa's driver for them) and, when rendering is
-// in software, sets the variables. Nothing changes on a machine that renders with a GPU.
+// Looks at the machine once and, when rendering is in software, sets the variables: where there is
+// no GPU device node at all, or where EGL's default display is Mesa's and names its software driver.
+// Nothing changes where a GPU draws, or where that cannot be told.
 void prepareWebProcessEnvironment();
 
 } // namespace velmo::gtk
