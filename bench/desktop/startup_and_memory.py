@@ -140,6 +140,8 @@ def velmo_loaded(log_file):
 
 def viewer_loaded(process, started):
     line = process.stdout.readline()
+    while line.startswith("title "):  # the page's title, which may come before the load has finished
+        line = process.stdout.readline()
     if line.strip() != "load-finished":
         raise RuntimeError(f"the viewer said {line!r}")
     finished = time.monotonic() - started
