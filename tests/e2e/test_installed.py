@@ -36,12 +36,29 @@ def launcher_action(prefix, action):
     return shlex.split(entry[f"Desktop Action {action}"]["Exec"])
 
 
+def succeeds(desktop, command):
+    done = desktop.run(command, check=False)
+    assert done.returncode == 0, f"{shlex.join(command)} failed ({done.returncode}): {done.stderr}"
+
+
 def bus_name_owner_pid(desktop):
     reply = desktop.run(["gdbus", "call", "--session", "--dest", "org.freedesktop.DBus", "--object-path",
                          "/org/freedesktop/DBus", "--method", "org.freedesktop.DBus.GetConnectionUnixProcessID",
                          IDENTIFIER], check=False)
     found = re.search(r"uint32 (\d+)", reply.stdout)
     return int(found.group(1)) if found else None
+
+
+def processes_running(executable):
+    """Processes started from `executable`: those the bus started are not this test's children."""
+    found = []
+    for entry in pathlib.Path("/proc").iterdir():
+        try:
+            if entry.name.isdigit() and os.readlink(entry / "exe") == str(executable):
+                found.append(int(entry.name))
+        except OSError:
+            pass
+    return found
 
 
 def test_the_installed_copy_finds_its_bundle_and_plays_the_scene(desktop, prefix):
@@ -62,14 +79,14 @@ def test_the_launcher_entry_starts_the_installed_copy_through_its_bus_name(deskt
                  "/org/freedesktop/DBus", "--method", "org.freedesktop.DBus.ReloadConfig"])
     desktop.run(["dbus-update-activation-environment", *(f"{key}={value}" for key, value in desktop.env.items())])
 
-    desktop.run(["gtk-launch", IDENTIFIER])
+    succeeds(desktop, ["gtk-launch", IDENTIFIER])
     pid = wait_until(lambda: bus_name_owner_pid(desktop), 30, f"a process to own {IDENTIFIER}")
     try:
         assert os.readlink(f"/proc/{pid}/exe") == str(prefix / "bin" / "velmo")
         log = pathlib.Path(desktop.env["XDG_STATE_HOME"]) / "Velmo.log"
         wait_until(lambda: log.exists() and " launch " in log.read_text(), 20, "the launch line")
 
-        desktop.run(launcher_action(prefix, "quit"))
+        succeeds(desktop, launcher_action(prefix, "quit"))
         wait_until(lambda: not os.path.exists(f"/proc/{pid}") or bus_name_owner_pid(desktop) is None, 10,
                    "the launched copy to quit")
     finally:
@@ -84,12 +101,12 @@ def test_every_launcher_action_reaches_the_running_copy(desktop, services, prefi
 
     # An action the copy does not know would be a D-Bus error, and a failed command.
     for action in ("show", "reload"):
-        desktop.run(launcher_action(prefix, action))
-    desktop.run(launcher_action(prefix, "pause"))
+        succeeds(desktop, launcher_action(prefix, action))
+    succeeds(desktop, launcher_action(prefix, "pause"))
     wait_until(lambda: desktop.stored_defaults().get("wallpaperPaused") == "true", 10, "the pause to be stored")
     app.wait_for_line("rate 0 (paused in menu)")
-    desktop.run(launcher_action(prefix, "pause"))
+    succeeds(desktop, launcher_action(prefix, "pause"))
     wait_until(lambda: desktop.stored_defaults().get("wallpaperPaused") == "false", 10, "the resume to be stored")
 
-    desktop.run(launcher_action(prefix, "quit"))
+    succeeds(desktop, launcher_action(prefix, "quit"))
     assert app.exit_status() == 0

@@ -73,11 +73,14 @@ def test_the_control_fields_describe_a_desktop_application(package):
     assert "libglib2.0-bin" in depends, "the launcher's actions call gdbus"
 
 
-def test_the_binary_is_stripped_and_the_service_starts_it_from_usr_bin(unpacked):
+def test_the_binary_is_stripped_and_the_launcher_and_the_service_start_it_from_usr_bin(unpacked):
     assert ", stripped" in run("file", str(unpacked / "usr/bin/velmo"))
     service = (unpacked / f"usr/share/dbus-1/services/{IDENTIFIER}.service").read_text()
     assert f"Name={IDENTIFIER}\n" in service
     assert "Exec=/usr/bin/velmo\n" in service
+    launcher = unpacked / f"usr/share/applications/{IDENTIFIER}.desktop"
+    assert "\nExec=/usr/bin/velmo\n" in launcher.read_text()
+    run("desktop-file-validate", str(launcher))
 
 
 def test_the_package_version_is_the_one_in_the_changelog_and_the_metainfo(package, unpacked):
