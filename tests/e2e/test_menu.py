@@ -34,6 +34,11 @@ def test_the_menu_lists_the_commands_in_order_with_only_the_title_disabled(quiet
     assert [[str(key) for key in combo] for combo in menu.entry("Quit Velmo")["shortcut"]] == [["Control", "q"]]
     menu.open()
     wait_until(lambda: not menu.is_checked("Open at Login"), 5, "the login entry to stay unchecked")
+    # The two switches show as checkmark items while off too; the commands carry no check box.
+    for switch in ("Open at Login", "Automatic Updates"):
+        assert menu.entry(switch).get("toggle-type") == "checkmark", switch
+    for command in ("Show Wallpaper", "Pause Wallpaper", "Reload Wallpaper", "Quit Velmo"):
+        assert "toggle-type" not in menu.entry(command), command
 
 
 def test_a_pause_from_the_menu_stops_the_page_and_outlives_a_relaunch(quiet_velmo, services, desktop, fixture_bundle):
