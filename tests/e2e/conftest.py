@@ -311,8 +311,20 @@ class Velmo:
         return tuple(int(fields[key]) for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
 
     def web_processes(self):
-        result = self.desktop.run(["pgrep", "-P", str(self.process.pid), "-f", "WebKitWebProcess"], check=False)
-        return [int(pid) for pid in result.stdout.split()]
+        """The app's web processes, read straight from /proc: quick enough to catch one as it starts."""
+        found = []
+        for task in pathlib.Path(f"/proc/{self.process.pid}/task").glob("*"):
+            try:
+                children = (task / "children").read_text().split()
+            except OSError:
+                continue
+            for child in children:
+                try:
+                    if pathlib.Path(f"/proc/{child}/comm").read_text().startswith("WebKitWebProces"):
+                        found.append(int(child))
+                except OSError:
+                    pass
+        return found
 
 
 @pytest.fixture(scope="session")

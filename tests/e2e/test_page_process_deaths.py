@@ -2,40 +2,28 @@
 stop of the page: Velmo logs it, reloads within its budget, and keeps running."""
 
 import os
-import pathlib
 import signal
+import time
 
 from conftest import Velmo, wait_until
-
-
-def web_processes(pid):
-    """The web processes among the children of `pid`, read straight from /proc to catch them early."""
-    found = []
-    for task in pathlib.Path(f"/proc/{pid}/task").iterdir():
-        try:
-            children = (task / "children").read_text().split()
-        except OSError:
-            continue
-        for child in children:
-            try:
-                if pathlib.Path(f"/proc/{child}/comm").read_text().startswith("WebKitWebProces"):
-                    found.append(int(child))
-            except OSError:
-                pass
-    return found
 
 
 def count(app, line):
     return sum(seen == line for seen in app.lines())
 
 
-def kill_the_next_one_at_once(app, killed):
-    """Waits for a web process not seen before and kills it as soon as it exists."""
-    def fresh():
-        return [pid for pid in web_processes(app.process.pid) if pid not in killed]
-    (process,) = wait_until(fresh, 20, "a new page process")
-    os.kill(process, signal.SIGKILL)
-    killed.add(process)
+def kill_the_next_one_at_once(app, killed, timeout=20):
+    """Waits for a web process not seen before and kills it within a millisecond or two of its start."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        fresh = [pid for pid in app.web_processes() if pid not in killed]
+        if fresh:
+            for pid in fresh:
+                os.kill(pid, signal.SIGKILL)
+            killed.update(fresh)
+            return
+        time.sleep(0.001)
+    raise AssertionError(f"no new page process within {timeout} s; log: {app.lines()}")
 
 
 def test_page_processes_killed_at_once_are_stopped_pages_and_velmo_keeps_running(desktop, services, fixture_bundle):
@@ -61,4 +49,4 @@ def test_page_processes_killed_at_once_are_stopped_pages_and_velmo_keeps_running
     wait_until(page_loaded_after_the_last_reload, 20, f"the page after the last reload; log: {app.lines()}")
     assert count(app, "reloading after the page stopped") == 8
     assert app.process.poll() is None
-    assert web_processes(app.process.pid)
+    assert app.web_processes()
