@@ -78,3 +78,20 @@ def test_windows_stand_in_front_and_show_wallpaper_lifts_it_over_them(compositor
         assert "Gtk-CRITICAL" not in (compositor.root / "velmo.out").read_text()
     finally:
         services.close()
+
+
+def test_on_sway_the_wallpaper_follows_the_first_output_and_leaves_the_others(tmp_path, fixture_bundle):
+    sway = Sway(tmp_path)
+    try:
+        app = start_velmo(sway, fixture_bundle)
+        sway.swaymsg("output", "HEADLESS-1", "resolution", "1024x600")
+        wait_until(lambda: (shot := sway.screenshot("HEADLESS-1"))[:2] == (1024, 600) and shows_scene(shot), 15,
+                   "the scene over the resized output")
+        sway.swaymsg("create_output")
+        wait_until(lambda: "HEADLESS-2" in sway.swaymsg("-t", "get_outputs"), 10, "a second output")
+        saved(sway, "two-outputs", sway.screenshot())
+        assert shows_scene(sway.screenshot("HEADLESS-1"))
+        assert not shows_scene(sway.screenshot("HEADLESS-2"))
+        assert app.process.poll() is None and app.rate_lines()[-1] == "rate 60"
+    finally:
+        sway.close()

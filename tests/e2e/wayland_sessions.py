@@ -78,9 +78,11 @@ class Sway(Compositor):
         walk(self.tree())
         return found
 
-    def screenshot(self):
-        return read_ppm(subprocess.run(["grim", "-t", "ppm", "-"], env=self.env, check=True, capture_output=True,
-                                       timeout=30).stdout)
+    def screenshot(self, output=None):
+        """The whole layout, or one output of it."""
+        choice = ["-o", output] if output else []
+        return read_ppm(subprocess.run(["grim", "-t", "ppm", *choice, "-"], env=self.env, check=True,
+                                       capture_output=True, timeout=30).stdout)
 
 
 class Kwin(Compositor):
