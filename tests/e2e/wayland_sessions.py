@@ -11,7 +11,7 @@ import subprocess
 
 import dbus
 
-from conftest import SCREEN, Session, wait_until
+from sessions import SCREEN, Session, wait_until
 
 
 def read_ppm(data):

@@ -10,6 +10,8 @@ int runCopy(int argc, char** argv);
 int runAlert(int argc, char** argv);
 // tray ICON_FILE: the status item and its menu.
 int runTray(int argc, char** argv);
+// idle MILLISECONDS: on a Wayland display, the seat's idleness standing for screens off.
+int runIdle(int argc, char** argv);
 // application: org.freedesktop.Application, saying what each call it serves asks for.
 int runApplication(int argc, char** argv);
 
