@@ -1,8 +1,8 @@
 // Fuzzes the LZFSE decoder with arbitrary streams, and the encoder with arbitrary data.
 //
 // Decoding must never touch memory outside its buffers (the sanitizers watch), decode() and
-// decodeAll() must agree, a stream that decodes must have decoded to the size decodedSize() gave, and whatever the input, encoding it and decoding the result must give it
-// back.
+// decodeAll() must agree, a stream that decodes must decode to the size decodedSize() gives, and
+// whatever the input, encoding it and decoding the result must give it back.
 
 #include <algorithm>
 #include <cstdint>

@@ -18,6 +18,7 @@
 
 #include <dlfcn.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,8 +28,14 @@ namespace {
 
 using RecvmsgFunction = ssize_t (*)(int, msghdr*, int);
 
+ssize_t kernelRecvmsg(int fd, msghdr* message, int flags) { return syscall(SYS_recvmsg, fd, message, flags); }
+
+// The C library's recvmsg, or the system call itself should the library not be found.
 RecvmsgFunction libraryRecvmsg() {
-    static const auto function = reinterpret_cast<RecvmsgFunction>(dlsym(RTLD_NEXT, "recvmsg"));
+    static const auto function = [] {
+        const auto found = reinterpret_cast<RecvmsgFunction>(dlsym(RTLD_NEXT, "recvmsg"));
+        return found ? found : kernelRecvmsg;
+    }();
     return function;
 }
 
