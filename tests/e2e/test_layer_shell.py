@@ -45,6 +45,11 @@ def test_the_wallpaper_is_a_background_surface_that_shows_the_scene(compositor, 
     assert shows_scene(saved(compositor, "scene", wait_for_scene(compositor)))
     if isinstance(compositor, Sway):
         assert app.process.pid not in compositor.toplevel_pids()  # no window in the tree, tiled or floating
+    else:
+        # kwin lists layer surfaces among its windows: on the desktop layer, on every desktop, in no list.
+        [surface] = [window for window in compositor.windows() if window["pid"] == app.process.pid]
+        assert surface["layer"] == 0 and surface["onAllDesktops"] and surface["geometry"] == [0, 0, *compositor.screen]
+        assert surface["skipTaskbar"] and surface["skipSwitcher"] and surface["skipPager"]
     # No X11 tray icon is tried in its place when no tray host is there.
     assert "Gtk-CRITICAL" not in (compositor.root / "velmo.out").read_text()
 

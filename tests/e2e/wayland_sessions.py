@@ -95,10 +95,33 @@ class Kwin(Compositor):
         binary = self.root / "kwin" / "kwin_wayland"
         binary.parent.mkdir()
         shutil.copy(shutil.which("kwin_wayland"), binary)
-        env = dict(self.env, KWIN_SCREENSHOT_NO_PERMISSION_CHECKS="1", QT_QPA_PLATFORM="offscreen")
+        env = dict(self.env, KWIN_SCREENSHOT_NO_PERMISSION_CHECKS="1", QT_QPA_PLATFORM="offscreen",
+                   QT_LOGGING_RULES="kwin_scripting.debug=true")
         kwin = self.spawn([str(binary), "--virtual", "--width", str(self.screen[0]), "--height", str(self.screen[1]),
                            "--socket", self.SOCKET], log="kwin", env=env)
         self._wait_for_socket(self.SOCKET, kwin, "kwin")
+
+    def windows(self):
+        """Every window kwin manages, as its scripting interface describes them (a script's print() lands in
+        kwin's output with the scripting log category on)."""
+        self._scripts = getattr(self, "_scripts", 0) + 1
+        marker = f"windows-{self._scripts}"
+        script = self.root / f"{marker}.js"
+        script.write_text(f'print("{marker} " + JSON.stringify(workspace.clientList().map(w => ({{'
+                          'pid: w.pid, normal: w.normalWindow, fullScreen: w.fullScreen, layer: w.layer, '
+                          'skipTaskbar: w.skipTaskbar, skipSwitcher: w.skipSwitcher, skipPager: w.skipPager, '
+                          'onAllDesktops: w.onAllDesktops, geometry: [w.frameGeometry.x, w.frameGeometry.y, '
+                          'w.frameGeometry.width, w.frameGeometry.height]}))));')
+        bus = dbus.bus.BusConnection(self.env["DBUS_SESSION_BUS_ADDRESS"])
+        try:
+            scripting = dbus.Interface(bus.get_object("org.kde.KWin", "/Scripting"), "org.kde.kwin.Scripting")
+            scripting.loadScript(str(script))
+            scripting.start()
+        finally:
+            bus.close()
+        found = wait_until(lambda: re.search(rf"{marker} (\[.*\])", (self.root / "kwin.out").read_text()), 10,
+                           "kwin's list of windows")
+        return json.loads(found.group(1))
 
     def screenshot(self):
         """The workspace through kwin's screenshot interface, which writes raw 32-bit pixels into a pipe."""
