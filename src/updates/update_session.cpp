@@ -114,7 +114,7 @@ std::optional<platform::Bytes> UpdateSession::publicKey() const {
     return key;
 }
 
-std::string UpdateSession::appName() const { return context_.bundle.name().value_or("The application"); }
+std::string UpdateSession::appName() const { return platform::displayName(context_.bundle); }
 
 void UpdateSession::finishTelling(const platform::Alert& alert) {
     context_.alerts.runModal(alert);

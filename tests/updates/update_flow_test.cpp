@@ -99,6 +99,14 @@ TEST_F(UpdateFlowTest, TheSameOrAnOlderVersionIsUpToDateAndCountsAsTheDaysCheck)
     EXPECT_EQ(fetcher.requests.back().limits.maxBytes, maxFeedSize);
 }
 
+TEST_F(UpdateFlowTest, ABundleWithoutANameIsStillNamedInTheAlerts) {
+    fake.bundle.displayName = std::nullopt;
+    serveFeed();
+    answerAlert(later);
+    makeController()->checkForUpdates();
+    EXPECT_EQ(alertTitles(), std::vector<std::string>{"A new version of Velmo is available"});
+}
+
 TEST_F(UpdateFlowTest, ANewerVersionIsOfferedWithItsNotesAndLaterDownloadsNothing) {
     fake.bundle.shortVersion = "0.9.1";
     FeedFields fields;
