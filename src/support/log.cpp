@@ -4,6 +4,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/app_identity.hpp"
 #include "platform/platform.hpp"
 
 namespace velmo {
@@ -12,11 +13,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // The display name names a file in the log folder and nothing else: a name that holds a path keeps
-// only its last part, and one without a usable last part gives "Velmo".
+// only its last part, and one without a usable last part gives the built-in name.
 std::string logBaseName(const std::string& displayName) {
     const auto slash = displayName.rfind('/');
     std::string last = slash == std::string::npos ? displayName : displayName.substr(slash + 1);
-    if (last.empty() || last == "." || last == ".." || last.find('\0') != std::string::npos) return "Velmo";
+    if (last.empty() || last == "." || last == ".." || last.find('\0') != std::string::npos)
+        return identity::displayName;
     return last;
 }
 
