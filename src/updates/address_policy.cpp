@@ -36,6 +36,12 @@ bool isLoopbackIpv4(std::string_view host) {
     return octets == 4 && first == 127;
 }
 
+// "localhost", "::1" or a dotted IPv4 address in 127.0.0.0/8.
+bool isLoopbackHost(std::string_view host) {
+    host = withoutBrackets(host);
+    return equalsIgnoringCase(host, "localhost") || host == "::1" || isLoopbackIpv4(host);
+}
+
 // The authority holds no user information: parsers disagree on where a host behind "@" begins.
 bool hasPlainAuthority(std::string_view url) {
     const auto start = url.find("//");
@@ -49,11 +55,6 @@ bool hasPlainAuthority(std::string_view url) {
 std::string_view withoutBrackets(std::string_view host) {
     if (host.size() >= 2 && host.front() == '[' && host.back() == ']') return host.substr(1, host.size() - 2);
     return host;
-}
-
-bool isLoopbackHost(std::string_view host) {
-    host = withoutBrackets(host);
-    return equalsIgnoringCase(host, "localhost") || host == "::1" || isLoopbackIpv4(host);
 }
 
 bool isAllowedEndpoint(std::string_view scheme, std::string_view host, AddressRule rule) {

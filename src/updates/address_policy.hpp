@@ -22,7 +22,4 @@ bool isAllowedEndpoint(std::string_view scheme, std::string_view host, AddressRu
 // An IPv6 literal as URLs write it ("[::1]") or as parsers hand it out ("::1"), without brackets.
 std::string_view withoutBrackets(std::string_view host);
 
-// "localhost", "::1" or a dotted IPv4 address in 127.0.0.0/8.
-bool isLoopbackHost(std::string_view host);
-
 } // namespace velmo::updates
