@@ -180,6 +180,16 @@ TEST_F(KeyFileDefaultsTest, AFileThatCannotBeOpenedIsNeverWrittenOver) {
     EXPECT_TRUE(defaults.boolForKey("skipOnNote")); // kept for this run
 }
 
+TEST_F(KeyFileDefaultsTest, AChangeThatCannotBeWrittenIsLoggedAndHoldsForThisRun) {
+    std::vector<std::string> logged;
+    KeyFileDefaults defaults(file, [&](std::string_view line) { logged.emplace_back(line); });
+    write(file.parent_path(), "a file where the settings folder should be");
+    defaults.setBool("skipOnNote", true);
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_TRUE(logged[0].starts_with("the settings could not be saved: ")) << logged[0];
+    EXPECT_TRUE(defaults.boolForKey("skipOnNote"));
+}
+
 TEST(DefaultsFile, FollowsXdgConfigHomeOnlyWhenItIsAbsolute) {
     const char* saved = g_getenv("XDG_CONFIG_HOME");
     const std::string restore = saved ? saved : "";

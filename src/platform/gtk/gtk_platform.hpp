@@ -66,7 +66,7 @@ private:
         }};
     WebKitViewFactory webViews_;
     AppBundle bundle_{runningBundlePath()};
-    KeyFileDefaults userDefaults_{defaultsFile()};
+    KeyFileDefaults userDefaults_{defaultsFile(), log_};
     SystemPowerConditions powerConditions_{poster(), sysfsRoot()};
     LinuxProcessInfo processInfo_{powerConditions_};
     SystemClock clock_;

@@ -144,7 +144,10 @@ fs::path defaultsFile() {
     return base / identity::folderName / "defaults.ini";
 }
 
-KeyFileDefaults::KeyFileDefaults(fs::path file) : file_(std::move(file)), keys_(g_key_file_new()) { load(); }
+KeyFileDefaults::KeyFileDefaults(fs::path file, BackendLog log)
+    : file_(std::move(file)), log_(std::move(log)), keys_(g_key_file_new()) {
+    load();
+}
 
 KeyFileDefaults::~KeyFileDefaults() { g_key_file_unref(keys_); }
 
@@ -258,8 +261,10 @@ void KeyFileDefaults::save() const {
     // Through a temporary file in the same folder, renamed over the old one.
     if (!g_file_set_contents_full(real.c_str(), data, static_cast<gssize>(length), G_FILE_SET_CONTENTS_CONSISTENT, mode,
                                   &error)) {
-        std::fprintf(stderr, "velmo: cannot save settings: %s\n", error->message);
+        const std::string problem = "the settings could not be saved: " + std::string(error->message);
         g_error_free(error);
+        std::fprintf(stderr, "velmo: %s\n", problem.c_str());
+        if (log_) log_(problem);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/gtk/runtime/backend_log.hpp"
 #include "platform/user_defaults.hpp"
 
 namespace velmo::gtk {
@@ -14,10 +15,11 @@ namespace velmo::gtk {
 // [Text]) so that it reads back as stored. Every change is written at once, atomically, into the
 // file a symbolic link points at. A file that does not parse is moved aside
 // (defaults.ini.corrupt-<time>) and the settings start empty; one that cannot be opened, or cannot
-// be moved, is left alone and nothing is written over it.
+// be moved, is left alone and nothing is written over it. A change that cannot be written (a full
+// disk, a folder that cannot be made) is said in the log and holds for this run only.
 class KeyFileDefaults final : public platform::UserDefaults {
 public:
-    explicit KeyFileDefaults(std::filesystem::path file);
+    explicit KeyFileDefaults(std::filesystem::path file, BackendLog log = {});
     ~KeyFileDefaults() override;
     KeyFileDefaults(const KeyFileDefaults&) = delete;
     KeyFileDefaults& operator=(const KeyFileDefaults&) = delete;
@@ -39,6 +41,7 @@ private:
     void save() const;
 
     std::filesystem::path file_;
+    BackendLog log_;
     GKeyFile* keys_;
     bool writable_ = true;
     std::optional<std::string> loadProblem_;
