@@ -7,35 +7,26 @@ from wayland_sessions import Kwin, Sway, Weston
 
 
 def test_on_sway_an_idle_seat_puts_the_displays_to_sleep_and_the_next_input_wakes_them(tmp_path):
-    sway = Sway(tmp_path)
-    try:
+    with Sway(tmp_path) as sway:
         probe = Probe("idle", "1000", env=sway.env)
         probe.expect("watching")
         probe.expect("posted displaysDidSleep", timeout=10)
         sway.swaymsg("seat", "seat0", "cursor", "move", "5", "5")
         probe.expect("posted displaysDidWake", timeout=10)
         probe.close()
-    finally:
-        sway.close()
 
 
 def test_on_kwin_an_idle_seat_puts_the_displays_to_sleep(tmp_path):
-    kwin = Kwin(tmp_path)
-    try:
+    with Kwin(tmp_path) as kwin:
         probe = Probe("idle", "1000", env=kwin.env)
         probe.expect("watching")
         probe.expect("posted displaysDidSleep", timeout=10)
         probe.close()
-    finally:
-        kwin.close()
 
 
 def test_without_an_idle_protocol_nothing_is_watched(tmp_path):
-    weston = Weston(tmp_path)
-    try:
+    with Weston(tmp_path) as weston:
         probe = Probe("idle", "1000", env=weston.env)
         probe.expect("not watching")
         probe.absent("posted", wait=2.0)
         probe.close()
-    finally:
-        weston.close()

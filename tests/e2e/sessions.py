@@ -94,6 +94,12 @@ class Session:
     def close(self):
         stop_processes(self.processes)
 
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exception):
+        self.close()
+
 
 class Probe:
     """A helper X client whose printed lines are collected as they come."""

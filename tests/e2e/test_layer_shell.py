@@ -86,8 +86,7 @@ def test_windows_stand_in_front_and_show_wallpaper_lifts_it_over_them(compositor
 
 
 def test_on_sway_the_wallpaper_follows_the_first_output_and_leaves_the_others(tmp_path, fixture_bundle):
-    sway = Sway(tmp_path)
-    try:
+    with Sway(tmp_path) as sway:
         app = start_velmo(sway, fixture_bundle)
         sway.swaymsg("output", "HEADLESS-1", "resolution", "1024x600")
         wait_until(lambda: (shot := sway.screenshot("HEADLESS-1"))[:2] == (1024, 600) and shows_scene(shot), 15,
@@ -98,5 +97,3 @@ def test_on_sway_the_wallpaper_follows_the_first_output_and_leaves_the_others(tm
         assert shows_scene(sway.screenshot("HEADLESS-1"))
         assert not shows_scene(sway.screenshot("HEADLESS-2"))
         assert app.process.poll() is None and app.rate_lines()[-1] == "rate 60"
-    finally:
-        sway.close()

@@ -22,8 +22,7 @@ def window_of(session, pid):
 
 
 def test_under_mutter_the_wallpaper_is_an_x11_desktop_window_through_xwayland(tmp_path, fixture_bundle):
-    mutter = Mutter(tmp_path)
-    try:
+    with Mutter(tmp_path) as mutter:
         mutter.store_defaults(skipOnNote=True)
         app = Velmo(mutter, fixture_bundle)
         app.wait_until_settled("rate 60")
@@ -43,18 +42,13 @@ def test_under_mutter_the_wallpaper_is_an_x11_desktop_window_through_xwayland(tm
             return (*mutter.screen, data)
         shot = wait_until(lambda: (shot := window_shot()) and shows_scene(shot) and shot, 15, "the scene in the window")
         (tmp_path / "xwayland-window.ppm").write_bytes(b"P6 %d %d 255\n" % mutter.screen + shot[2])
-    finally:
-        mutter.close()
 
 
 def test_under_weston_without_xwayland_it_says_why_and_exits(tmp_path, fixture_bundle):
-    weston = Weston(tmp_path)
-    try:
+    with Weston(tmp_path) as weston:
         app = Velmo(weston, fixture_bundle)
         assert app.exit_status(timeout=20) == 1
         why = f"cannot start: the Wayland compositor on {weston.env['WAYLAND_DISPLAY']} offers no layer-shell " \
               "and DISPLAY names no X11 display"
         assert app.lines() == [why]
         assert f"velmo: {why}" in (tmp_path / "velmo.out").read_text()
-    finally:
-        weston.close()
