@@ -60,8 +60,8 @@ def test_the_wallpaper_goes_beneath_an_icon_host_and_its_background_stops_it(des
     wallpaper = app.window()
     wait_until(lambda: (stacking := desktop.stacking()).index(wallpaper) < stacking.index(host_window), 10,
                f"the wallpaper beneath the icon host ({desktop.stacking()})")
-    app.wait_for_line("rate 0 (not on screen)")
     app.wait_for_line(f"covered by the desktop window of {program}")
+    wait_until(lambda: app.rate_lines()[-1] == "rate 0 (not on screen)", 10, f"the scene stopped ({app.rate_lines()})")
     shot = wait_until(lambda: (shot := desktop.screenshot()) and shows_icons_not_scene(shot) and shot, 15,
                       "the icon host's icons in front")
     (desktop.root / "icon-host.ppm").write_bytes(b"P6 %d %d 255\n" % shot[:2] + shot[2])

@@ -60,26 +60,31 @@ def test_windows_stand_in_front_and_show_wallpaper_lifts_it_over_them(compositor
         app = start_velmo(compositor, fixture_bundle)
         cover = compositor.probe("cover")
         wait_until(lambda: shows_cover(compositor.screenshot()), 15, "the fullscreen window in front of the scene")
-        if isinstance(compositor, Sway):
-            app.wait_for_line("rate 0 (not on screen)")
+        knows_coverage = isinstance(compositor, Sway)
+        if knows_coverage:
+            wait_until(lambda: app.rate_lines()[-1] == "rate 0 (not on screen)", 10, "the scene stopped")
         else:
             assert any(line.startswith("coverage by other windows cannot be known here") for line in app.lines())
+        before = len(app.rate_lines())
 
-        menu = services.menu(app)
-        menu.click("Show Wallpaper")
+        def rate_lines_since():
+            return app.rate_lines()[before:]
+
+        services.menu(app).click("Show Wallpaper")
         lifted = wait_until(lambda: (shot := compositor.screenshot()) and shows_scene(shot) and shot, 10,
                             "the scene above the fullscreen window")
         saved(compositor, "shown-over-a-window", lifted)
-        if isinstance(compositor, Sway):
-            app.wait_for_line("rate 60", count=2)
         # Four seconds later it goes back beneath the window.
         wait_until(lambda: shows_cover(compositor.screenshot()), 15, "the wallpaper back beneath the window")
-        if isinstance(compositor, Sway):
-            app.wait_for_line("rate 0 (not on screen)", count=2)
+        if knows_coverage:
+            wait_until(lambda: rate_lines_since() == ["rate 60", "rate 0 (not on screen)"], 10,
+                       f"the scene to play for the peek only ({rate_lines_since()})")
 
         cover.close()
         wait_until(lambda: shows_scene(compositor.screenshot()), 15, "the scene once the window is gone")
-        assert app.rate_lines()[-1] == "rate 60"
+        wait_until(lambda: app.rate_lines()[-1] == "rate 60", 10, f"the ceiling again ({app.rate_lines()})")
+        if not knows_coverage:
+            assert rate_lines_since() == []  # it played on through the window, the peek and the close
         assert "Gtk-CRITICAL" not in (compositor.root / "velmo.out").read_text()
     finally:
         services.close()
