@@ -7,11 +7,7 @@ void SystemEventCenter::subscribe(platform::SystemEvent event, std::function<voi
 }
 
 void SystemEventCenter::post(platform::SystemEvent event) {
-    if (!runLoop_.isMainThread()) {
-        runLoop_.runOnMain([this, event] { deliver(event); });
-        return;
-    }
-    deliver(event);
+    platform::performOnMainThread(runLoop_, [this, event] { deliver(event); });
 }
 
 void SystemEventCenter::deliver(platform::SystemEvent event) {
