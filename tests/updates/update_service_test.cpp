@@ -246,6 +246,7 @@ TEST_F(UpdateServiceTest, AServerThatMisbehavesIsReportedInPlainWords) {
         {"missing feed", [] {}, "error (HTTP 404)"},
         {"endless feed", [&] { server.serve("/feed.json", platform::Bytes(maxFeedSize + 1, ' ')); },
          "far more data than expected"},
+        {"endless redirect", [&] { server.redirect("/feed.json", "/feed.json"); }, "error (HTTP 302)"},
         {"redirect to plain http elsewhere",
          [&] { server.redirect("/feed.json", "http://updates.example.org/feed.json"); }, "address that is not secure"},
     };

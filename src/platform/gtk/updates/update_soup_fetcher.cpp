@@ -117,7 +117,7 @@ private:
     void responded() {
         if (interrupted()) return;
         const guint status = soup_message_get_status(message_);
-        if (isRedirect(status)) return redirect();
+        if (isRedirect(status)) return redirect(status);
         result_.httpStatus = static_cast<int>(status);
         if (status != SOUP_STATUS_OK)
             return finish(updates::FetchFailure::httpStatus, "HTTP " + std::to_string(status));
@@ -133,10 +133,12 @@ private:
         readMore();
     }
 
-    void redirect() {
+    void redirect(guint status) {
         const char* location = soup_message_headers_get_one(soup_message_get_response_headers(message_), "Location");
         if (location == nullptr || ++redirects_ > maxRedirects) {
-            return finish(updates::FetchFailure::unreachable, "bad or endless redirect");
+            // The server answered, wrongly: the network is not to blame.
+            result_.httpStatus = static_cast<int>(status);
+            return finish(updates::FetchFailure::httpStatus, "bad or endless redirect");
         }
         GError* error = nullptr;
         GUri* target = g_uri_parse_relative(soup_message_get_uri(message_), location,
