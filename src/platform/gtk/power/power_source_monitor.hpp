@@ -31,7 +31,7 @@ private:
     SystemEventPoster post_;
     std::filesystem::path powerSupplyFolder_;
     SystemBusProxy upower_;
-    // The answer last given or posted, to post only real changes.
+    // The answer at the last post (or at start), so that only a change of it is posted.
     std::optional<bool> lastOnBattery_;
 };
 
