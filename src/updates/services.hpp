@@ -29,7 +29,7 @@ struct FetchResult {
     std::optional<FetchFailure> failure;
     int httpStatus = 0;
     platform::Bytes body;
-    std::string detail; // the transport's own words, for the log and tests
+    std::string detail; // the transport's own words, for the log
 };
 
 // Reads a resource over HTTP(S) without blocking. The completion runs exactly once on the main

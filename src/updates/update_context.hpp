@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "platform/alert.hpp"
@@ -24,6 +25,10 @@ struct UpdateTimings {
     double recheckIntervalSeconds = 60 * 60;
 };
 
+// Writes one line to the application's log: why a check or a download came to nothing, which a
+// scheduled check never tells the user.
+using UpdateLog = std::function<void(std::string_view line)>;
+
 // What the update logic works with: the platform's ports and the update services behind them.
 struct UpdateContext {
     platform::Bundle& bundle;
@@ -37,6 +42,7 @@ struct UpdateContext {
     PackageOpener& opener;
     UpdateTimings timings;
     AddressRule addresses;
+    UpdateLog log;
 };
 
 } // namespace velmo::updates

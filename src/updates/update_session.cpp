@@ -40,13 +40,20 @@ void UpdateSession::check(CheckOrigin origin) {
 }
 
 void UpdateSession::feedArrived(const Pending& pending, const FetchResult& result) {
-    if (result.failure) return finishTellingIfAsked(update_alerts::checkFailed(appName(), result));
+    if (result.failure) {
+        note("update check failed: " + result.detail);
+        return finishTellingIfAsked(update_alerts::checkFailed(appName(), result));
+    }
     const auto reading = readFeed(platform::textOf(result.body), context_.addresses);
-    if (!reading.feed) return finishTellingIfAsked(update_alerts::damagedFeed(appName()));
+    if (!reading.feed) {
+        note("update feed refused: " + reading.problem);
+        return finishTellingIfAsked(update_alerts::damagedFeed(appName()));
+    }
     const Feed& feed = *reading.feed;
 
     if (!pending.publicKey.empty() &&
         !context_.verifier.isSignedBy(feed.manifestText, feed.signature, pending.publicKey)) {
+        note("update feed refused: its manifest is not signed with the application's key");
         return finishTellingIfAsked(update_alerts::forgedFeed(appName()));
     }
     // Only a feed read whole, and genuine where a key can tell, counts as a check: after a failure
@@ -81,7 +88,10 @@ void UpdateSession::download(const Feed& feed) {
 
 void UpdateSession::packageArrived(const Feed& feed, const FetchResult& result) {
     downloading_.reset();
-    if (result.failure) return finishTellingIfAsked(update_alerts::downloadFailed(appName(), result));
+    if (result.failure) {
+        note("update download failed: " + result.detail);
+        return finishTellingIfAsked(update_alerts::downloadFailed(appName(), result));
+    }
 
     // The bytes are checked before they reach the disk; a stored copy under the same name, left by
     // an earlier attempt, goes too, so that nothing unverified is ever offered.
@@ -112,6 +122,10 @@ std::optional<platform::Bytes> UpdateSession::publicKey() const {
     auto key = decodeBase64(*text);
     if (!key || key->size() != ed25519PublicKeySize) return std::nullopt;
     return key;
+}
+
+void UpdateSession::note(const std::string& line) const {
+    if (context_.log) context_.log(line);
 }
 
 std::string UpdateSession::appName() const { return platform::displayName(context_.bundle); }

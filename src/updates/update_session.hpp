@@ -43,6 +43,7 @@ private:
     bool matchesManifest(const platform::Bytes& package, const Manifest& manifest) const;
 
     std::optional<platform::Bytes> publicKey() const;
+    void note(const std::string& line) const;
     std::string appName() const;
     // Every path of a check ends in one of these: with an alert, with one only when the user
     // asked, or quietly.

@@ -48,9 +48,11 @@ protected:
     testing::ScriptedVerifier verifier;
     testing::MemoryStore store;
     testing::RecordingOpener opener;
-    UpdateContext context{fake.bundle, fake.userDefaults, fake.alerts,  fake.runLoop,
-                          fake.clock,  fetcher,           verifier,     store,
-                          opener,      UpdateTimings{},   AddressRule{}};
+    std::vector<std::string> logged;
+    UpdateContext context{
+        fake.bundle, fake.userDefaults, fake.alerts,   fake.runLoop,
+        fake.clock,  fetcher,           verifier,      store,
+        opener,      UpdateTimings{},   AddressRule{}, [this](std::string_view line) { logged.emplace_back(line); }};
     const std::string feedUrl = "https://updates.example.org/velmo/feed.json";
     const std::string packageUrl = *FeedFields{}.packageUrl;
     // As long as the manifest's size, 19 bytes.
@@ -314,6 +316,50 @@ TEST_F(UpdateFlowTest, AFailedScheduledCheckIsSilentAndTriedAgainAnHourLater) {
     fake.runLoop.advance(hour);
     EXPECT_EQ(requestsTo(feedUrl), 2u);
     EXPECT_TRUE(fake.alerts.shown.empty());
+}
+
+TEST_F(UpdateFlowTest, WhyAScheduledCheckCameToNothingIsLoggedThoughNothingIsShown) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"no connection",
+         [&] {
+             fetcher.results[feedUrl] = FetchResult{FetchFailure::unreachable, 0, {}, "Could not connect"};
+         },
+         "update check failed: Could not connect"},
+        {"damaged feed",
+         [&] {
+             fetcher.results[feedUrl] = FetchResult{{}, 200, bytesOf("[]"), {}};
+         },
+         "update feed refused: the feed is not a JSON object"},
+        {"forged feed",
+         [&] {
+             serveFeed();
+             verifier.signatureValid = false;
+         },
+         "update feed refused: its manifest is not signed with the application's key"},
+        {"download cut off",
+         [&] {
+             serveFeed();
+             fetcher.results[packageUrl] = FetchResult{FetchFailure::timedOut, 0, {}, "deadline passed"};
+         },
+         "update download failed: deadline passed"},
+    };
+    for (const auto& [name, arrange, line] : cases) {
+        fake.userDefaults.values.clear();
+        fetcher.results.clear();
+        verifier.signatureValid = true;
+        logged.clear();
+        arrange();
+        const auto controller = makeController();
+        controller->updater().setAutomaticallyDownloadsUpdates(true);
+        fake.runLoop.advance(5);
+        EXPECT_TRUE(fake.alerts.shown.empty()) << name;
+        EXPECT_EQ(logged, std::vector<std::string>{line}) << name;
+    }
 }
 
 TEST_F(UpdateFlowTest, NoScheduledChecksWhenCheckingIsOffOrTheUpdaterWasNotStarted) {

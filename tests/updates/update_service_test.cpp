@@ -64,9 +64,10 @@ protected:
     void serveFeed(const FeedFields& fields) { server.serve("/feed.json", bytesOf(fields.json())); }
 
     void start(UpdateTimings timings = {}) {
-        service =
-            std::make_unique<gtk::UpdateService>(fake.bundle, fake.userDefaults, fake.alerts, fake.runLoop, fake.clock,
-                                                 gtk::UpdateServiceOptions{cacheFolder, timings, opener, loopbackHttp});
+        service = std::make_unique<gtk::UpdateService>(
+            fake.bundle, fake.userDefaults, fake.alerts, fake.runLoop, fake.clock,
+            [this](std::string_view line) { logged.emplace_back(line); },
+            gtk::UpdateServiceOptions{cacheFolder, timings, opener, loopbackHttp});
         controller = service->makeStandardUpdaterController(true);
     }
     void stop() {
@@ -92,6 +93,7 @@ protected:
     const std::shared_ptr<testing::RecordingOpener> opener = std::make_shared<testing::RecordingOpener>();
     // The server speaks plain http on loopback, which only tests allow.
     updates::AddressRule loopbackHttp{true};
+    std::vector<std::string> logged;
     std::unique_ptr<gtk::UpdateService> service;
     std::unique_ptr<platform::UpdaterController> controller;
 };
@@ -281,6 +283,8 @@ TEST_F(UpdateServiceTest, AnUnreachableServerIsReported) {
     controller->checkForUpdates();
     ASSERT_TRUE(waitForAlerts(1));
     EXPECT_TRUE(saysInformation("couldn't reach the update server")) << lastAlert().informativeText;
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_TRUE(logged[0].starts_with("update check failed: ") && logged[0].size() > 21) << logged[0];
 }
 
 TEST_F(UpdateServiceTest, AServerThatNeverAnswersTimesOut) {

@@ -85,7 +85,7 @@ private:
     SessionBusNotificationCenter distributedCenter_{bundleIdentifier_};
     SessionBusRunningApplications runningApplications_{bundleIdentifier_, bundle_.bundlePath()};
     XdgAutostartLoginItems loginItems_;
-    UpdateService updaters_{bundle_, userDefaults_, alerts_, runLoop_, clock_};
+    UpdateService updaters_{bundle_, userDefaults_, alerts_, runLoop_, clock_, log_};
 
     SleepMonitor sleepMonitor_{poster()};
     SessionMonitor sessionMonitor_{poster()};

@@ -16,12 +16,12 @@ std::string userAgentOf(const platform::Bundle& bundle) {
 
 UpdateService::UpdateService(platform::Bundle& bundle, platform::UserDefaults& defaults,
                              platform::AlertPresenter& alerts, platform::RunLoop& runLoop, platform::Clock& clock,
-                             UpdateServiceOptions options)
+                             updates::UpdateLog log, UpdateServiceOptions options)
     : fetcher_(userAgentOf(bundle), options.addresses),
       store_(options.cacheFolder.empty() ? UpdateCacheFolder::standardLocation() : options.cacheFolder),
       opener_(options.opener ? options.opener : std::make_shared<UpdatePackageOpener>()),
-      context_{bundle, defaults, alerts,          runLoop,          clock, fetcher_, verifier_,
-               store_, *opener_, options.timings, options.addresses} {}
+      context_{bundle, defaults, alerts,          runLoop,           clock,         fetcher_, verifier_,
+               store_, *opener_, options.timings, options.addresses, std::move(log)} {}
 
 std::unique_ptr<platform::UpdaterController> UpdateService::makeStandardUpdaterController(bool startingUpdater) {
     return std::make_unique<updates::StandardUpdaterController>(context_, startingUpdater);

@@ -32,7 +32,8 @@ struct UpdateServiceOptions {
 class UpdateService final : public platform::UpdaterFactory {
 public:
     UpdateService(platform::Bundle& bundle, platform::UserDefaults& defaults, platform::AlertPresenter& alerts,
-                  platform::RunLoop& runLoop, platform::Clock& clock, UpdateServiceOptions options = {});
+                  platform::RunLoop& runLoop, platform::Clock& clock, updates::UpdateLog log,
+                  UpdateServiceOptions options = {});
 
     std::unique_ptr<platform::UpdaterController> makeStandardUpdaterController(bool startingUpdater) override;
 
