@@ -74,7 +74,8 @@ std::string timestamp() {
 
 // A person may write "True", "yes" or "on"; anything else is not a Boolean.
 std::optional<bool> parseBoolean(const char* text) {
-    g_autofree gchar* word = g_ascii_strdown(g_strstrip(g_strdup(text)), -1);
+    g_autofree gchar* trimmed = g_strstrip(g_strdup(text));
+    g_autofree gchar* word = g_ascii_strdown(trimmed, -1);
     for (const char* yes : {"true", "yes", "on", "1"})
         if (g_strcmp0(word, yes) == 0) return true;
     for (const char* no : {"false", "no", "off", "0"})
