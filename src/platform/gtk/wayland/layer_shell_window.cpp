@@ -43,7 +43,6 @@ LayerShellWindow::LayerShellWindow(platform::Rect contentRect, std::uint64_t sty
 
     g_signal_connect(widget(), "map", G_CALLBACK(onMapChange), this);
     g_signal_connect(widget(), "unmap", G_CALLBACK(onMapChange), this);
-    g_signal_connect(widget(), "realize", G_CALLBACK(onRealized), this);
     if (toplevels_) toplevels_->observe([this] { updateVisibility(); });
 }
 
@@ -108,15 +107,10 @@ void LayerShellWindow::updateVisibility() {
 
 void LayerShellWindow::onMapChange(GtkWidget* widget, gpointer self) {
     auto* window = static_cast<LayerShellWindow*>(self);
-    // A surface made anew (on another layer, on another output) starts with the full input region.
+    // The input region belongs to the surface, and a surface made anew (on another layer or output)
+    // starts with the full one.
     if (gtk_widget_get_mapped(widget)) window->applyInputShape(window->ignoresMouseEvents_);
     window->updateVisibility();
-}
-
-void LayerShellWindow::onRealized(GtkWidget*, gpointer self) {
-    // The input region is a property of the surface, which exists from here on.
-    auto* window = static_cast<LayerShellWindow*>(self);
-    window->applyInputShape(window->ignoresMouseEvents_);
 }
 
 } // namespace velmo::gtk

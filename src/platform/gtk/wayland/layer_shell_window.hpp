@@ -36,7 +36,6 @@ public:
 
 private:
     static void onMapChange(GtkWidget* widget, gpointer self);
-    static void onRealized(GtkWidget* widget, gpointer self);
 
     void placeOnOutput();
     void updateVisibility();
