@@ -38,7 +38,8 @@ FeedReading readFeedObject(JsonObject* object, AddressRule rule) {
     if (!manifest) return refuse("the manifest is not in its form");
     const auto signature = decodeBase64(*signatureText);
     if (!signature || signature->size() != ed25519SignatureSize) return refuse("the signature is not 64 bytes");
-    if (!isAllowedUpdateAddress(*packageUrl, rule)) return refuse("the package address is not https");
+    if (!isAllowedUpdateAddress(*packageUrl, rule))
+        return refuse("the package address is not one the update rules allow");
 
     Feed feed;
     feed.manifestText = *manifestText;
