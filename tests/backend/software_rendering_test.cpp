@@ -12,11 +12,15 @@ TEST(IsSoftwareDriver, OnlyMesasCpuDrivers) {
         EXPECT_FALSE(isSoftwareDriver(name)) << name;
 }
 
-TEST(RasterizerThreads, AFewAndNeverMoreThanTheCores) {
-    EXPECT_EQ(rasterizerThreads(0), 1u);
-    EXPECT_EQ(rasterizerThreads(2), 2u);
-    EXPECT_EQ(rasterizerThreads(15), 4u);
-    EXPECT_EQ(rasterizerThreads(64), 4u);
+TEST(RasterizerThreads, FollowTheScreensPixelsWithinTheCores) {
+    constexpr double fullHd = 1920.0 * 1080.0;
+    EXPECT_EQ(rasterizerThreads(15, 800.0 * 450.0), 4u);
+    EXPECT_EQ(rasterizerThreads(15, 1280.0 * 720.0), 8u);
+    EXPECT_EQ(rasterizerThreads(15, fullHd), 15u);
+    EXPECT_EQ(rasterizerThreads(64, fullHd), 16u);
+    EXPECT_EQ(rasterizerThreads(64, 4 * fullHd), 64u);
+    EXPECT_EQ(rasterizerThreads(2, 800.0 * 450.0), 2u);
+    EXPECT_EQ(rasterizerThreads(0, 0), 1u);
 }
 
 std::string describe(const std::vector<EnvironmentVariable>& variables) {
@@ -38,7 +42,8 @@ TEST(SoftwareRenderingEnvironment, SetsThreadsAndCompositingUnlessTheUserDid) {
         {"1", "1", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(describe(softwareRenderingEnvironment(15, c.userThreads, c.userCompositing)), c.expected)
+        EXPECT_EQ(describe(softwareRenderingEnvironment(15, 800.0 * 450.0, c.userThreads, c.userCompositing)),
+                  c.expected)
             << c.userThreads << "/" << c.userCompositing;
 }
 

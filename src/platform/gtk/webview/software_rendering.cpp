@@ -6,14 +6,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 namespace velmo::gtk {
 namespace {
 
-// Measured with the default scene on a 15-core machine with llvmpipe: at 1920x1080 four threads draw
-// its frames as fast as fifteen, for far less CPU; more only add threads waiting for each other.
-constexpr unsigned mostRasterizerThreads = 4;
+constexpr double fullHdPixels = 1920.0 * 1080.0;
+constexpr double threadsPerFullHd = 16;
+constexpr unsigned fewestRasterizerThreads = 4;
 
 bool hasExtension(const char* extensions, const char* name) {
     if (!extensions) return false;
@@ -70,23 +71,29 @@ bool isSoftwareDriver(std::string_view mesaDriverName) {
     return std::find(software.begin(), software.end(), mesaDriverName) != software.end();
 }
 
-unsigned rasterizerThreads(unsigned cores) { return std::clamp(cores, 1u, mostRasterizerThreads); }
+unsigned rasterizerThreads(unsigned cores, double screenPixels) {
+    const auto wanted = static_cast<unsigned>(std::ceil(std::max(screenPixels, 0.0) / fullHdPixels * threadsPerFullHd));
+    return std::clamp(std::max(wanted, fewestRasterizerThreads), 1u, std::max(cores, 1u));
+}
 
-std::vector<EnvironmentVariable> softwareRenderingEnvironment(unsigned cores, std::string_view userThreads,
+std::vector<EnvironmentVariable> softwareRenderingEnvironment(unsigned cores, double screenPixels,
+                                                              std::string_view userThreads,
                                                               std::string_view userCompositing) {
     std::vector<EnvironmentVariable> variables;
-    if (userThreads.empty()) variables.push_back({"LP_NUM_THREADS", std::to_string(rasterizerThreads(cores))});
+    if (userThreads.empty())
+        variables.push_back({"LP_NUM_THREADS", std::to_string(rasterizerThreads(cores, screenPixels))});
     // Without accelerated compositing WebKit paints the canvas into the page on the CPU, which costs a
     // fraction of compositing it through the software renderer.
     if (userCompositing.empty()) variables.push_back({"WEBKIT_DISABLE_COMPOSITING_MODE", "1"});
     return variables;
 }
 
-void prepareWebProcessEnvironment() {
-    static const bool prepared = [] {
+void prepareWebProcessEnvironment(double screenPixels) {
+    static const bool prepared = [screenPixels] {
         if (!rendersInSoftware()) return false;
-        for (const auto& [name, value] : softwareRenderingEnvironment(
-                 g_get_num_processors(), variable("LP_NUM_THREADS"), variable("WEBKIT_DISABLE_COMPOSITING_MODE")))
+        for (const auto& [name, value] :
+             softwareRenderingEnvironment(g_get_num_processors(), screenPixels, variable("LP_NUM_THREADS"),
+                                          variable("WEBKIT_DISABLE_COMPOSITING_MODE")))
             g_setenv(name.c_str(), value.c_str(), TRUE);
         return true;
     }();

@@ -49,8 +49,8 @@ platform::Error errorOf(const GError* error) {
 
 } // namespace
 
-WebKitView::WebKitView(platform::Rect, const platform::WebViewConfiguration& configuration) {
-    prepareWebProcessEnvironment(); // before the context can start a web process
+WebKitView::WebKitView(platform::Rect frame, const platform::WebViewConfiguration& configuration) {
+    prepareWebProcessEnvironment(frame.size.width * frame.size.height); // before a web process starts
     WebKitWebContext* context = makeContext(configuration);
     WebKitUserContentManager* contentManager = makeContentManager(configuration);
     WebKitWebsitePolicies* policies = webkit_website_policies_new_with_policies(
