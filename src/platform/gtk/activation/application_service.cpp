@@ -85,13 +85,19 @@ void ApplicationService::methodCalled(GDBusConnection* connection, const gchar* 
 // Once cancelled, the service may be gone: only the invocation, which holds itself, is answered.
 void ApplicationService::callerIdentified(GObject* source, GAsyncResult* result, gpointer data) {
     std::unique_ptr<Call> call(static_cast<Call*>(data));
-    GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
-    guint32 uid = 0;
-    if (reply) {
-        g_variant_get(reply, "(u)", &uid);
-        g_variant_unref(reply);
+    GError* error = nullptr;
+    GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
+    if (!reply) {
+        // Not a refusal: who called could not be told, so nothing runs and the caller hears why.
+        g_dbus_method_invocation_return_dbus_error(call->invocation, "org.freedesktop.DBus.Error.Failed",
+                                                   error->message);
+        g_error_free(error);
+        return;
     }
-    if (!reply || uid != geteuid()) {
+    guint32 uid = 0;
+    g_variant_get(reply, "(u)", &uid);
+    g_variant_unref(reply);
+    if (uid != geteuid()) {
         g_dbus_method_invocation_return_dbus_error(call->invocation, "org.freedesktop.DBus.Error.AccessDenied",
                                                    "Only the user running the application may control it");
         return;
