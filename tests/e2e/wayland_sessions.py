@@ -54,9 +54,10 @@ class Sway(Compositor):
         env = dict(self.env, WLR_BACKENDS="headless", WLR_RENDERER="pixman", WLR_LIBINPUT_NO_DEVICES="1")
         sway = self.spawn(["unshare", "-U", "--map-user=1000", "--map-group=1000", "sway", "-c", str(config)],
                           log="sway", env=env)
-        wait_until(lambda: any(self.runtime.glob("wayland-*[0-9]")) or sway.poll() is not None, 20, "sway's socket")
-        socket = next(path.name for path in self.runtime.glob("wayland-*[0-9]"))
-        self._wait_for_socket(socket, sway, "sway")
+        # sway names its socket itself; should it end first, the wait below says so with its output.
+        found = wait_until(lambda: next(self.runtime.glob("wayland-*[0-9]"), None) or sway.poll() is not None, 20,
+                           "sway's socket")
+        self._wait_for_socket(found.name if isinstance(found, pathlib.Path) else "", sway, "sway")
         self.env["SWAYSOCK"] = str(wait_until(lambda: next(self.runtime.glob("sway-ipc.*.sock"), None), 10,
                                               "sway's IPC socket"))
 
