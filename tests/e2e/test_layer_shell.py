@@ -5,10 +5,9 @@ a fullscreen window stops it; where it does not (kwin), the log says so and the 
 
 import pytest
 
-from conftest import Velmo, wait_until
-from pixels import PALETTE, close_to, pixel, shows_scene, wait_for_scene
+from conftest import DesktopServices, Velmo, wait_until
+from pixels import close_to, pixel, shows_scene, wait_for_scene
 from wayland_sessions import Kwin, Sway
-from conftest import DesktopServices
 
 COVER = (0xFF, 0xFF, 0xFF)  # the probe's fullscreen window is white
 
