@@ -14,8 +14,9 @@ namespace velmo::gtk {
 // object path (CopyNames::applicationObjectPath), for as long as the object lives: Activate opens the
 // application again, ActivateAction runs one of its named commands (without a parameter), Open is
 // refused, as this application opens no files. Only a caller of this process's own user is
-// served; any other gets AccessDenied, an unknown action InvalidArgs, and calls whose arguments do
-// not fit the interface are refused by the bus library before they reach the handlers.
+// served; any other gets AccessDenied, one whose user the bus cannot tell Failed, an unknown action
+// InvalidArgs, and calls whose arguments do not fit the interface are refused by the bus library
+// before they reach the handlers.
 //
 // Each copy asks for the name, taking it from a running one and queueing behind a later one that
 // took it: the copy left running ends up owning it.
