@@ -13,6 +13,7 @@ import pytest
 
 # The bus service stand-ins are shared with the end-to-end tests.
 sys.path.insert(0, str(pathlib.Path(__file__).parent.parent / "e2e"))
+from sessions import start_xvfb  # noqa: E402
 
 PROBE = os.environ.get("VELMO_SERVICES_PROBE", "")
 
@@ -122,14 +123,9 @@ def probes(buses):
 @pytest.fixture(scope="session")
 def display():
     """A private X server, named in DISPLAY for everything started after it."""
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-screen", "0", "640x480x24"],
-                              pass_fds=[write_end], stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as announced:
-        number = announced.readline().strip()
+    server, display_name = start_xvfb((640, 480))
     previous = os.environ.get("DISPLAY")
-    os.environ["DISPLAY"] = ":" + number
+    os.environ["DISPLAY"] = display_name
     os.environ["NO_AT_BRIDGE"] = "1"  # no accessibility bus on the private session bus
     yield os.environ["DISPLAY"]
     server.terminate()

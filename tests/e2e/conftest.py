@@ -17,7 +17,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).parent))
 
 import packs  # noqa: E402
 from desktop_services import SystemServices, registered_menu, start_watcher  # noqa: E402
-from sessions import HERE, SCREEN, Probe, Session, wait_until  # noqa: E402,F401
+from sessions import HERE, SCREEN, Probe, Session, start_xvfb, wait_until  # noqa: E402,F401
 
 REPO = HERE.parent.parent
 BACKGROUND = (0x0B, 0x24, 0x2C)
@@ -49,19 +49,8 @@ class Desktop(Session):
 
 
     def _start_display(self):
-        # Xvfb picks a free display number itself and names it on the pipe: no race between parallel tests.
-        read_end, write_end = os.pipe()
-        out = open(self.root / "xvfb.out", "ab")
-        server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                                   f"{self.screen[0]}x{self.screen[1]}x24", "-nolisten", "tcp", "-noreset"],
-                                  env=self.env, stdout=out, stderr=subprocess.STDOUT, pass_fds=[write_end])
+        server, self.env["DISPLAY"] = start_xvfb(self.screen, self.env, open(self.root / "xvfb.out", "ab"))
         self.processes.append(server)
-        os.close(write_end)
-        with os.fdopen(read_end) as announced:
-            number = announced.readline().strip()
-        if not number:
-            raise RuntimeError("could not start Xvfb")
-        self.env["DISPLAY"] = f":{number}"
 
     def root_clicks(self):
         """A probe that prints "press X Y" for each click that reaches the root window, the desktop

@@ -25,6 +25,22 @@ def wait_until(condition, timeout, what):
     raise AssertionError(f"timed out after {timeout} s waiting for {what}")
 
 
+def start_xvfb(screen, env=None, output=subprocess.DEVNULL):
+    """A new Xvfb of one screen of that size, and its display name. Xvfb picks a free display number
+    itself and names it on a pipe, so tests running in parallel never race for one."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{screen[0]}x{screen[1]}x24",
+                               "-nolisten", "tcp", "-noreset"],
+                              env=env, stdout=output, stderr=subprocess.STDOUT, pass_fds=[write_end])
+    os.close(write_end)
+    with os.fdopen(read_end) as announced:
+        number = announced.readline().strip()
+    if not number:
+        server.wait()
+        raise RuntimeError("could not start Xvfb")
+    return server, f":{number}"
+
+
 class Session:
     """A private home, runtime folder, made-up machine and session bus, torn down with the test. A
     subclass brings the display: Desktop below for X11, wayland_sessions.py for Wayland compositors."""
