@@ -1,6 +1,6 @@
 #include <unistd.h>
 
-#include <glib.h>
+#include <gio/gio.h>
 
 #include "platform/gtk/copies/session_bus_notifications.hpp"
 #include "platform/gtk/copies/session_bus_presence.hpp"
@@ -24,6 +24,18 @@ void announce(gtk::SessionBusNotificationCenter& center, std::int64_t pid) {
     say("announced");
 }
 
+// The bus applies one connection's messages in order, so once this call is answered the match rule
+// that the notification center sent before it is in force: an announcement sent now reaches us.
+void waitUntilSubscribed() {
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+    if (!bus) return;
+    if (GVariant* reply =
+            g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+                                        "GetId", nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr))
+        g_variant_unref(reply);
+    g_object_unref(bus);
+}
+
 } // namespace
 
 int runCopy(int argc, char** argv) {
@@ -38,6 +50,7 @@ int runCopy(int argc, char** argv) {
                            say("received pid " + (pid ? std::to_string(*pid) : "-") + " sender " +
                                (note.senderProcessIdentifier ? std::to_string(*note.senderProcessIdentifier) : "-"));
                        });
+    waitUntilSubscribed();
     say(presence.ownsName() ? "owns name" : "no name");
 
     // Found copies are kept, as the product keeps them until it force-quits them.
