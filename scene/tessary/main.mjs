@@ -22,22 +22,40 @@ pacer.setRate(params.get('app') === '1' ? 30 : 60);
 
 const canvas = document.getElementById('scene');
 const still = document.getElementById('still');
-// The drawing buffer is kept after it is shown: painted without compositing
-// (software rendering), a page repainted after its last frame (a paused
-// wallpaper's window mapped late) shows the buffer again, and a cleared one
-// would show black.
+const held = document.getElementById('held');
+// The drawing buffer is not kept after it is shown: keeping it costs a copy
+// of every frame, which a software renderer feels. A frame that must stay on
+// screen is held in a plain canvas instead (see holdFrame).
 const CONTEXT = {
   alpha: false, antialias: false, depth: true, stencil: false,
-  premultipliedAlpha: false, preserveDrawingBuffer: true, powerPreference: 'low-power',
+  premultipliedAlpha: false, preserveDrawingBuffer: false, powerPreference: 'low-power',
 };
 
 let palette = null;     // from scene.json once read; the still has its own otherwise
 let scene = null;       // the running scene's { fit }, while WebGL draws
 
+// Keeps the frame just drawn, which nothing follows (a paused wallpaper):
+// painted without compositing, the page is repainted from the canvas whenever
+// its window is exposed or mapped, and by then WebGL has cleared its buffer.
+// The copy must be taken in the task that drew the frame.
+function holdFrame() {
+  held.width = canvas.width;
+  held.height = canvas.height;
+  held.getContext('2d').drawImage(canvas, 0, 0);
+  held.style.visibility = 'visible';
+}
+
+function releaseFrame() {
+  if (held.style.visibility !== 'visible') return;
+  held.style.visibility = 'hidden';
+  held.width = held.height = 0; // its pixels are not needed until the next pause
+}
+
 function showStill(reason) {
   console.warn(`tessary: showing the still picture: ${reason}`);
   pacer.detach();
   scene = null;
+  releaseFrame();
   canvas.style.visibility = 'hidden';
   still.style.visibility = 'visible';
   paintStill(still, palette);
@@ -115,9 +133,11 @@ function startScene(gl, assets) {
   }
   console.info(`tessary: ${tier.name} quality, ${canvas.width}x${canvas.height} on ${driver} (ms a frame: ${costs.join(', ')})`);
   scene = { fit };
-  pacer.attach(clock => {
+  pacer.attach((clock, stays) => {
     try {
       renderer.draw(clock);
+      if (stays) holdFrame();
+      else releaseFrame();
     } catch (error) {
       showStill(error.message);
     }

@@ -3,7 +3,9 @@
 // keeps the scene's clock, which advances by real time between rendered frames
 // so that motion looks the same at any rate. At rate 0 it holds no animation
 // frame request and no timer, and the clock stands still: a later rate resumes
-// from the same moment.
+// from the same moment. Each frame is drawn as render(clock, held): held is
+// true for a frame that stays on screen because nothing follows it (drawn
+// while stopped, or on stopping), so the page can keep it.
 
 const MAX_RATE = 240;
 const MAX_STEP_MS = 100; // a stall (busy machine, hidden page) does not jump the scene
@@ -44,7 +46,7 @@ export function createPacer({ requestFrame, cancelFrame }) {
     due = due !== null && now - due < interval ? due + interval : now + interval;
     last = now;
     schedule();
-    render(clock);
+    render(clock, false);
   }
 
   return {
@@ -52,11 +54,17 @@ export function createPacer({ requestFrame, cancelFrame }) {
     get clock() { return clock; },
 
     // Takes what the app sends; anything but a finite number >= 0 is ignored.
+    // On stopping, the moment it stopped at is drawn once more, held.
     setRate(value) {
       if (typeof value !== 'number' || !Number.isFinite(value) || value < 0) return;
+      const stopping = rate > 0 && value === 0;
       rate = Math.min(value, MAX_RATE);
-      if (rate === 0) unschedule();
-      else schedule();
+      if (rate > 0) {
+        schedule();
+        return;
+      }
+      unschedule();
+      if (stopping && render) render(clock, true);
     },
 
     // Starts rendering with `draw`. When stopped, draws one still frame so a
@@ -64,7 +72,7 @@ export function createPacer({ requestFrame, cancelFrame }) {
     attach(draw) {
       render = draw;
       if (rate > 0) schedule();
-      else render(clock);
+      else render(clock, true);
     },
 
     detach() {
@@ -75,7 +83,7 @@ export function createPacer({ requestFrame, cancelFrame }) {
     // Redraws the current moment without advancing the clock (after a resize
     // while stopped, when the canvas has been cleared).
     still() {
-      if (render && rate === 0) render(clock);
+      if (render && rate === 0) render(clock, true);
     },
   };
 }

@@ -29,9 +29,12 @@ function display(hz, jitter = 0) {
 function setup(hz, jitter) {
   const screen = display(hz, jitter);
   const pacer = createPacer(screen);
-  const drawn = [];
-  pacer.attach(clock => drawn.push(clock));
-  return { screen, pacer, drawn };
+  const drawn = [], held = [];
+  pacer.attach((clock, stays) => {
+    drawn.push(clock);
+    if (stays) held.push(clock);
+  });
+  return { screen, pacer, drawn, held };
 }
 
 test('renders at most the rate, on displays faster than it', () => {
@@ -64,12 +67,15 @@ test('motion follows time, not frames: 30 and 60 reach the same moment', () => {
 });
 
 test('rate 0 holds no frame request and freezes the clock; resuming does not jump', () => {
-  const { screen, pacer, drawn } = setup(60);
+  const { screen, pacer, drawn, held } = setup(60);
   pacer.setRate(60);
   screen.run(1000);
+  assert.deepEqual(held, [0], 'only the frame drawn on attaching while stopped is held');
   const atStop = drawn.at(-1);
   pacer.setRate(0);
   assert.equal(screen.pending, 0);
+  assert.deepEqual(held, [0, atStop], 'on stopping, the moment it stopped at is drawn once more, held');
+  pacer.setRate(0);
   const count = drawn.length;
   screen.run(10000);
   assert.equal(drawn.length, count, 'nothing drawn while stopped');
@@ -94,10 +100,10 @@ test('when stopped, attach and still() draw one frame each without scheduling', 
   const pacer = createPacer(screen);
   const drawn = [];
   pacer.setRate(0);
-  pacer.attach(clock => drawn.push(clock));
-  assert.equal(drawn.length, 1);
+  pacer.attach((clock, stays) => drawn.push(stays));
+  assert.deepEqual(drawn, [true]);
   pacer.still();
-  assert.equal(drawn.length, 2);
+  assert.deepEqual(drawn, [true, true], 'both held');
   assert.equal(screen.pending, 0);
   pacer.setRate(30);
   pacer.still();   // running: the next frame redraws anyway
