@@ -3,7 +3,7 @@
 // keeps the scene's clock, which advances by real time between rendered frames
 // so that motion looks the same at any rate. At rate 0 it holds no animation
 // frame request and no timer, and the clock stands still: a later rate resumes
-// from the same moment. Each frame is drawn as render(clock, held): held is
+// from the same moment. Each frame is drawn as render(clock, stays): stays is
 // true for a frame that stays on screen because nothing follows it (drawn
 // while stopped, or on stopping), so the page can keep it.
 
@@ -54,7 +54,7 @@ export function createPacer({ requestFrame, cancelFrame }) {
     get clock() { return clock; },
 
     // Takes what the app sends; anything but a finite number >= 0 is ignored.
-    // On stopping, the moment it stopped at is drawn once more, held.
+    // On stopping, the moment it stopped at is drawn once more, to stay.
     setRate(value) {
       if (typeof value !== 'number' || !Number.isFinite(value) || value < 0) return;
       const stopping = rate > 0 && value === 0;
