@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/gtk/wayland/session_choice.hpp"
+#include "platform/gtk/session/session_choice.hpp"
 #include "platform/gtk/wayland/toplevel_list.hpp"
 
 namespace velmo::gtk {

@@ -1,7 +1,7 @@
 #include "platform/gtk/gtk_platform.hpp"
 
 #include "platform/app_identity.hpp"
-#include "platform/gtk/window/desktop_window.hpp"
+#include "platform/gtk/x11/x11_desktop_window.hpp"
 
 namespace velmo::gtk {
 
@@ -15,13 +15,13 @@ GtkPlatform::GtkPlatform(Session session, BackendLog log)
              runningApplications_, loginItems_, updaters_,     clock_,        folders_} {
     folders_.createLogFolder();
     if (session_ == Session::wayland) wayland_ = std::make_unique<WaylandDesktop>(bundleIdentifier_, poster(), log_);
-    else screenMonitor_ = std::make_unique<ScreenMonitor>(poster());
+    else screenSaverMonitor_ = std::make_unique<ScreenSaverMonitor>(poster());
 }
 
 std::unique_ptr<platform::Window> GtkPlatform::makeDesktopWindow(platform::Rect contentRect, std::uint64_t styleMask,
                                                                  const platform::WindowRole& role) {
     if (wayland_) return wayland_->makeWindow(contentRect, styleMask, role);
-    return std::make_unique<DesktopWindow>(contentRect, styleMask, role, log_);
+    return std::make_unique<X11DesktopWindow>(contentRect, styleMask, role, log_);
 }
 
 } // namespace velmo::gtk

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/gtk/activation/application_service.hpp"
+#include "platform/gtk/alerts/gtk_alert_presenter.hpp"
 #include "platform/gtk/autostart/xdg_autostart_login_items.hpp"
 #include "platform/gtk/copies/session_bus_notifications.hpp"
 #include "platform/gtk/copies/session_bus_presence.hpp"
@@ -19,16 +20,15 @@
 #include "platform/gtk/runtime/system_clock.hpp"
 #include "platform/gtk/runtime/system_event_center.hpp"
 #include "platform/gtk/runtime/user_folders.hpp"
-#include "platform/gtk/system_events/screen_monitor.hpp"
+#include "platform/gtk/session/session_choice.hpp"
 #include "platform/gtk/system_events/session_monitor.hpp"
 #include "platform/gtk/system_events/sleep_monitor.hpp"
-#include "platform/gtk/tray/gtk_alert_presenter.hpp"
 #include "platform/gtk/tray/tray_status_bar.hpp"
 #include "platform/gtk/updates/update_service.hpp"
-#include "platform/gtk/wayland/session_choice.hpp"
 #include "platform/gtk/wayland/wayland_desktop.hpp"
 #include "platform/gtk/webview/webkit_web_view.hpp"
 #include "platform/gtk/window/gdk_window_server.hpp"
+#include "platform/gtk/x11/screen_saver_monitor.hpp"
 #include "platform/platform.hpp"
 
 namespace velmo::gtk {
@@ -90,7 +90,7 @@ private:
     SleepMonitor sleepMonitor_{poster()};
     SessionMonitor sessionMonitor_{poster()};
     // Screen blanking from the X server on X11, from the seat's idleness on Wayland.
-    std::unique_ptr<ScreenMonitor> screenMonitor_;
+    std::unique_ptr<ScreenSaverMonitor> screenSaverMonitor_;
     std::unique_ptr<WaylandDesktop> wayland_;
 
     platform::Platform ports_;

@@ -11,7 +11,7 @@
 #include "platform/gtk/runtime/command_line.hpp"
 #include "platform/gtk/runtime/system_clock.hpp"
 #include "platform/gtk/runtime/user_folders.hpp"
-#include "platform/gtk/wayland/session_choice.hpp"
+#include "platform/gtk/session/session_choice.hpp"
 #include "support/log.hpp"
 
 namespace {

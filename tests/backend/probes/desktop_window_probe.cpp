@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/gtk/runtime/glib_run_loop.hpp"
-#include "platform/gtk/window/desktop_window.hpp"
 #include "platform/gtk/window/gdk_window_server.hpp"
+#include "platform/gtk/x11/x11_desktop_window.hpp"
 #include "surface/wallpaper_surface.hpp"
 
 namespace {
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
             if (event == platform::SystemEvent::screensDidChange) Reporter::say("screens changed");
         },
         [](platform::Rect frame, std::uint64_t style, const platform::WindowRole& role) {
-            return std::make_unique<gtk::DesktopWindow>(frame, style, role, [](std::string_view line) {
+            return std::make_unique<gtk::X11DesktopWindow>(frame, style, role, [](std::string_view line) {
                 std::printf("log %.*s\n", int(line.size()), line.data());
                 std::fflush(stdout);
             });

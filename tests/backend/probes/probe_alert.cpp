@@ -1,6 +1,6 @@
 #include <gtk/gtk.h>
 
-#include "platform/gtk/tray/gtk_alert_presenter.hpp"
+#include "platform/gtk/alerts/gtk_alert_presenter.hpp"
 #include "probes/probe_console.hpp"
 #include "probes/probe_modes.hpp"
 

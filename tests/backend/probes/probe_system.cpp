@@ -2,9 +2,9 @@
 
 #include "platform/gtk/power/power_conditions.hpp"
 #include "platform/gtk/power/power_source_monitor.hpp"
-#include "platform/gtk/system_events/screen_monitor.hpp"
 #include "platform/gtk/system_events/session_monitor.hpp"
 #include "platform/gtk/system_events/sleep_monitor.hpp"
+#include "platform/gtk/x11/screen_saver_monitor.hpp"
 #include "probes/probe_console.hpp"
 #include "probes/probe_modes.hpp"
 
@@ -38,8 +38,8 @@ int runSystem(int argc, char** argv) {
     gtk::SystemPowerConditions conditions(post, sysfsRoot);
     gtk::SleepMonitor sleep(post);
     gtk::SessionMonitor session(post);
-    std::unique_ptr<gtk::ScreenMonitor> screens;
-    if (withDisplay) screens = std::make_unique<gtk::ScreenMonitor>(post);
+    std::unique_ptr<gtk::ScreenSaverMonitor> screens;
+    if (withDisplay) screens = std::make_unique<gtk::ScreenSaverMonitor>(post);
 
     serveCommands([&](const std::string& command) {
         if (command == "power") say(std::string("power ") + batteryAnswer(powerSources.onBattery()));

@@ -4,11 +4,11 @@
 
 #include <gio/gio.h>
 
+#include "platform/gtk/bus/system_bus_proxy.hpp"
 #include "platform/gtk/power/cpu_throttling.hpp"
 #include "platform/gtk/power/thermal_zones.hpp"
 #include "platform/gtk/runtime/process_info.hpp"
 #include "platform/gtk/runtime/system_event_center.hpp"
-#include "platform/gtk/system_events/system_bus_proxy.hpp"
 
 namespace velmo::gtk {
 

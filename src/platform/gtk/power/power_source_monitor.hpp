@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/gtk/bus/system_bus_proxy.hpp"
 #include "platform/gtk/runtime/system_event_center.hpp"
-#include "platform/gtk/system_events/system_bus_proxy.hpp"
 #include "platform/power_sources.hpp"
 
 namespace velmo::gtk {

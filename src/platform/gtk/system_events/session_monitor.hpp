@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "platform/gtk/bus/system_bus_connection.hpp"
+#include "platform/gtk/bus/system_bus_proxy.hpp"
 #include "platform/gtk/runtime/system_event_center.hpp"
-#include "platform/gtk/system_events/system_bus_connection.hpp"
-#include "platform/gtk/system_events/system_bus_proxy.hpp"
 
 namespace velmo::gtk {
 

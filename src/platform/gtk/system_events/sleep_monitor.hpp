@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/gtk/bus/system_bus_connection.hpp"
 #include "platform/gtk/runtime/system_event_center.hpp"
-#include "platform/gtk/system_events/system_bus_connection.hpp"
 
 namespace velmo::gtk {
 

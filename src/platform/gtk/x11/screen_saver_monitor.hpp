@@ -11,12 +11,12 @@ namespace velmo::gtk {
 // displays count as asleep while either says so; going to sleep posts displays-did-sleep, coming
 // back displays-did-wake. Needs GTK to be initialised; on a display
 // without these extensions nothing is ever posted.
-class ScreenMonitor {
+class ScreenSaverMonitor {
 public:
-    explicit ScreenMonitor(SystemEventPoster post);
-    ~ScreenMonitor();
-    ScreenMonitor(const ScreenMonitor&) = delete;
-    ScreenMonitor& operator=(const ScreenMonitor&) = delete;
+    explicit ScreenSaverMonitor(SystemEventPoster post);
+    ~ScreenSaverMonitor();
+    ScreenSaverMonitor(const ScreenSaverMonitor&) = delete;
+    ScreenSaverMonitor& operator=(const ScreenSaverMonitor&) = delete;
 
 private:
     static GdkFilterReturn filterEvent(GdkXEvent* event, GdkEvent*, gpointer self);

@@ -1,4 +1,4 @@
-#include "platform/gtk/wayland/session_choice.hpp"
+#include "platform/gtk/session/session_choice.hpp"
 
 #include <gdk/gdk.h>
 #include <wayland-client.h>

@@ -1,4 +1,4 @@
-#include "platform/gtk/window/desktop_window.hpp"
+#include "platform/gtk/x11/x11_desktop_window.hpp"
 
 #include <gdk/gdkx.h>
 
@@ -20,8 +20,8 @@ int pixels(double points) { return int(std::lround(points)); }
 
 } // namespace
 
-DesktopWindow::DesktopWindow(platform::Rect contentRect, std::uint64_t styleMask, const platform::WindowRole& role,
-                             BackendLog log)
+X11DesktopWindow::X11DesktopWindow(platform::Rect contentRect, std::uint64_t styleMask,
+                                   const platform::WindowRole& role, BackendLog log)
     : WindowShell(contentRect, styleMask, role), log_(std::move(log)) {
     applyHints();
     placeAtFrame();
@@ -34,7 +34,7 @@ DesktopWindow::DesktopWindow(platform::Rect contentRect, std::uint64_t styleMask
     stacking_ = std::make_unique<IconHostStacking>(widget());
 }
 
-DesktopWindow::~DesktopWindow() {
+X11DesktopWindow::~X11DesktopWindow() {
     if (retypeFallback_) g_source_remove(retypeFallback_);
     if (GdkWindow* gdkWindow = gtk_widget_get_window(widget()))
         gdk_window_remove_filter(gdkWindow, watchWithdrawal, this);
@@ -43,17 +43,17 @@ DesktopWindow::~DesktopWindow() {
     g_signal_handlers_disconnect_by_data(widget(), this);
 }
 
-void DesktopWindow::setIgnoresMouseEvents(bool ignores) {
+void X11DesktopWindow::setIgnoresMouseEvents(bool ignores) {
     ignoresMouseEvents_ = ignores;
     applyInputShape(ignoresMouseEvents_);
 }
 
-void DesktopWindow::setCollectionBehavior(std::uint64_t behavior) {
+void X11DesktopWindow::setCollectionBehavior(std::uint64_t behavior) {
     collectionBehavior_ = behavior;
     applyHints();
 }
 
-void DesktopWindow::setLevel(platform::WindowLevel level) {
+void X11DesktopWindow::setLevel(platform::WindowLevel level) {
     const bool retype = levelClass(level) != levelClass(level_);
     level_ = level;
     stacking_->setActive(isDesktopLevel(level_));
@@ -69,8 +69,8 @@ void DesktopWindow::setLevel(platform::WindowLevel level) {
     retypeFallback_ = g_timeout_add(retypeFallbackMs, finishRetype, this);
 }
 
-GdkFilterReturn DesktopWindow::watchWithdrawal(GdkXEvent* xevent, GdkEvent*, gpointer self) {
-    auto* window = static_cast<DesktopWindow*>(self);
+GdkFilterReturn X11DesktopWindow::watchWithdrawal(GdkXEvent* xevent, GdkEvent*, gpointer self) {
+    auto* window = static_cast<X11DesktopWindow*>(self);
     const auto* event = static_cast<const XEvent*>(xevent);
     if (window->retypeFallback_ && event->type == PropertyNotify &&
         event->xproperty.atom ==
@@ -79,8 +79,8 @@ GdkFilterReturn DesktopWindow::watchWithdrawal(GdkXEvent* xevent, GdkEvent*, gpo
     return GDK_FILTER_CONTINUE;
 }
 
-gboolean DesktopWindow::finishRetype(gpointer self) {
-    auto* window = static_cast<DesktopWindow*>(self);
+gboolean X11DesktopWindow::finishRetype(gpointer self) {
+    auto* window = static_cast<X11DesktopWindow*>(self);
     if (window->retypeFallback_) g_source_remove(window->retypeFallback_);
     window->retypeFallback_ = 0;
     window->applyHints();
@@ -89,7 +89,7 @@ gboolean DesktopWindow::finishRetype(gpointer self) {
     return G_SOURCE_REMOVE;
 }
 
-void DesktopWindow::applyHints() {
+void X11DesktopWindow::applyHints() {
     GtkWindow* window = gtkWindow();
     gtk_window_set_type_hint(window,
                              isDesktopLevel(level_) ? GDK_WINDOW_TYPE_HINT_DESKTOP : GDK_WINDOW_TYPE_HINT_NORMAL);
@@ -103,7 +103,7 @@ void DesktopWindow::applyHints() {
     // Stationary has no X11 counterpart: sticky windows already stay put when the desktop changes.
 }
 
-void DesktopWindow::placeAtFrame() {
+void X11DesktopWindow::placeAtFrame() {
     GtkWindow* window = gtkWindow();
     const int width = std::max(1, pixels(frame_.size.width));
     const int height = std::max(1, pixels(frame_.size.height));
@@ -112,7 +112,7 @@ void DesktopWindow::placeAtFrame() {
     gtk_window_move(window, pixels(frame_.origin.x), pixels(frame_.origin.y));
 }
 
-void DesktopWindow::orderFrontRegardless() {
+void X11DesktopWindow::orderFrontRegardless() {
     // A retype under way shows the window itself, with its new hints, once the manager let it go;
     // shown before that, it would be taken on again with the hints of its old level.
     if (retypeFallback_) return;
@@ -123,28 +123,28 @@ void DesktopWindow::orderFrontRegardless() {
     showSoon();
 }
 
-void DesktopWindow::setFrame(platform::Rect frame, bool display) {
+void X11DesktopWindow::setFrame(platform::Rect frame, bool display) {
     frame_ = frame;
     placeAtFrame();
     if (display) gtk_widget_queue_draw(widget());
 }
 
-std::uint64_t DesktopWindow::occlusionState() const {
+std::uint64_t X11DesktopWindow::occlusionState() const {
     return occlusion_->isVisible() ? platform::occlusion_state::visible : 0;
 }
 
-void DesktopWindow::noteDesktopCover(const std::string& program) {
+void X11DesktopWindow::noteDesktopCover(const std::string& program) {
     if (!namedCovers_.insert(program).second) return;
     log_("covered by the desktop window of " + program + ", which paints its own background over the wallpaper");
 }
 
-void DesktopWindow::onRealized(GtkWidget* widget, gpointer self) {
+void X11DesktopWindow::onRealized(GtkWidget* widget, gpointer self) {
     gdk_window_add_filter(gtk_widget_get_window(widget), watchWithdrawal, self);
 }
 
-gboolean DesktopWindow::onMapped(GtkWidget*, GdkEvent*, gpointer self) {
+gboolean X11DesktopWindow::onMapped(GtkWidget*, GdkEvent*, gpointer self) {
     // Window managers may reset the input shape when they (re)manage a window.
-    auto* window = static_cast<DesktopWindow*>(self);
+    auto* window = static_cast<X11DesktopWindow*>(self);
     window->applyInputShape(window->ignoresMouseEvents_);
     return FALSE;
 }

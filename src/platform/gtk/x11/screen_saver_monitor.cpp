@@ -1,4 +1,4 @@
-#include "platform/gtk/system_events/screen_monitor.hpp"
+#include "platform/gtk/x11/screen_saver_monitor.hpp"
 
 #include <gdk/gdkx.h>
 
@@ -15,7 +15,7 @@ Display* xDisplay(void* display) { return static_cast<Display*>(display); }
 
 } // namespace
 
-ScreenMonitor::ScreenMonitor(SystemEventPoster post) : post_(std::move(post)) {
+ScreenSaverMonitor::ScreenSaverMonitor(SystemEventPoster post) : post_(std::move(post)) {
     GdkDisplay* display = gdk_display_get_default();
     if (!display || !GDK_IS_X11_DISPLAY(display)) return;
     Display* x = gdk_x11_display_get_xdisplay(display);
@@ -24,23 +24,23 @@ ScreenMonitor::ScreenMonitor(SystemEventPoster post) : post_(std::move(post)) {
     int errorBase = 0;
     if (XScreenSaverQueryExtension(x, &saverEventBase_, &errorBase)) {
         XScreenSaverSelectInput(x, DefaultRootWindow(x), ScreenSaverNotifyMask);
-        gdk_window_add_filter(nullptr, &ScreenMonitor::filterEvent, this);
+        gdk_window_add_filter(nullptr, &ScreenSaverMonitor::filterEvent, this);
     } else {
         saverEventBase_ = -1;
     }
     int dpmsEvent = 0;
     int dpmsError = 0;
     if (DPMSQueryExtension(x, &dpmsEvent, &dpmsError) && DPMSCapable(x))
-        powerPoll_ = g_timeout_add_seconds(powerPollSeconds, &ScreenMonitor::pollPowerLevel, this);
+        powerPoll_ = g_timeout_add_seconds(powerPollSeconds, &ScreenSaverMonitor::pollPowerLevel, this);
 }
 
-ScreenMonitor::~ScreenMonitor() {
-    if (saverEventBase_ >= 0) gdk_window_remove_filter(nullptr, &ScreenMonitor::filterEvent, this);
+ScreenSaverMonitor::~ScreenSaverMonitor() {
+    if (saverEventBase_ >= 0) gdk_window_remove_filter(nullptr, &ScreenSaverMonitor::filterEvent, this);
     if (powerPoll_) g_source_remove(powerPoll_);
 }
 
-GdkFilterReturn ScreenMonitor::filterEvent(GdkXEvent* event, GdkEvent*, gpointer data) {
-    auto* self = static_cast<ScreenMonitor*>(data);
+GdkFilterReturn ScreenSaverMonitor::filterEvent(GdkXEvent* event, GdkEvent*, gpointer data) {
+    auto* self = static_cast<ScreenSaverMonitor*>(data);
     const auto* xevent = static_cast<const XEvent*>(event);
     if (xevent->type == self->saverEventBase_ + ScreenSaverNotify) {
         const auto* notify = reinterpret_cast<const XScreenSaverNotifyEvent*>(xevent);
@@ -50,8 +50,8 @@ GdkFilterReturn ScreenMonitor::filterEvent(GdkXEvent* event, GdkEvent*, gpointer
     return GDK_FILTER_CONTINUE;
 }
 
-gboolean ScreenMonitor::pollPowerLevel(gpointer data) {
-    auto* self = static_cast<ScreenMonitor*>(data);
+gboolean ScreenSaverMonitor::pollPowerLevel(gpointer data) {
+    auto* self = static_cast<ScreenSaverMonitor*>(data);
     CARD16 level = DPMSModeOn;
     BOOL enabled = False;
     self->monitorsOff_ = DPMSInfo(xDisplay(self->display_), &level, &enabled) && enabled && level != DPMSModeOn;
@@ -59,7 +59,7 @@ gboolean ScreenMonitor::pollPowerLevel(gpointer data) {
     return G_SOURCE_CONTINUE;
 }
 
-void ScreenMonitor::update() {
+void ScreenSaverMonitor::update() {
     const bool asleep = saverOn_ || monitorsOff_;
     if (asleep == asleep_) return;
     asleep_ = asleep;

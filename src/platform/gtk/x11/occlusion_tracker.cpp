@@ -1,11 +1,11 @@
-#include "platform/gtk/window/occlusion_tracker.hpp"
+#include "platform/gtk/x11/occlusion_tracker.hpp"
 
 #include <gdk/gdkx.h>
 
 #include <array>
 
-#include "platform/gtk/window/occlusion_geometry.hpp"
-#include "platform/gtk/window/x11_stacking.hpp"
+#include "platform/gtk/x11/occlusion_geometry.hpp"
+#include "platform/gtk/x11/x11_stacking.hpp"
 
 namespace velmo::gtk {
 namespace {

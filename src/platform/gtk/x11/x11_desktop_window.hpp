@@ -5,9 +5,9 @@
 #include <string>
 
 #include "platform/gtk/runtime/backend_log.hpp"
-#include "platform/gtk/window/icon_host_stacking.hpp"
-#include "platform/gtk/window/occlusion_tracker.hpp"
 #include "platform/gtk/window/window_shell.hpp"
+#include "platform/gtk/x11/icon_host_stacking.hpp"
+#include "platform/gtk/x11/occlusion_tracker.hpp"
 
 namespace velmo::gtk {
 
@@ -15,13 +15,13 @@ namespace velmo::gtk {
 // beneath the icon hosts' windows, the floating level a normal keep-above one. Everything is set
 // before the window is mapped; a change of level on a mapped window hides, retypes and shows it
 // again, which is what window managers follow.
-class DesktopWindow final : public WindowShell {
+class X11DesktopWindow final : public WindowShell {
 public:
-    DesktopWindow(platform::Rect contentRect, std::uint64_t styleMask, const platform::WindowRole& role,
-                  BackendLog log);
-    ~DesktopWindow() override;
-    DesktopWindow(const DesktopWindow&) = delete;
-    DesktopWindow& operator=(const DesktopWindow&) = delete;
+    X11DesktopWindow(platform::Rect contentRect, std::uint64_t styleMask, const platform::WindowRole& role,
+                     BackendLog log);
+    ~X11DesktopWindow() override;
+    X11DesktopWindow(const X11DesktopWindow&) = delete;
+    X11DesktopWindow& operator=(const X11DesktopWindow&) = delete;
 
     void setIgnoresMouseEvents(bool ignores) override;
     void setCollectionBehavior(std::uint64_t behavior) override;

@@ -1,4 +1,4 @@
-#include "platform/gtk/system_events/system_bus_proxy.hpp"
+#include "platform/gtk/bus/system_bus_proxy.hpp"
 
 namespace velmo::gtk {
 

@@ -1,4 +1,4 @@
-#include "platform/gtk/window/x11_stacking.hpp"
+#include "platform/gtk/x11/x11_stacking.hpp"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>

@@ -1,8 +1,8 @@
-#include "platform/gtk/window/icon_host_stacking.hpp"
+#include "platform/gtk/x11/icon_host_stacking.hpp"
 
 #include <gdk/gdkx.h>
 
-#include "platform/gtk/window/x11_stacking.hpp"
+#include "platform/gtk/x11/x11_stacking.hpp"
 
 namespace velmo::gtk {
 

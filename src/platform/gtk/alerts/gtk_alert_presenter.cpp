@@ -1,4 +1,4 @@
-#include "platform/gtk/tray/gtk_alert_presenter.hpp"
+#include "platform/gtk/alerts/gtk_alert_presenter.hpp"
 
 #include <gtk/gtk.h>
 #ifdef GDK_WINDOWING_X11
