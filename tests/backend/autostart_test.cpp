@@ -2,6 +2,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <gio/gdesktopappinfo.h>
 #include <gtest/gtest.h>
 
 #include "platform/gtk/autostart/xdg_autostart_entry.hpp"
@@ -86,6 +87,26 @@ TEST_F(AutostartLoginItems, RegisteringWritesAnEntryThatStartsThisExecutableAtLo
     EXPECT_EQ(items.status(), LoginItemStatus::notRegistered);
     EXPECT_FALSE(std::filesystem::exists(items.entryFile()));
     EXPECT_EQ(items.unregisterItem(), std::nullopt) << "nothing to remove is no failure";
+}
+
+// A desktop reads TryExec to skip an entry whose program is gone (a removed package), as GIO does.
+TEST_F(AutostartLoginItems, TheEntryIsSkippedOnceTheExecutableItStartsIsGone) {
+    const auto executable = folder_ / R"(Velmo "beta" 2)" / "velmo";
+    std::filesystem::create_directories(executable.parent_path());
+    std::ofstream(executable) << "#!/bin/sh\n";
+    std::filesystem::permissions(executable, std::filesystem::perms::owner_all);
+    XdgAutostartLoginItems items(executable, "Velmo", autostart());
+    ASSERT_EQ(items.registerItem(), std::nullopt);
+
+    GDesktopAppInfo* installed = g_desktop_app_info_new_from_filename(items.entryFile().c_str());
+    ASSERT_NE(installed, nullptr) << contents(items.entryFile());
+    gchar* tryExec = g_desktop_app_info_get_string(installed, "TryExec");
+    EXPECT_STREQ(tryExec, executable.c_str());
+    g_free(tryExec);
+    g_object_unref(installed);
+
+    std::filesystem::remove(executable);
+    EXPECT_EQ(g_desktop_app_info_new_from_filename(items.entryFile().c_str()), nullptr) << contents(items.entryFile());
 }
 
 TEST_F(AutostartLoginItems, OnlyAnEntryThatStartsThisExecutableAndIsSwitchedOnCountsAsEnabled) {

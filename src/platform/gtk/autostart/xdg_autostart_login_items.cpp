@@ -73,6 +73,8 @@ std::optional<platform::Error> XdgAutostartLoginItems::registerItem() {
     g_key_file_set_string(file, entryGroup, G_KEY_FILE_DESKTOP_KEY_COMMENT, entryComment);
     g_key_file_set_string(file, entryGroup, G_KEY_FILE_DESKTOP_KEY_ICON, identity::bundleIdentifier);
     g_key_file_set_string(file, entryGroup, G_KEY_FILE_DESKTOP_KEY_EXEC, autostartExecLine(executable_).c_str());
+    // Once the package is removed, the desktop skips the entry instead of running a missing program.
+    g_key_file_set_string(file, entryGroup, G_KEY_FILE_DESKTOP_KEY_TRY_EXEC, executable_.c_str());
     g_key_file_set_boolean(file, entryGroup, G_KEY_FILE_DESKTOP_KEY_NO_DISPLAY, TRUE);
     g_key_file_set_boolean(file, entryGroup, "X-GNOME-Autostart-enabled", TRUE);
     gsize length = 0;
