@@ -25,18 +25,18 @@ void WallpaperApp::applicationDidFinishLaunching() {
     const platform::Rect frame = screens.front();
 
     window_ = std::make_unique<WallpaperWindow>(platform_.windowServer, frame, platform::window_style::borderless);
-    applyWallpaperWindowSettings(**window_, name_, wallpaperLevel_, *this);
+    applyWallpaperWindowSettings(window_->window(), name_, wallpaperLevel_, *this);
 
     viewer_ = makeWallpaperView(platform_.webViews, platform::Rect{{0, 0}, frame.size}, handler_);
     viewer_->setNavigationDelegate(this);
-    (*window_)->setContentView(*viewer_);
+    window_->window().setContentView(*viewer_);
 
     buildStatusMenu();
     observeNewerCopies();
     observeSystem();
     observeDisplay();
 
-    (*window_)->orderFrontRegardless();
+    window_->window().orderFrontRegardless();
     appliedRate_.reset();
     viewer_->loadRequest(entryRequest());
 
@@ -45,7 +45,7 @@ void WallpaperApp::applicationDidFinishLaunching() {
 
 bool WallpaperApp::applicationShouldHandleReopen(bool) {
     log("reopened");
-    if (window_) (*window_)->orderFrontRegardless();
+    if (window_) window_->window().orderFrontRegardless();
     refreshRate();
     tellItIsOn(true);
     return true;

@@ -10,15 +10,15 @@ constexpr double peekDuration = 4.0;
 
 void WallpaperApp::peek() {
     if (peekTimer_) peekTimer_->invalidate();
-    (*window_)->setLevel(platform::floatingWindowLevel);
-    (*window_)->orderFrontRegardless();
+    window_->window().setLevel(platform::floatingWindowLevel);
+    window_->window().orderFrontRegardless();
     refreshRate();
     peekTimer_ = platform_.runLoop.scheduleTimer(peekDuration, false, [this] { restoreLevelAfterPeek(); });
 }
 
 void WallpaperApp::restoreLevelAfterPeek() {
-    (*window_)->setLevel(wallpaperLevel_);
-    (*window_)->orderFrontRegardless();
+    window_->window().setLevel(wallpaperLevel_);
+    window_->window().orderFrontRegardless();
     refreshRate();
 }
 

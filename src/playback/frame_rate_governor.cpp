@@ -20,7 +20,7 @@ bool isConstrained(const platform::Platform& platform) {
 
 bool WallpaperApp::onScreen() const {
     return !machineSleeping_ && !displaysSleeping_ && sessionActive_ && window_ &&
-           ((*window_)->occlusionState() & platform::occlusion_state::visible) != 0;
+           (window_->window().occlusionState() & platform::occlusion_state::visible) != 0;
 }
 
 platform::UrlRequest WallpaperApp::entryRequest() const {

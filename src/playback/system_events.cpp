@@ -41,7 +41,7 @@ void WallpaperApp::windowDidChangeOcclusionState() { refreshRate(); }
 
 void WallpaperApp::resizeDisplay() {
     const auto screens = platform_.windowServer.screens();
-    if (!screens.empty()) (*window_)->setFrame(screens.front(), true);
+    if (!screens.empty()) window_->window().setFrame(screens.front(), true);
     refreshRate();
 }
 

@@ -15,8 +15,8 @@ public:
     bool canBecomeKey() const override { return false; }
     bool canBecomeMain() const override { return false; }
 
-    platform::Window* operator->() const { return window_.get(); }
-    platform::Window& operator*() const { return *window_; }
+    // The platform's window that this role drives.
+    platform::Window& window() const { return *window_; }
 
 private:
     std::unique_ptr<platform::Window> window_;
