@@ -35,7 +35,8 @@ def test_the_menu_is_exported_in_order_with_its_states(tray):
     assert shown == [("standard", "Velmo 1.0", False), ("separator", "", True),
                      ("standard", "Pause Wallpaper", True), ("standard", "Open at Login", True),
                      ("separator", "", True), ("standard", "Quit Velmo", True)]
-    assert [["Control", "q"]] == [[str(key) for key in combo] for combo in menu.entry("Quit Velmo")["shortcut"]]
+    # No shortcut is offered: none could reach the menu in the host's process.
+    assert all("shortcut" not in props for _, props in menu.entries())
     # A switch is a checkmark item while off too; a command carries no check box.
     assert (menu.entry("Open at Login").get("toggle-type"), int(menu.entry("Open at Login")["toggle-state"])) == \
         ("checkmark", 0)

@@ -31,7 +31,8 @@ def test_the_menu_lists_the_commands_in_order_with_only_the_title_disabled(quiet
         ("separator", "", True),
         ("standard", "Quit Velmo", True),
     ]
-    assert [[str(key) for key in combo] for combo in menu.entry("Quit Velmo")["shortcut"]] == [["Control", "q"]]
+    # No shortcut is offered: none could reach the menu in the host's process.
+    assert all("shortcut" not in props for _, props in menu.entries())
     menu.open()
     wait_until(lambda: not menu.is_checked("Open at Login"), 5, "the login entry to stay unchecked")
     # The two switches show as checkmark items while off too; the commands carry no check box.

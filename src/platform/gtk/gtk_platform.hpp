@@ -23,7 +23,7 @@
 #include "platform/gtk/session/session_choice.hpp"
 #include "platform/gtk/system_events/session_monitor.hpp"
 #include "platform/gtk/system_events/sleep_monitor.hpp"
-#include "platform/gtk/tray/tray_status_bar.hpp"
+#include "platform/gtk/tray/tray_status_item.hpp"
 #include "platform/gtk/updates/update_service.hpp"
 #include "platform/gtk/wayland/wayland_desktop.hpp"
 #include "platform/gtk/webview/webkit_web_view.hpp"
@@ -36,7 +36,7 @@ namespace velmo::gtk {
 // Every service of the desktop backend, made once on the main thread after GTK is initialised on the
 // display of the chosen session, and the port table that lends them to the product. Only the chosen
 // session's own parts are made: no X11 code runs on Wayland.
-class GtkPlatform {
+class GtkPlatform final : private platform::StatusBar {
 public:
     GtkPlatform(Session session, BackendLog log);
     GtkPlatform(const GtkPlatform&) = delete;
@@ -51,6 +51,10 @@ private:
     SystemEventPoster poster() {
         return [this](platform::SystemEvent event) { systemEvents_.post(event); };
     }
+
+    // Status items are application indicators, with the X11 tray icon fallback only where there is an
+    // X11 tray; their width follows their content whatever length is asked for.
+    std::unique_ptr<platform::StatusItem> statusItemWithLength(double length) override;
 
     std::unique_ptr<platform::Window> makeDesktopWindow(platform::Rect contentRect, std::uint64_t styleMask,
                                                         const platform::WindowRole& role);
@@ -73,7 +77,6 @@ private:
     XdgUserFolders folders_;
 
     const std::string bundleIdentifier_;
-    TrayStatusBar statusBar_{bundleIdentifier_, session_ == Session::x11};
     GtkAlertPresenter alerts_;
     PowerSourceMonitor powerSources_{poster(), sysfsRoot()};
     SessionBusPresence presence_{bundleIdentifier_, bundle_.bundlePath(), bundle_.version().value_or("")};

@@ -1,6 +1,6 @@
 #include <gtk/gtk.h>
 
-#include "platform/gtk/tray/tray_status_bar.hpp"
+#include "platform/gtk/tray/tray_status_item.hpp"
 #include "platform/menu.hpp"
 #include "probes/probe_console.hpp"
 #include "probes/probe_modes.hpp"
@@ -51,8 +51,7 @@ private:
 
 int runTray(int argc, char** argv) {
     if (argc < 1 || !gtk_init_check(nullptr, nullptr)) return 2;
-    gtk::TrayStatusBar bar("app.velmo.wallpaper", true);
-    auto item = bar.statusItemWithLength(platform::variableStatusItemLength);
+    auto item = std::make_unique<gtk::TrayStatusItem>("app.velmo.wallpaper", true);
     const std::filesystem::path icon = argv[0];
     item->button()->setImage(platform::Image{"LeafMark", icon, {17, 17}});
     item->button()->setToolTip("Velmo");

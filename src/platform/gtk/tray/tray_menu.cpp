@@ -7,21 +7,10 @@ bool wantsCheckItem(const platform::MenuItem& item) { return item.hasState(); }
 
 bool isCheckItem(GtkWidget* widget) { return widget && GTK_IS_CHECK_MENU_ITEM(widget); }
 
-void addAccelerator(GtkWidget* widget, GtkAccelGroup* group, const std::string& key) {
-    if (key.size() != 1) return;
-    const auto character = static_cast<unsigned char>(key.front());
-    auto modifiers = GDK_CONTROL_MASK;
-    if (g_ascii_isupper(character)) modifiers = GdkModifierType(modifiers | GDK_SHIFT_MASK);
-    const guint keyval = gdk_unicode_to_keyval(g_ascii_tolower(character));
-    gtk_widget_add_accelerator(widget, "activate", group, keyval, modifiers, GTK_ACCEL_VISIBLE);
-}
-
 } // namespace
 
-TrayMenu::TrayMenu(std::shared_ptr<platform::Menu> model)
-    : model_(std::move(model)), menu_(gtk_menu_new()), accelerators_(gtk_accel_group_new()) {
+TrayMenu::TrayMenu(std::shared_ptr<platform::Menu> model) : model_(std::move(model)), menu_(gtk_menu_new()) {
     g_object_ref_sink(menu_);
-    gtk_menu_set_accel_group(GTK_MENU(menu_), accelerators_);
     g_signal_connect(menu_, "show", G_CALLBACK(&TrayMenu::shown), this);
     for (const auto& item : model_->items()) {
         auto& entry = *entries_.emplace_back(std::make_unique<Entry>(Entry{this, item}));
@@ -35,7 +24,6 @@ TrayMenu::~TrayMenu() {
     g_signal_handlers_disconnect_by_data(menu_, this);
     gtk_widget_destroy(menu_);
     g_object_unref(menu_);
-    g_object_unref(accelerators_);
 }
 
 void TrayMenu::refresh() { model_->willOpen(); }
@@ -48,7 +36,6 @@ void TrayMenu::render(Entry& entry) {
     }
     if (!entry.widget || isCheckItem(entry.widget) != wantsCheckItem(item)) {
         GtkWidget* widget = wantsCheckItem(item) ? gtk_check_menu_item_new() : gtk_menu_item_new();
-        addAccelerator(widget, accelerators_, item.keyEquivalent());
         replaceWidget(entry, widget);
         entry.activateHandler = g_signal_connect(widget, "activate", G_CALLBACK(&TrayMenu::activated), &entry);
     }

@@ -13,7 +13,8 @@ namespace velmo::gtk {
 // titles, enabled state and check marks follow every change the model reports. An item whose state
 // the model has set is a switch and shows as a check item, marked while on and empty while off, so
 // that hosts present it as a toggle either way; commands, which never get a state, carry no check
-// box. A key equivalent becomes a Ctrl accelerator (Ctrl+Shift for an upper-case key).
+// box. Key equivalents are not shown: a tray menu lives in the host's process, where no key
+// reaches this one, so an accelerator would promise a shortcut that never fires.
 //
 // Choosing an item performs its action. The model's delegate is asked to bring the items up to
 // date (Menu::willOpen) whenever the menu is about to be shown: refresh() is called for menus that
@@ -51,7 +52,6 @@ private:
 
     std::shared_ptr<platform::Menu> model_;
     GtkWidget* menu_;
-    GtkAccelGroup* accelerators_;
     std::vector<std::unique_ptr<Entry>> entries_;
 };
 
