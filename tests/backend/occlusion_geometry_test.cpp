@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/gtk/x11/occlusion_geometry.hpp"
+#include "platform/gtk/window/occlusion_geometry.hpp"
 
 namespace velmo::gtk {
 namespace {

@@ -1,7 +1,8 @@
 """The wallpaper on Wayland compositors that offer layer-shell: sway (wlroots) and KDE's kwin. It is a
 background-layer surface, not a window: the scene fills the output, windows stand in front of it,
-Show Wallpaper lifts it over them for four seconds. Where the compositor lists its toplevels (sway),
-a fullscreen window stops it; where it does not (kwin), the log says so and the scene goes on."""
+Show Wallpaper lifts it over them for four seconds. Where the compositor tells of other windows (sway,
+from its own tree), a fullscreen window stops it; where it does not (kwin), the log says so and the scene
+goes on."""
 
 import pytest
 
@@ -101,3 +102,20 @@ def test_on_sway_the_wallpaper_follows_the_first_output_and_leaves_the_others(tm
         assert shows_scene(sway.screenshot("HEADLESS-1"))
         assert not shows_scene(sway.screenshot("HEADLESS-2"))
         assert app.process.poll() is None and app.rate_lines()[-1] == "rate 60"
+
+
+def test_on_sway_a_tiled_window_over_the_workspace_stops_the_scene(tmp_path, fixture_bundle):
+    with Sway(tmp_path) as sway:
+        app = start_velmo(sway, fixture_bundle)
+        window = sway.probe("over", "0", "0", "300", "200")  # sway tiles it over the whole workspace
+        saved(sway, "tiled-window", sway.screenshot())
+        wait_until(lambda: app.rate_lines()[-1] == "rate 0 (not on screen)", 10, f"the scene stopped ({app.rate_lines()})")
+        # Made a small floating window, it leaves most of the scene seen.
+        sway.swaymsg("[app_id=probe_window.py]", "floating", "enable", ",", "resize", "set", "300", "200")
+        wait_until(lambda: app.rate_lines()[-1] == "rate 60", 10, f"the scene again beside it ({app.rate_lines()})")
+        saved(sway, "floating-window", sway.screenshot())
+        sway.swaymsg("[app_id=probe_window.py]", "floating", "disable")
+        wait_until(lambda: app.rate_lines()[-1] == "rate 0 (not on screen)", 10, "the scene stopped once tiled again")
+        window.close()
+        wait_until(lambda: app.rate_lines()[-1] == "rate 60", 10, f"the ceiling once it closed ({app.rate_lines()})")
+        assert shows_scene(saved(sway, "window-closed", sway.screenshot()))

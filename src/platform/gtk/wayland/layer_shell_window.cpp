@@ -27,8 +27,8 @@ GdkMonitor* monitorAt(platform::Rect frame) {
 
 LayerShellWindow::LayerShellWindow(platform::Rect contentRect, std::uint64_t styleMask,
                                    const platform::WindowRole& role, const std::string& layerNamespace,
-                                   ToplevelList* toplevels)
-    : WindowShell(contentRect, styleMask, role), toplevels_(toplevels) {
+                                   WindowCoverage* coverage)
+    : WindowShell(contentRect, styleMask, role), coverage_(coverage) {
     GtkWindow* window = gtkWindow();
     gtk_layer_init_for_window(window);
     gtk_layer_set_namespace(window, layerNamespace.c_str());
@@ -43,11 +43,11 @@ LayerShellWindow::LayerShellWindow(platform::Rect contentRect, std::uint64_t sty
 
     g_signal_connect(widget(), "map", G_CALLBACK(onMapChange), this);
     g_signal_connect(widget(), "unmap", G_CALLBACK(onMapChange), this);
-    if (toplevels_) toplevels_->observe([this] { updateVisibility(); });
+    if (coverage_) coverage_->observe([this] { updateVisibility(); });
 }
 
 LayerShellWindow::~LayerShellWindow() {
-    if (toplevels_) toplevels_->observe({});
+    if (coverage_) coverage_->observe({});
     g_signal_handlers_disconnect_by_data(widget(), this);
 }
 
@@ -92,13 +92,19 @@ void LayerShellWindow::setFrame(platform::Rect frame, bool display) {
 void LayerShellWindow::placeOnOutput() {
     GdkMonitor* monitor = monitorAt(frame_);
     gtk_layer_set_monitor(gtkWindow(), monitor);
-    output_ = monitor ? gdk_wayland_monitor_get_wl_output(monitor) : nullptr;
+    place_ = {};
+    if (monitor) {
+        GdkRectangle area;
+        gdk_monitor_get_geometry(monitor, &area);
+        place_ = {gdk_wayland_monitor_get_wl_output(monitor),
+                  {{double(area.x), double(area.y)}, {double(area.width), double(area.height)}}};
+    }
     updateVisibility();
 }
 
 void LayerShellWindow::updateVisibility() {
     if (relayering_) return;
-    const bool covered = toplevels_ && !isRaisedLevel(level_) && toplevels_->anyCovers(output_);
+    const bool covered = coverage_ && !isRaisedLevel(level_) && coverage_->covers(place_);
     const bool visible = gtk_widget_get_mapped(widget()) && !covered;
     if (visible == visible_) return;
     visible_ = visible;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/gtk/wayland/toplevel_list.hpp"
+#include "platform/gtk/wayland/window_coverage.hpp"
 #include "platform/gtk/window/window_shell.hpp"
 
 struct wl_output;
@@ -15,13 +15,12 @@ namespace velmo::gtk {
 // beneath. Such a surface is on every workspace and in no window list by nature. The floating level
 // moves it to the overlay layer, above every window, and back.
 //
-// Coverage comes from the compositor's list of toplevels when it offers one (`toplevels` not null):
-// the active fullscreen or maximised window on its output hides it. Without that list it counts as
-// visible whenever it is shown.
+// Coverage comes from what the compositor says of other windows when it says anything (`coverage` not
+// null). Without that it counts as visible whenever it is shown.
 class LayerShellWindow final : public WindowShell {
 public:
     LayerShellWindow(platform::Rect contentRect, std::uint64_t styleMask, const platform::WindowRole& role,
-                     const std::string& layerNamespace, ToplevelList* toplevels);
+                     const std::string& layerNamespace, WindowCoverage* coverage);
     ~LayerShellWindow() override;
     LayerShellWindow(const LayerShellWindow&) = delete;
     LayerShellWindow& operator=(const LayerShellWindow&) = delete;
@@ -40,8 +39,8 @@ private:
     void placeOnOutput();
     void updateVisibility();
 
-    ToplevelList* toplevels_;
-    const wl_output* output_ = nullptr; // the output of the monitor the surface is placed on
+    WindowCoverage* coverage_;
+    OutputPlace place_; // the output of the monitor the surface is placed on, and its area
     bool ignoresMouseEvents_ = false;
     bool shown_ = false;      // ordered to the front at least once
     bool relayering_ = false; // made anew on another layer

@@ -30,9 +30,9 @@ ToplevelList::~ToplevelList() {
     if (manager_) zwlr_foreign_toplevel_manager_v1_stop(manager_);
 }
 
-bool ToplevelList::anyCovers(const wl_output* output) const {
+bool ToplevelList::covers(const OutputPlace& place) const {
     return std::any_of(toplevels_.begin(), toplevels_.end(),
-                       [output](const auto& toplevel) { return coversOutput(toplevel.second.shown, output); });
+                       [&place](const auto& toplevel) { return coversOutput(toplevel.second.shown, place.output); });
 }
 
 void ToplevelList::tellChanged() const {

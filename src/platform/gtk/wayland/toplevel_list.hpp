@@ -4,6 +4,8 @@
 #include <map>
 #include <vector>
 
+#include "platform/gtk/wayland/window_coverage.hpp"
+
 struct wl_output;
 struct wl_array;
 struct zwlr_foreign_toplevel_manager_v1;
@@ -27,16 +29,15 @@ bool coversOutput(const ToplevelState& toplevel, const wl_output* output);
 
 // The toplevels of other clients as the foreign-toplevel manager lists them. Each one's changes come
 // as a burst that its "done" closes; the observer hears of every closed burst and every closed window.
-class ToplevelList {
+class ToplevelList final : public WindowCoverage {
 public:
     explicit ToplevelList(zwlr_foreign_toplevel_manager_v1* manager);
-    ~ToplevelList();
+    ~ToplevelList() override;
     ToplevelList(const ToplevelList&) = delete;
     ToplevelList& operator=(const ToplevelList&) = delete;
 
-    bool anyCovers(const wl_output* output) const;
-    // One observer at a time; an empty function stops observing.
-    void observe(std::function<void()> changed) { changed_ = std::move(changed); }
+    bool covers(const OutputPlace& place) const override;
+    void observe(std::function<void()> changed) override { changed_ = std::move(changed); }
 
 private:
     struct Entry {

@@ -3,6 +3,8 @@
 #include <gdk/gdkwayland.h>
 
 #include "platform/gtk/wayland/layer_shell_window.hpp"
+#include "platform/gtk/wayland/sway_ipc.hpp"
+#include "platform/gtk/wayland/toplevel_list.hpp"
 
 namespace velmo::gtk {
 namespace {
@@ -17,13 +19,20 @@ wl_seat* gdkWaylandSeat() {
     return seat ? gdk_wayland_seat_get_wl_seat(seat) : nullptr;
 }
 
+// sway's tree knows tiled windows, which its toplevel list reports as neither maximised nor fullscreen.
+std::unique_ptr<WindowCoverage> makeCoverage(const CompositorGlobals& globals) {
+    if (const char* swaySocket = g_getenv("SWAYSOCK"); swaySocket && *swaySocket)
+        if (auto sway = SwayTreeWatch::connect(swaySocket)) return sway;
+    if (globals.toplevelManager()) return std::make_unique<ToplevelList>(globals.toplevelManager());
+    return nullptr;
+}
+
 } // namespace
 
 WaylandDesktop::WaylandDesktop(std::string layerNamespace, SystemEventPoster post, const BackendLog& log)
     : layerNamespace_(std::move(layerNamespace)), globals_(gdkWaylandDisplay()),
-      idle_(globals_, gdkWaylandSeat(), screensOffAfter, std::move(post)) {
-    if (globals_.toplevelManager()) toplevels_.emplace(globals_.toplevelManager());
-    else
+      idle_(globals_, gdkWaylandSeat(), screensOffAfter, std::move(post)), coverage_(makeCoverage(globals_)) {
+    if (!coverage_)
         log("coverage by other windows cannot be known here: the compositor lists no toplevels "
             "(zwlr_foreign_toplevel_manager_v1), so the wallpaper counts as visible");
     if (!idle_.watching())
@@ -33,8 +42,7 @@ WaylandDesktop::WaylandDesktop(std::string layerNamespace, SystemEventPoster pos
 
 std::unique_ptr<platform::Window> WaylandDesktop::makeWindow(platform::Rect contentRect, std::uint64_t styleMask,
                                                              const platform::WindowRole& role) {
-    return std::make_unique<LayerShellWindow>(contentRect, styleMask, role, layerNamespace_,
-                                              toplevels_ ? &*toplevels_ : nullptr);
+    return std::make_unique<LayerShellWindow>(contentRect, styleMask, role, layerNamespace_, coverage_.get());
 }
 
 } // namespace velmo::gtk

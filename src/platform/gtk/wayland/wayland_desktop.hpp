@@ -1,20 +1,20 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "platform/gtk/runtime/backend_log.hpp"
 #include "platform/gtk/wayland/compositor_globals.hpp"
 #include "platform/gtk/wayland/idle_monitor.hpp"
-#include "platform/gtk/wayland/toplevel_list.hpp"
+#include "platform/gtk/wayland/window_coverage.hpp"
 #include "platform/window.hpp"
 
 namespace velmo::gtk {
 
-// What the backend keeps of a Wayland session with layer-shell: the compositor's extra globals, the
-// list of other clients' toplevels for coverage and the idle watch that stands for screens off. It
-// says once in the log what the compositor leaves unknown.
+// What the backend keeps of a Wayland session with layer-shell: the compositor's extra globals, what
+// tells coverage by other windows (sway's own tree where SWAYSOCK names its IPC socket, else the list
+// of other clients' toplevels) and the idle watch that stands for screens off. It says once in the log
+// what the compositor leaves unknown.
 class WaylandDesktop {
 public:
     // `layerNamespace` names the wallpaper's surface for the compositor (the bundle identifier).
@@ -26,8 +26,8 @@ public:
 private:
     std::string layerNamespace_;
     CompositorGlobals globals_;
-    std::optional<ToplevelList> toplevels_;
     IdleMonitor idle_;
+    std::unique_ptr<WindowCoverage> coverage_;
 };
 
 } // namespace velmo::gtk

@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "platform/gtk/x11/occlusion_geometry.hpp"
+#include "platform/gtk/window/occlusion_geometry.hpp"
 #include "platform/gtk/x11/x11_stacking.hpp"
 
 namespace velmo::gtk {

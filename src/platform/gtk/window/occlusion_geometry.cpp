@@ -1,4 +1,4 @@
-#include "platform/gtk/x11/occlusion_geometry.hpp"
+#include "platform/gtk/window/occlusion_geometry.hpp"
 
 #include <cairo.h>
 

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <gio/gio.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gtk/wayland/sway_tree.hpp"
+#include "platform/gtk/wayland/window_coverage.hpp"
+
+namespace velmo::gtk {
+
+// Coverage from sway's own answers, which know tiled windows (its foreign-toplevel list reports them as
+// neither maximised nor fullscreen): the tree from get_tree, asked again at every window, workspace
+// and output event it subscribes to on the same IPC socket.
+class SwayTreeWatch final : public WindowCoverage {
+public:
+    // The watch over the IPC socket at `socketPath`, or none when it does not answer as sway's.
+    static std::unique_ptr<SwayTreeWatch> connect(const std::string& socketPath);
+    ~SwayTreeWatch() override;
+    SwayTreeWatch(const SwayTreeWatch&) = delete;
+    SwayTreeWatch& operator=(const SwayTreeWatch&) = delete;
+
+    bool covers(const OutputPlace& place) const override { return swayCovers(outputs_, place.area); }
+    void observe(std::function<void()> changed) override { changed_ = std::move(changed); }
+
+private:
+    static constexpr std::size_t headerSize = 14; // "i3-ipc", payload length, message type
+
+    explicit SwayTreeWatch(GSocketConnection* connection);
+
+    bool send(std::uint32_t type, const std::string& payload);
+    void askForTree();
+    // Reads exactly `size` bytes, then goes on with `next`; a short read or an error loses sway.
+    void readInto(char* buffer, std::size_t size, void (*next)(SwayTreeWatch&));
+    void readHeader();
+    void handle(std::uint32_t type, const std::string& payload);
+    void lose();
+
+    GSocketConnection* connection_;
+    GCancellable* cancellable_;
+    std::array<char, headerSize> header_{}; // kept until its payload is handled
+    std::vector<char> payload_;
+    bool treeAsked_ = false; // an answer to get_tree is still to come
+    bool treeStale_ = false; // and something changed since it was asked
+    std::vector<SwayOutput> outputs_;
+    std::function<void()> changed_;
+};
+
+} // namespace velmo::gtk
