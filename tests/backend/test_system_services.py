@@ -7,7 +7,7 @@ import dbus
 import dbusmock
 import pytest
 
-from conftest import system_bus
+from conftest import session_bus, system_bus
 
 NAMES = {
     "will-sleep": "posted machineWillSleep",
@@ -204,3 +204,79 @@ def test_the_x_screen_saver_puts_the_screens_to_sleep_and_wakes_them(display, pr
     probe.expect("posted displaysDidSleep")
     subprocess.run(["xset", "s", "reset"], check=True)
     probe.expect("posted displaysDidWake")
+
+
+@pytest.fixture
+def session_mock(buses):
+    """Starts python-dbusmock services on the session bus; each is stopped after the test."""
+    started = []
+
+    def start(name, path, interface):
+        process = dbusmock.DBusTestCase.spawn_server(name, path, interface, system_bus=False, stdout=subprocess.DEVNULL)
+        started.append(process)
+        return dbus.Interface(session_bus().get_object(name, path), dbusmock.MOCK_IFACE)
+
+    yield start
+    for process in started:
+        process.terminate()
+        process.wait()
+
+
+def mutter(session_mock, mode):
+    display_config = session_mock("org.gnome.Mutter.DisplayConfig", "/org/gnome/Mutter/DisplayConfig",
+                                  "org.gnome.Mutter.DisplayConfig")
+    display_config.AddProperty("org.gnome.Mutter.DisplayConfig", "PowerSaveMode", dbus.Int32(mode))
+    return lambda mode: display_config.Set("org.gnome.Mutter.DisplayConfig", "PowerSaveMode", dbus.Int32(mode),
+                                           dbus_interface=dbus.PROPERTIES_IFACE)
+
+
+def gnome_screen_saver(session_mock, active):
+    screen_saver = session_mock("org.gnome.ScreenSaver", "/org/gnome/ScreenSaver", "org.gnome.ScreenSaver")
+    screen_saver.AddMethod("", "GetActive", "", "b", f"ret = {active}")
+    return lambda active: screen_saver.EmitSignal("org.gnome.ScreenSaver", "ActiveChanged", "b", [active])
+
+
+def test_mutters_power_save_mode_puts_the_displays_to_sleep(session_mock, probes, sysfs):
+    set_mode = mutter(session_mock, 0)
+    probe = probes("system", str(sysfs))
+    probe.expect("log displays asleep from mutter")
+    for mode, name in [(3, "posted displaysDidSleep"), (0, "posted displaysDidWake"), (1, "posted displaysDidSleep")]:
+        set_mode(mode)
+        probe.expect(name)
+    set_mode(2)  # still asleep: another level of off is no change
+    probe.absent("posted")
+
+
+def test_gnomes_lock_screen_puts_the_displays_to_sleep_and_is_asked_at_start(session_mock, probes, sysfs):
+    set_active = gnome_screen_saver(session_mock, True)
+    probe = probes("system", str(sysfs))
+    probe.expect("posted displaysDidSleep")  # locked before the probe started
+    probe.expect("log displays asleep from gnome screen saver")
+    for active, name in [(False, "posted displaysDidWake"), (True, "posted displaysDidSleep")]:
+        set_active(active)
+        probe.expect(name)
+
+
+def test_screens_off_and_locked_are_one_fact(session_mock, probes, sysfs):
+    set_mode = mutter(session_mock, 0)
+    set_active = gnome_screen_saver(session_mock, False)
+    probe = probes("system", str(sysfs))
+    probe.expect("log displays asleep from mutter")
+    probe.expect("log displays asleep from gnome screen saver")
+    set_active(True)
+    probe.expect("posted displaysDidSleep")
+    set_mode(3)
+    set_active(False)  # unlocked while the screens are off: still asleep
+    probe.absent("posted")
+    set_mode(0)
+    probe.expect("posted displaysDidWake")
+
+
+def test_a_signal_from_another_connection_is_not_gnomes(session_mock, probes, sysfs):
+    gnome_screen_saver(session_mock, False)
+    probe = probes("system", str(sysfs))
+    probe.expect("log displays asleep from gnome screen saver")
+    signal = dbus.lowlevel.SignalMessage("/org/gnome/ScreenSaver", "org.gnome.ScreenSaver", "ActiveChanged")
+    signal.append(True, signature="b")
+    session_bus().send_message(signal)
+    probe.absent("posted")

@@ -14,8 +14,8 @@ GtkPlatform::GtkPlatform(Session session, BackendLog log)
              userDefaults_,        bundle_,     processInfo_,  powerSources_, systemEvents_, distributedCenter_,
              runningApplications_, loginItems_, updaters_,     clock_,        folders_} {
     folders_.createLogFolder();
-    if (session_ == Session::wayland) wayland_ = std::make_unique<WaylandDesktop>(bundleIdentifier_, poster(), log_);
-    else screenSaverMonitor_ = std::make_unique<ScreenSaverMonitor>(poster());
+    if (session_ == Session::wayland)
+        wayland_ = std::make_unique<WaylandDesktop>(bundleIdentifier_, displaysAsleep_, log_);
 }
 
 std::unique_ptr<platform::StatusItem> GtkPlatform::statusItemWithLength(double) {
@@ -25,6 +25,10 @@ std::unique_ptr<platform::StatusItem> GtkPlatform::statusItemWithLength(double) 
 std::unique_ptr<platform::Window> GtkPlatform::makeDesktopWindow(platform::Rect contentRect, std::uint64_t styleMask,
                                                                  const platform::WindowRole& role) {
     if (wayland_) return wayland_->makeWindow(contentRect, styleMask, role);
+    // With the first window, so that what it finds is logged after the launch line.
+    if (!screenSaverMonitor_)
+        screenSaverMonitor_ =
+            std::make_unique<ScreenSaverMonitor>(displaysAsleep_.source("the X server's screen saver and DPMS"));
     return std::make_unique<X11DesktopWindow>(contentRect, styleMask, role, log_);
 }
 

@@ -21,6 +21,9 @@
 #include "platform/gtk/runtime/system_event_center.hpp"
 #include "platform/gtk/runtime/user_folders.hpp"
 #include "platform/gtk/session/session_choice.hpp"
+#include "platform/gtk/system_events/displays_asleep.hpp"
+#include "platform/gtk/system_events/gnome_screen_saver.hpp"
+#include "platform/gtk/system_events/mutter_power_save.hpp"
 #include "platform/gtk/system_events/session_monitor.hpp"
 #include "platform/gtk/system_events/sleep_monitor.hpp"
 #include "platform/gtk/tray/tray_status_item.hpp"
@@ -64,6 +67,8 @@ private:
     GtkApplication application_;
     GlibRunLoop runLoop_;
     SystemEventCenter systemEvents_{runLoop_};
+    // Every source of screens off, locked or blanked makes one fact.
+    DisplaysAsleep displaysAsleep_{poster(), log_};
     GdkWindowServer windowServer_{
         poster(), [this](platform::Rect contentRect, std::uint64_t styleMask, const platform::WindowRole& role) {
             return makeDesktopWindow(contentRect, styleMask, role);
@@ -92,7 +97,13 @@ private:
 
     SleepMonitor sleepMonitor_{poster()};
     SessionMonitor sessionMonitor_{poster()};
-    // Screen blanking from the X server on X11, from the seat's idleness on Wayland.
+    // GNOME's own word, on either session; it is silent elsewhere.
+    MutterPowerSaveMonitor mutterPowerSave_{
+        displaysAsleep_.source("mutter's screen power (org.gnome.Mutter.DisplayConfig PowerSaveMode)")};
+    GnomeScreenSaverMonitor gnomeScreenSaver_{
+        displaysAsleep_.source("GNOME's lock screen and blanking (org.gnome.ScreenSaver ActiveChanged)")};
+    // Screen blanking from the X server on X11 (made with the first window), from the seat's
+    // idleness on Wayland.
     std::unique_ptr<ScreenSaverMonitor> screenSaverMonitor_;
     std::unique_ptr<WaylandDesktop> wayland_;
 

@@ -27,8 +27,8 @@ bool listsReason(std::string_view reasons, std::string_view reason) {
 SystemPowerConditions::SystemPowerConditions(SystemEventPoster post, const std::filesystem::path& sysfsRoot)
     : post_(std::move(post)), zones_(sysfsRoot / "class/thermal"), throttling_(sysfsRoot / "devices/system/cpu"),
       profileMonitor_(g_power_profile_monitor_dup_default()),
-      powerProfiles_("net.hadess.PowerProfiles", "/net/hadess/PowerProfiles", "net.hadess.PowerProfiles",
-                     [this] { postThermalChange(); }),
+      powerProfiles_(G_BUS_TYPE_SYSTEM, "net.hadess.PowerProfiles", "/net/hadess/PowerProfiles",
+                     "net.hadess.PowerProfiles", [this] { postThermalChange(); }),
       thermalCheck_(g_timeout_add_seconds(thermalCheckSeconds, &SystemPowerConditions::checkThermalState, this)) {
     if (profileMonitor_)
         g_signal_connect(profileMonitor_, "notify::power-saver-enabled",

@@ -4,7 +4,7 @@
 
 #include <gio/gio.h>
 
-#include "platform/gtk/bus/system_bus_proxy.hpp"
+#include "platform/gtk/bus/bus_proxy.hpp"
 #include "platform/gtk/power/cpu_throttling.hpp"
 #include "platform/gtk/power/thermal_zones.hpp"
 #include "platform/gtk/runtime/process_info.hpp"
@@ -46,7 +46,7 @@ private:
     CpuThrottling throttling_;
     bool throttled_ = false;
     GPowerProfileMonitor* profileMonitor_;
-    SystemBusProxy powerProfiles_;
+    BusProxy powerProfiles_;
     bool lowPowerMode_ = false;
     int postedThermalState_ = platform::thermal_state::nominal;
     guint thermalCheck_;

@@ -8,7 +8,7 @@ namespace velmo::gtk {
 
 PowerSourceMonitor::PowerSourceMonitor(SystemEventPoster post, const std::filesystem::path& sysfsRoot)
     : post_(std::move(post)), powerSupplyFolder_(sysfsRoot / "class/power_supply"),
-      upower_("org.freedesktop.UPower", "/org/freedesktop/UPower", "org.freedesktop.UPower",
+      upower_(G_BUS_TYPE_SYSTEM, "org.freedesktop.UPower", "/org/freedesktop/UPower", "org.freedesktop.UPower",
               [this] { upowerChanged(); }),
       lastOnBattery_(readOnBattery()) {}
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/gtk/bus/system_bus_proxy.hpp"
+#include "platform/gtk/bus/bus_proxy.hpp"
 #include "platform/gtk/runtime/system_event_center.hpp"
 #include "platform/power_sources.hpp"
 
@@ -30,7 +30,7 @@ private:
 
     SystemEventPoster post_;
     std::filesystem::path powerSupplyFolder_;
-    SystemBusProxy upower_;
+    BusProxy upower_;
     // The answer at the last post (or at start), so that only a change of it is posted.
     std::optional<bool> lastOnBattery_;
 };

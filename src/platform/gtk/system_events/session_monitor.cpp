@@ -40,8 +40,8 @@ void SessionMonitor::sessionFound(GObject* source, GAsyncResult* result, gpointe
     auto* self = static_cast<SessionMonitor*>(data);
     const gchar* path = nullptr;
     g_variant_get(reply, "(&o)", &path);
-    self->session_ = std::make_unique<SystemBusProxy>(logindName, path, "org.freedesktop.login1.Session",
-                                                      [self] { self->activeChanged(); });
+    self->session_ = std::make_unique<BusProxy>(G_BUS_TYPE_SYSTEM, logindName, path, "org.freedesktop.login1.Session",
+                                                [self] { self->activeChanged(); });
     g_variant_unref(reply);
 }
 

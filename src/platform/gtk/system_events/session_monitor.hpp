@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "platform/gtk/bus/bus_proxy.hpp"
 #include "platform/gtk/bus/system_bus_connection.hpp"
-#include "platform/gtk/bus/system_bus_proxy.hpp"
 #include "platform/gtk/runtime/system_event_center.hpp"
 
 namespace velmo::gtk {
@@ -28,7 +28,7 @@ private:
 
     SystemEventPoster post_;
     Lookup lookup_ = Lookup::byProcess;
-    std::unique_ptr<SystemBusProxy> session_;
+    std::unique_ptr<BusProxy> session_;
     bool active_ = true;
     SystemBusConnection bus_;
 };

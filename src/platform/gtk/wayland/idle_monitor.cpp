@@ -8,8 +8,8 @@
 namespace velmo::gtk {
 
 IdleMonitor::IdleMonitor(const CompositorGlobals& globals, wl_seat* seat, std::chrono::milliseconds timeout,
-                         SystemEventPoster post)
-    : post_(std::move(post)) {
+                         DisplaysAsleepSource source)
+    : source_(source) {
     if (!seat) return;
     const auto milliseconds = std::uint32_t(timeout.count());
     if (auto* notifier = globals.idleNotifier()) {
@@ -25,6 +25,7 @@ IdleMonitor::IdleMonitor(const CompositorGlobals& globals, wl_seat* seat, std::c
         kdeTimeout_ = org_kde_kwin_idle_get_idle_timeout(idle, seat, milliseconds);
         org_kde_kwin_idle_timeout_add_listener(kdeTimeout_, &listener, this);
     }
+    if (watching()) source_.found();
 }
 
 IdleMonitor::~IdleMonitor() {
@@ -32,12 +33,8 @@ IdleMonitor::~IdleMonitor() {
     if (kdeTimeout_) org_kde_kwin_idle_timeout_release(kdeTimeout_);
 }
 
-void IdleMonitor::onIdle(void* self) {
-    static_cast<IdleMonitor*>(self)->post_(platform::SystemEvent::displaysDidSleep);
-}
+void IdleMonitor::onIdle(void* self) { static_cast<IdleMonitor*>(self)->source_.report(true); }
 
-void IdleMonitor::onResumed(void* self) {
-    static_cast<IdleMonitor*>(self)->post_(platform::SystemEvent::displaysDidWake);
-}
+void IdleMonitor::onResumed(void* self) { static_cast<IdleMonitor*>(self)->source_.report(false); }
 
 } // namespace velmo::gtk

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "platform/gtk/runtime/system_event_center.hpp"
+#include "platform/gtk/system_events/displays_asleep.hpp"
 #include "platform/gtk/wayland/compositor_globals.hpp"
 
 struct wl_seat;
@@ -18,19 +18,19 @@ namespace velmo::gtk {
 class IdleMonitor {
 public:
     IdleMonitor(const CompositorGlobals& globals, wl_seat* seat, std::chrono::milliseconds timeout,
-                SystemEventPoster post);
+                DisplaysAsleepSource source);
     ~IdleMonitor();
     IdleMonitor(const IdleMonitor&) = delete;
     IdleMonitor& operator=(const IdleMonitor&) = delete;
 
-    // Whether the compositor offers a way to know; without one nothing is ever posted.
+    // Whether the compositor offers a way to know; without one the source is never found.
     bool watching() const { return notification_ || kdeTimeout_; }
 
 private:
     static void onIdle(void* self);
     static void onResumed(void* self);
 
-    SystemEventPoster post_;
+    DisplaysAsleepSource source_;
     ext_idle_notification_v1* notification_ = nullptr;
     org_kde_kwin_idle_timeout* kdeTimeout_ = nullptr;
 };

@@ -29,9 +29,11 @@ std::unique_ptr<WindowCoverage> makeCoverage(const CompositorGlobals& globals) {
 
 } // namespace
 
-WaylandDesktop::WaylandDesktop(std::string layerNamespace, SystemEventPoster post, const BackendLog& log)
+WaylandDesktop::WaylandDesktop(std::string layerNamespace, DisplaysAsleep& displaysAsleep, const BackendLog& log)
     : layerNamespace_(std::move(layerNamespace)), globals_(gdkWaylandDisplay()),
-      idle_(globals_, gdkWaylandSeat(), screensOffAfter, std::move(post)), coverage_(makeCoverage(globals_)) {
+      idle_(globals_, gdkWaylandSeat(), screensOffAfter,
+            displaysAsleep.source("ten minutes without input on the seat (the compositor's idle notification)")),
+      coverage_(makeCoverage(globals_)) {
     if (!coverage_)
         log("coverage by other windows cannot be known here: the compositor lists no toplevels "
             "(zwlr_foreign_toplevel_manager_v1), so the wallpaper counts as visible");

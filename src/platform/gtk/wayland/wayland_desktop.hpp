@@ -18,7 +18,7 @@ namespace velmo::gtk {
 class WaylandDesktop {
 public:
     // `layerNamespace` names the wallpaper's surface for the compositor (the bundle identifier).
-    WaylandDesktop(std::string layerNamespace, SystemEventPoster post, const BackendLog& log);
+    WaylandDesktop(std::string layerNamespace, DisplaysAsleep& displaysAsleep, const BackendLog& log);
 
     std::unique_ptr<platform::Window> makeWindow(platform::Rect contentRect, std::uint64_t styleMask,
                                                  const platform::WindowRole& role);

@@ -15,7 +15,7 @@ Display* xDisplay(void* display) { return static_cast<Display*>(display); }
 
 } // namespace
 
-ScreenSaverMonitor::ScreenSaverMonitor(SystemEventPoster post) : post_(std::move(post)) {
+ScreenSaverMonitor::ScreenSaverMonitor(DisplaysAsleepSource source) : source_(source) {
     GdkDisplay* display = gdk_display_get_default();
     if (!display || !GDK_IS_X11_DISPLAY(display)) return;
     Display* x = gdk_x11_display_get_xdisplay(display);
@@ -32,6 +32,7 @@ ScreenSaverMonitor::ScreenSaverMonitor(SystemEventPoster post) : post_(std::move
     int dpmsError = 0;
     if (DPMSQueryExtension(x, &dpmsEvent, &dpmsError) && DPMSCapable(x))
         powerPoll_ = g_timeout_add_seconds(powerPollSeconds, &ScreenSaverMonitor::pollPowerLevel, this);
+    if (saverEventBase_ >= 0 || powerPoll_) source_.found();
 }
 
 ScreenSaverMonitor::~ScreenSaverMonitor() {
@@ -59,11 +60,6 @@ gboolean ScreenSaverMonitor::pollPowerLevel(gpointer data) {
     return G_SOURCE_CONTINUE;
 }
 
-void ScreenSaverMonitor::update() {
-    const bool asleep = saverOn_ || monitorsOff_;
-    if (asleep == asleep_) return;
-    asleep_ = asleep;
-    post_(asleep ? platform::SystemEvent::displaysDidSleep : platform::SystemEvent::displaysDidWake);
-}
+void ScreenSaverMonitor::update() { source_.report(saverOn_ || monitorsOff_); }
 
 } // namespace velmo::gtk
