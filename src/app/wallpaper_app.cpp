@@ -14,7 +14,7 @@ WallpaperApp::WallpaperApp(platform::Platform& platform)
       pauseItem_(std::make_shared<platform::MenuItem>()), loginItem_(std::make_shared<platform::MenuItem>()),
       cameraView_(platform.userDefaults.stringForKey(settings_key::wallpaperView).value_or(defaultCameraView)),
       userPaused_(platform.userDefaults.boolForKey(settings_key::wallpaperPaused)),
-      updater_(platform.updaters.makeStandardUpdaterController(true)),
+      updater_(platform.updaters ? platform.updaters->makeStandardUpdaterController(true) : nullptr),
       autoItem_(std::make_shared<platform::MenuItem>()),
       wallpaperLevel_(platform.windowServer.windowLevelForKey(platform::WindowLevelKey::desktopIcon) - 1) {}
 

@@ -102,6 +102,7 @@ private:
     std::optional<int> appliedRate_;
     std::shared_ptr<platform::Timer> powerTimer_;
     RecoveryPolicy recovery_;
+    // None when the platform offers no update framework; the menu then has no update entries.
     const std::unique_ptr<platform::UpdaterController> updater_;
     const std::shared_ptr<platform::MenuItem> autoItem_;
     bool atLogin_ = false;

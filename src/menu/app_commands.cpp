@@ -4,6 +4,7 @@
 namespace velmo {
 
 void WallpaperApp::toggleUpdates() {
+    if (!updater_) return;
     auto& updater = updater_->updater();
     const bool on = !bothUpdateSettingsOn(updater);
     updater.setAutomaticallyChecksForUpdates(on);

@@ -49,14 +49,16 @@ void WallpaperApp::buildStatusMenu() {
         menu->addItem(command.item);
     }
 
-    auto check = menu->addItemWithTitle("Check for Updates…", "");
-    check->setAction("checkForUpdates", [this] { updater_->checkForUpdates(); });
-    check->setTarget(updaterTarget);
+    if (updater_) {
+        auto check = menu->addItemWithTitle("Check for Updates…", "");
+        check->setAction("checkForUpdates", [this] { updater_->checkForUpdates(); });
+        check->setTarget(updaterTarget);
 
-    autoItem_->setTitle("Automatic Updates");
-    autoItem_->setAction("toggleUpdates", [this] { toggleUpdates(); });
-    autoItem_->setTarget(controllerTarget);
-    menu->addItem(autoItem_);
+        autoItem_->setTitle("Automatic Updates");
+        autoItem_->setAction("toggleUpdates", [this] { toggleUpdates(); });
+        autoItem_->setTarget(controllerTarget);
+        menu->addItem(autoItem_);
+    }
 
     menu->addItem(platform::MenuItem::separator());
 
@@ -69,7 +71,7 @@ void WallpaperApp::buildStatusMenu() {
 
 void WallpaperApp::menuWillOpen(platform::Menu&) {
     pauseItem_->setTitle(userPaused_ ? "Resume Wallpaper" : "Pause Wallpaper");
-    autoItem_->setState(checkMark(bothUpdateSettingsOn(updater_->updater())));
+    if (updater_) autoItem_->setState(checkMark(bothUpdateSettingsOn(updater_->updater())));
     loginItem_->setState(checkMark(platform_.loginItems.status() == platform::LoginItemStatus::enabled));
 }
 

@@ -39,7 +39,7 @@ struct Platform {
     DistributedNotificationCenter& distributedNotifications;
     RunningApplications& runningApplications;
     LoginItemService& loginItems;
-    UpdaterFactory& updaters;
+    UpdaterFactory* updaters; // none in a build without the updater
     Clock& clock;
     UserFolders& folders;
 };

@@ -7,7 +7,7 @@ namespace velmo::fake {
 FakePlatform::FakePlatform()
     : platform_{application,         runLoop,    windowServer, webViews,     statusBar,    alerts,
                 userDefaults,        bundle,     processInfo,  powerSources, systemEvents, distributedNotifications,
-                runningApplications, loginItems, updaters,     clock,        folders} {
+                runningApplications, loginItems, &updaters,    clock,        folders} {
     platform::installPlatform(&platform_);
 }
 

@@ -27,6 +27,18 @@ std::vector<Entry> entriesOf(const platform::Menu& menu) {
     return entries;
 }
 
+void expectEntries(const std::vector<Entry>& entries, const std::vector<Entry>& expected) {
+    ASSERT_EQ(entries.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(entries[i].title, expected[i].title) << i;
+        EXPECT_EQ(entries[i].enabled, expected[i].enabled) << i;
+        EXPECT_EQ(entries[i].target, expected[i].target) << i;
+        EXPECT_EQ(entries[i].action, expected[i].action) << i;
+        EXPECT_EQ(entries[i].key, expected[i].key) << i;
+        EXPECT_EQ(entries[i].separator, expected[i].separator) << i;
+    }
+}
+
 TEST(StatusMenu, TheEntriesInOrder) {
     RunningApp running(testing::quietLaunch);
     auto& item = *running.fake.statusBar.lastItem;
@@ -48,15 +60,35 @@ TEST(StatusMenu, TheEntriesInOrder) {
         {"", true, "", "", "", true},
         {"Quit Velmo", true, "WallpaperApp", "quit", "q", false},
     };
-    ASSERT_EQ(entries.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(entries[i].title, expected[i].title) << i;
-        EXPECT_EQ(entries[i].enabled, expected[i].enabled) << i;
-        EXPECT_EQ(entries[i].target, expected[i].target) << i;
-        EXPECT_EQ(entries[i].action, expected[i].action) << i;
-        EXPECT_EQ(entries[i].key, expected[i].key) << i;
-        EXPECT_EQ(entries[i].separator, expected[i].separator) << i;
-    }
+    expectEntries(entries, expected);
+}
+
+// A build without the updater (distributions update through their package manager) offers no update
+// framework: its two entries go, and every other entry keeps its place, action and key.
+TEST(StatusMenu, WithoutAnUpdaterTheUpdateEntriesAreLeftOut) {
+    RunningApp running([](fake::FakePlatform& f) {
+        testing::quietLaunch(f);
+        f.platform().updaters = nullptr;
+    });
+    EXPECT_EQ(running.fake.journal.indexOf("updater.make"), -1);
+    auto& item = *running.fake.statusBar.lastItem;
+    const auto entries = entriesOf(item.open());
+    const std::vector<Entry> expected = {
+        {"Velmo 0.1.0", false, "", "", "", false},
+        {"", true, "", "", "", true},
+        {"Show Wallpaper", true, "WallpaperApp", "peek", "", false},
+        {"Pause Wallpaper", true, "WallpaperApp", "togglePause", "", false},
+        {"Reload Wallpaper", true, "WallpaperApp", "reload", "", false},
+        {"Open at Login", true, "WallpaperApp", "toggleLogin", "", false},
+        {"", true, "", "", "", true},
+        {"Quit Velmo", true, "WallpaperApp", "quit", "q", false},
+    };
+    expectEntries(entries, expected);
+
+    running.fake.loginItems.currentStatus = LoginItemStatus::enabled;
+    EXPECT_EQ(item.open().items()[5]->state(), ControlState::on) << "opening still marks the login entry";
+    item.menu->items()[7]->performAction();
+    EXPECT_TRUE(running.fake.application.terminated);
 }
 
 TEST(StatusMenu, EntriesReachTheirCommands) {

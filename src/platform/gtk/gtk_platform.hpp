@@ -27,7 +27,9 @@
 #include "platform/gtk/system_events/session_monitor.hpp"
 #include "platform/gtk/system_events/sleep_monitor.hpp"
 #include "platform/gtk/tray/tray_status_item.hpp"
+#ifdef VELMO_WITH_UPDATES
 #include "platform/gtk/updates/update_service.hpp"
+#endif
 #include "platform/gtk/wayland/wayland_desktop.hpp"
 #include "platform/gtk/webview/webkit_web_view.hpp"
 #include "platform/gtk/window/gdk_window_server.hpp"
@@ -93,7 +95,13 @@ private:
     SessionBusNotificationCenter distributedCenter_{bundleIdentifier_};
     SessionBusRunningApplications runningApplications_{bundleIdentifier_, bundle_.bundlePath()};
     XdgAutostartLoginItems loginItems_;
-    UpdateService updaters_{bundle_, userDefaults_, alerts_, runLoop_, clock_, log_};
+#ifdef VELMO_WITH_UPDATES
+    UpdateService updateService_{bundle_, userDefaults_, alerts_, runLoop_, clock_, log_};
+    platform::UpdaterFactory* const updaters_ = &updateService_;
+#else
+    // Built without the updater: the menu offers no update entries.
+    platform::UpdaterFactory* const updaters_ = nullptr;
+#endif
 
     SleepMonitor sleepMonitor_{poster()};
     SessionMonitor sessionMonitor_{poster()};
