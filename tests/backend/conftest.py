@@ -19,10 +19,11 @@ PROBE = os.environ.get("VELMO_SERVICES_PROBE", "")
 
 
 class Probe:
-    """The probe binary in one of its modes, spoken to line by line."""
+    """The probe binary in one of its modes (or another program that talks as it does: "ready" first, then a
+    line for each command), spoken to line by line."""
 
-    def __init__(self, *args, env=None):
-        self.process = subprocess.Popen([PROBE, *args], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+    def __init__(self, *args, env=None, program=PROBE):
+        self.process = subprocess.Popen([program, *args], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                         env=env or os.environ.copy(), text=True, bufsize=1)
         self.lines = []
         self._pending = b""

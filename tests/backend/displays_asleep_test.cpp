@@ -24,16 +24,20 @@ struct CombineCase {
 
 TEST(DisplaysAsleep, SleepsWhileAnySourceSaysSoAndPostsOnlyChangesOfTheWhole) {
     const std::vector<CombineCase> cases = {
-        {"one source sleeping and waking", {{0, true}, {0, false}},
+        {"one source sleeping and waking",
+         {{0, true}, {0, false}},
          {SystemEvent::displaysDidSleep, SystemEvent::displaysDidWake}},
-        {"a source repeating itself", {{0, true}, {0, true}, {0, false}, {0, false}},
+        {"a source repeating itself",
+         {{0, true}, {0, true}, {0, false}, {0, false}},
          {SystemEvent::displaysDidSleep, SystemEvent::displaysDidWake}},
         {"awake at start is no change", {{0, false}, {1, false}}, {}},
         {"screens off while already locked", {{0, true}, {1, true}}, {SystemEvent::displaysDidSleep}},
         {"unlocking while the screens stay off", {{0, true}, {1, true}, {0, false}}, {SystemEvent::displaysDidSleep}},
-        {"the last source to wake wakes the displays", {{0, true}, {1, true}, {0, false}, {1, false}},
+        {"the last source to wake wakes the displays",
+         {{0, true}, {1, true}, {0, false}, {1, false}},
          {SystemEvent::displaysDidSleep, SystemEvent::displaysDidWake}},
-        {"a waking source never wakes another's sleep", {{1, true}, {0, false}, {2, false}},
+        {"a waking source never wakes another's sleep",
+         {{1, true}, {0, false}, {2, false}},
          {SystemEvent::displaysDidSleep}},
     };
     for (const auto& c : cases) {
@@ -60,7 +64,7 @@ TEST(DisplaysAsleep, NamesEachFoundSourceOnceInTheLog) {
 }
 
 TEST(PowerSaveModeIsAsleep, StandbySuspendAndOffAreAsleepOnAndUnknownAreNot) {
-    const std::vector<std::pair<std::int32_t, bool>> cases = {{0, false}, {1, true}, {2, true},
+    const std::vector<std::pair<std::int32_t, bool>> cases = {{0, false}, {1, true},   {2, true},
                                                               {3, true},  {-1, false}, {4, false}};
     for (const auto& [mode, asleep] : cases) EXPECT_EQ(powerSaveModeIsAsleep(mode), asleep) << "mode " << mode;
 }

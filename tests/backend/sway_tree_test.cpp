@@ -36,8 +36,8 @@ std::string output(const std::string& name, const std::string& area, const std::
 // The root with sway's scratchpad output and the outputs given.
 std::string tree(const std::string& outputs) {
     return R"({"type":"root","rect":)" + rect(0, 0, 2560, 720) + R"(,"nodes":[)" +
-           output("__i3", rect(0, 0, 2560, 720), "", workspace("__i3_scratch", rect(0, 0, 2560, 720), "",
-                                                               window(rect(0, 0, 1280, 720)))) +
+           output("__i3", rect(0, 0, 2560, 720), "",
+                  workspace("__i3_scratch", rect(0, 0, 2560, 720), "", window(rect(0, 0, 1280, 720)))) +
            "," + outputs + "]}";
 }
 
@@ -89,10 +89,10 @@ TEST(SwayCovers, TheVisibleWindowsOfTheCurrentWorkspaceByTheirRectangles) {
 }
 
 TEST(SwayCovers, TheOutputIsFoundByItsArea) {
-    const auto outputs = readSwayTree(
-        tree(output("HEADLESS-1", screen, "1", workspace("1", screen, "")) + "," +
-             output("HEADLESS-2", rect(1280, 0, 1280, 720), "2",
-                    workspace("2", rect(1280, 0, 1280, 720), window(rect(1280, 0, 1280, 720))))));
+    const auto outputs =
+        readSwayTree(tree(output("HEADLESS-1", screen, "1", workspace("1", screen, "")) + "," +
+                          output("HEADLESS-2", rect(1280, 0, 1280, 720), "2",
+                                 workspace("2", rect(1280, 0, 1280, 720), window(rect(1280, 0, 1280, 720))))));
     ASSERT_EQ(outputs.size(), 2U); // the scratchpad is left out
     EXPECT_TRUE(swayCovers(outputs, Rect{{1280, 0}, {1280, 720}}));
     EXPECT_FALSE(swayCovers(outputs, Rect{{0, 0}, {1024, 600}}));

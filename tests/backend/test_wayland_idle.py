@@ -1,8 +1,12 @@
-"""Screens off on Wayland, where no compositor tells a client that its outputs are off: the seat idle
-for the timeout stands for it. sway 1.7 offers KDE's idle protocol, kwin ext-idle-notify; the probe
-watches with a timeout of one second."""
+"""Screens off on Wayland. Where the compositor tells the power mode of an output (wlroots'
+output power control), that mode; elsewhere the seat idle for the timeout stands for it. sway 1.7
+offers KDE's idle protocol, kwin ext-idle-notify; the probe watches with a timeout of one second."""
+
+import os
 
 import pytest
+
+from conftest import Probe
 
 from wayland_sessions import Kwin, Sway, Weston
 
@@ -28,3 +32,29 @@ def test_without_an_idle_protocol_nothing_is_watched(tmp_path, probes):
         probe = probes("idle", "1000", env=weston.env)
         probe.expect("not watching")
         probe.absent("posted", wait=2.0)
+
+
+FAKE_COMPOSITOR = os.environ.get("VELMO_FAKE_OUTPUT_POWER_COMPOSITOR", "")
+
+
+def test_the_outputs_power_mode_puts_the_displays_to_sleep_and_wakes_them(tmp_path, probes):
+    # wlroots' headless outputs cannot be turned off, so a compositor of the test's own turns its one off.
+    env = dict(os.environ, XDG_RUNTIME_DIR=str(tmp_path), WAYLAND_DISPLAY="power-e2e")
+    compositor = Probe("power-e2e", env=env, program=FAKE_COMPOSITOR)
+    try:
+        probe = probes("output-power", env=env)
+        probe.expect("watching")
+        probe.expect("displays asleep from output power")  # found at its first answer, named once
+        probe.absent("posted", wait=1.0)  # an output that is on says nothing
+        compositor.ask("off", "done")
+        probe.expect("posted displaysDidSleep", timeout=10)
+        compositor.ask("on", "done")
+        probe.expect("posted displaysDidWake", timeout=10)
+        # While another client holds the control, Velmo is refused and learns nothing, until it is let go.
+        compositor.ask("hold", "done")
+        compositor.ask("off", "done")
+        probe.absent("posted", wait=6.0)
+        compositor.ask("release", "done")
+        probe.expect("posted displaysDidSleep", timeout=10)
+    finally:
+        compositor.close()

@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "alert") == 0) return velmo::probe::runAlert(argc - 2, argv + 2);
     if (argc >= 2 && std::strcmp(argv[1], "tray") == 0) return velmo::probe::runTray(argc - 2, argv + 2);
     if (argc >= 2 && std::strcmp(argv[1], "idle") == 0) return velmo::probe::runIdle(argc - 2, argv + 2);
+    if (argc >= 2 && std::strcmp(argv[1], "output-power") == 0) return velmo::probe::runOutputPower(argc - 2, argv + 2);
     if (argc >= 2 && std::strcmp(argv[1], "application") == 0) return velmo::probe::runApplication(argc - 2, argv + 2);
-    std::fprintf(stderr, "usage: %s system|copy|alert|tray|idle|application ...\n", argv[0]);
+    std::fprintf(stderr, "usage: %s system|copy|alert|tray|idle|output-power|application ...\n", argv[0]);
     return 2;
 }

@@ -9,11 +9,11 @@ constexpr int askTimeoutMs = 2000;
 
 GnomeScreenSaverMonitor::GnomeScreenSaverMonitor(DisplaysAsleepSource source)
     : source_(source), cancellable_(g_cancellable_new()) {
-    g_dbus_proxy_new_for_bus(G_BUS_TYPE_SESSION,
-                             GDBusProxyFlags(G_DBUS_PROXY_FLAGS_DO_NOT_AUTO_START |
-                                             G_DBUS_PROXY_FLAGS_DO_NOT_LOAD_PROPERTIES),
-                             nullptr, "org.gnome.ScreenSaver", "/org/gnome/ScreenSaver", "org.gnome.ScreenSaver",
-                             cancellable_, &GnomeScreenSaverMonitor::created, this);
+    g_dbus_proxy_new_for_bus(
+        G_BUS_TYPE_SESSION,
+        GDBusProxyFlags(G_DBUS_PROXY_FLAGS_DO_NOT_AUTO_START | G_DBUS_PROXY_FLAGS_DO_NOT_LOAD_PROPERTIES), nullptr,
+        "org.gnome.ScreenSaver", "/org/gnome/ScreenSaver", "org.gnome.ScreenSaver", cancellable_,
+        &GnomeScreenSaverMonitor::created, this);
 }
 
 GnomeScreenSaverMonitor::~GnomeScreenSaverMonitor() {
@@ -74,8 +74,7 @@ void GnomeScreenSaverMonitor::answered(GObject* source, GAsyncResult* result, gp
 
 void GnomeScreenSaverMonitor::signalled(GDBusProxy*, const gchar*, const gchar* signal, GVariant* parameters,
                                         gpointer data) {
-    if (g_strcmp0(signal, "ActiveChanged") != 0 || !g_variant_is_of_type(parameters, G_VARIANT_TYPE("(b)")))
-        return;
+    if (g_strcmp0(signal, "ActiveChanged") != 0 || !g_variant_is_of_type(parameters, G_VARIANT_TYPE("(b)"))) return;
     gboolean active = FALSE;
     g_variant_get(parameters, "(b)", &active);
     auto* self = static_cast<GnomeScreenSaverMonitor*>(data);

@@ -6,6 +6,7 @@
 #include "ext-idle-notify-v1-client.h"
 #include "kde-idle-client.h"
 #include "wlr-foreign-toplevel-management-unstable-v1-client.h"
+#include "wlr-output-power-management-unstable-v1-client.h"
 
 namespace velmo::gtk {
 namespace {
@@ -14,6 +15,7 @@ namespace {
 constexpr std::uint32_t toplevelManagerVersion = 3;
 constexpr std::uint32_t idleNotifierVersion = 1;
 constexpr std::uint32_t kdeIdleVersion = 1;
+constexpr std::uint32_t outputPowerManagerVersion = 1;
 
 // Binds on the registry's private queue, then hands the object to the default queue before any of its
 // events can arrive, so that GDK's dispatch delivers them.
@@ -35,6 +37,8 @@ void CompositorGlobals::onGlobal(void* data, wl_registry*, std::uint32_t name, c
         offers.toplevelManager = {name, version};
     else if (std::strcmp(interface, ext_idle_notifier_v1_interface.name) == 0) offers.idleNotifier = {name, version};
     else if (std::strcmp(interface, org_kde_kwin_idle_interface.name) == 0) offers.kdeIdle = {name, version};
+    else if (std::strcmp(interface, zwlr_output_power_manager_v1_interface.name) == 0)
+        offers.outputPowerManager = {name, version};
 }
 
 void CompositorGlobals::onGlobalRemoved(void*, wl_registry*, std::uint32_t) {}
@@ -57,6 +61,9 @@ CompositorGlobals::CompositorGlobals(wl_display* display) {
                                                offers.idleNotifier.version, idleNotifierVersion);
     kdeIdle_ = bind<org_kde_kwin_idle>(registry, offers.kdeIdle.name, org_kde_kwin_idle_interface,
                                        offers.kdeIdle.version, kdeIdleVersion);
+    outputPowerManager_ = bind<zwlr_output_power_manager_v1>(
+        registry, offers.outputPowerManager.name, zwlr_output_power_manager_v1_interface,
+        offers.outputPowerManager.version, outputPowerManagerVersion);
     wl_registry_destroy(registry);
     wl_event_queue_destroy(queue);
 }
@@ -65,6 +72,7 @@ CompositorGlobals::~CompositorGlobals() {
     if (toplevelManager_) zwlr_foreign_toplevel_manager_v1_destroy(toplevelManager_);
     if (idleNotifier_) ext_idle_notifier_v1_destroy(idleNotifier_);
     if (kdeIdle_) org_kde_kwin_idle_destroy(kdeIdle_);
+    if (outputPowerManager_) zwlr_output_power_manager_v1_destroy(outputPowerManager_);
 }
 
 } // namespace velmo::gtk

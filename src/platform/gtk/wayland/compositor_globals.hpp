@@ -7,6 +7,7 @@
 struct zwlr_foreign_toplevel_manager_v1;
 struct ext_idle_notifier_v1;
 struct org_kde_kwin_idle;
+struct zwlr_output_power_manager_v1;
 
 namespace velmo::gtk {
 
@@ -23,6 +24,7 @@ public:
     zwlr_foreign_toplevel_manager_v1* toplevelManager() const { return toplevelManager_; }
     ext_idle_notifier_v1* idleNotifier() const { return idleNotifier_; }
     org_kde_kwin_idle* kdeIdle() const { return kdeIdle_; }
+    zwlr_output_power_manager_v1* outputPowerManager() const { return outputPowerManager_; }
 
 private:
     struct Offer {
@@ -30,7 +32,7 @@ private:
         std::uint32_t version = 0;
     };
     struct Offers {
-        Offer toplevelManager, idleNotifier, kdeIdle;
+        Offer toplevelManager, idleNotifier, kdeIdle, outputPowerManager;
     };
 
     static void onGlobal(void* offers, wl_registry* registry, std::uint32_t name, const char* interface,
@@ -40,6 +42,7 @@ private:
     zwlr_foreign_toplevel_manager_v1* toplevelManager_ = nullptr;
     ext_idle_notifier_v1* idleNotifier_ = nullptr;
     org_kde_kwin_idle* kdeIdle_ = nullptr;
+    zwlr_output_power_manager_v1* outputPowerManager_ = nullptr;
 };
 
 } // namespace velmo::gtk

@@ -30,8 +30,7 @@ std::uint32_t readWord(const char* bytes) {
 std::unique_ptr<SwayTreeWatch> SwayTreeWatch::connect(const std::string& socketPath) {
     GSocketAddress* address = g_unix_socket_address_new(socketPath.c_str());
     GSocketClient* client = g_socket_client_new();
-    GSocketConnection* connection =
-        g_socket_client_connect(client, G_SOCKET_CONNECTABLE(address), nullptr, nullptr);
+    GSocketConnection* connection = g_socket_client_connect(client, G_SOCKET_CONNECTABLE(address), nullptr, nullptr);
     g_object_unref(client);
     g_object_unref(address);
     if (!connection) return nullptr;

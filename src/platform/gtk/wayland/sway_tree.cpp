@@ -92,7 +92,8 @@ std::vector<SwayOutput> readSwayTree(std::string_view json) {
     forEachChild(json_node_get_object(root), [&outputs](JsonObject* output) {
         // The scratchpad is an output of sway's own, never shown.
         const char* name = text(output, "name");
-        if (isType(output, "output") && !(name && std::strcmp(name, "__i3") == 0)) outputs.push_back(readOutput(output));
+        if (isType(output, "output") && !(name && std::strcmp(name, "__i3") == 0))
+            outputs.push_back(readOutput(output));
     });
     return outputs;
 }

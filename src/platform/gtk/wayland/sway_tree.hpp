@@ -9,8 +9,8 @@ namespace velmo::gtk {
 
 // One output of sway's tree as far as coverage goes.
 struct SwayOutput {
-    platform::Rect area;          // the output in the layout
-    platform::Rect workspaceArea; // its current workspace: the output less the exclusive zones of panels
+    platform::Rect area;                 // the output in the layout
+    platform::Rect workspaceArea;        // its current workspace: the output less the exclusive zones of panels
     std::vector<platform::Rect> windows; // that workspace's visible windows: tiled, floating or fullscreen
 };
 

@@ -14,6 +14,14 @@ constexpr std::chrono::minutes screensOffAfter{10};
 
 wl_display* gdkWaylandDisplay() { return gdk_wayland_display_get_wl_display(gdk_display_get_default()); }
 
+// The output of the first screen, where the wallpaper is: the primary monitor, else the first one.
+wl_output* firstScreenOutput() {
+    GdkDisplay* display = gdk_display_get_default();
+    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+    if (!monitor && gdk_display_get_n_monitors(display) > 0) monitor = gdk_display_get_monitor(display, 0);
+    return monitor ? gdk_wayland_monitor_get_wl_output(monitor) : nullptr;
+}
+
 wl_seat* gdkWaylandSeat() {
     GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
     return seat ? gdk_wayland_seat_get_wl_seat(seat) : nullptr;
@@ -30,14 +38,20 @@ std::unique_ptr<WindowCoverage> makeCoverage(const CompositorGlobals& globals) {
 } // namespace
 
 WaylandDesktop::WaylandDesktop(std::string layerNamespace, DisplaysAsleep& displaysAsleep, const BackendLog& log)
-    : layerNamespace_(std::move(layerNamespace)), globals_(gdkWaylandDisplay()),
-      idle_(globals_, gdkWaylandSeat(), screensOffAfter,
-            displaysAsleep.source("ten minutes without input on the seat (the compositor's idle notification)")),
-      coverage_(makeCoverage(globals_)) {
+    : layerNamespace_(std::move(layerNamespace)), globals_(gdkWaylandDisplay()), coverage_(makeCoverage(globals_)) {
     if (!coverage_)
         log("coverage by other windows cannot be known here: the compositor lists no toplevels "
             "(zwlr_foreign_toplevel_manager_v1), so the wallpaper counts as visible");
-    if (!idle_.watching())
+    // The seat's idleness only guesses at screens off, so it is left out where the compositor tells.
+    if (auto* manager = globals_.outputPowerManager()) {
+        outputPower_.emplace(
+            manager, firstScreenOutput,
+            displaysAsleep.source("the power mode of the wallpaper's output (zwlr_output_power_manager_v1)"));
+        return;
+    }
+    idle_.emplace(globals_, gdkWaylandSeat(), screensOffAfter,
+                  displaysAsleep.source("ten minutes without input on the seat (the compositor's idle notification)"));
+    if (!idle_->watching())
         log("screens off cannot be known here: the compositor offers no idle notification "
             "(ext_idle_notifier_v1, org_kde_kwin_idle)");
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/gtk/runtime/backend_log.hpp"
 #include "platform/gtk/wayland/compositor_globals.hpp"
 #include "platform/gtk/wayland/idle_monitor.hpp"
+#include "platform/gtk/wayland/output_power_monitor.hpp"
 #include "platform/gtk/wayland/window_coverage.hpp"
 #include "platform/window.hpp"
 
@@ -13,8 +15,9 @@ namespace velmo::gtk {
 
 // What the backend keeps of a Wayland session with layer-shell: the compositor's extra globals, what
 // tells coverage by other windows (sway's own tree where SWAYSOCK names its IPC socket, else the list
-// of other clients' toplevels) and the idle watch that stands for screens off. It says once in the log
-// what the compositor leaves unknown.
+// of other clients' toplevels) and screens off (the power mode of the wallpaper's output where the
+// compositor tells it, else the seat idle for ten minutes). It says once in the log where screens off
+// comes from and what the compositor leaves unknown.
 class WaylandDesktop {
 public:
     // `layerNamespace` names the wallpaper's surface for the compositor (the bundle identifier).
@@ -26,7 +29,8 @@ public:
 private:
     std::string layerNamespace_;
     CompositorGlobals globals_;
-    IdleMonitor idle_;
+    std::optional<OutputPowerMonitor> outputPower_;
+    std::optional<IdleMonitor> idle_;
     std::unique_ptr<WindowCoverage> coverage_;
 };
 

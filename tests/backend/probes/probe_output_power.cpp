@@ -1,0 +1,69 @@
+#include <glib-unix.h>
+#include <wayland-client.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/gtk/wayland/compositor_globals.hpp"
+#include "platform/gtk/wayland/output_power_monitor.hpp"
+#include "probes/probe_console.hpp"
+#include "probes/probe_modes.hpp"
+
+namespace velmo::probe {
+namespace {
+
+// The compositor's first output, bound for the monitor to ask about.
+wl_output* firstOutput(wl_display* display) {
+    wl_output* output = nullptr;
+    static constexpr wl_registry_listener listener{
+        [](void* found, wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t) {
+            auto*& output = *static_cast<wl_output**>(found);
+            if (!output && std::strcmp(interface, wl_output_interface.name) == 0)
+                output = static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, 1));
+        },
+        [](void*, wl_registry*, std::uint32_t) {}};
+    wl_registry* registry = wl_display_get_registry(display);
+    wl_registry_add_listener(registry, &listener, &output);
+    wl_display_roundtrip(display);
+    wl_registry_destroy(registry);
+    return output;
+}
+
+} // namespace
+
+int runOutputPower(int, char**) {
+    // Not through GTK: the fake compositor offers nothing that GDK needs.
+    wl_display* display = wl_display_connect(nullptr);
+    if (!display) return 2;
+    const gtk::CompositorGlobals globals(display);
+    wl_output* output = firstOutput(display);
+    if (!globals.outputPowerManager() || !output) {
+        say("not watching");
+        serveCommands([](const std::string& command) { say("unknown " + command); });
+        return 0;
+    }
+    g_unix_fd_add(
+        wl_display_get_fd(display), G_IO_IN,
+        [](int, GIOCondition, gpointer connection) {
+            return gboolean(wl_display_dispatch(static_cast<wl_display*>(connection)) >= 0);
+        },
+        display);
+    // GDK flushes the requests its clients make at each turn of the loop; here a timer does.
+    g_timeout_add(
+        20,
+        [](gpointer connection) {
+            wl_display_flush(static_cast<wl_display*>(connection));
+            return gboolean(G_SOURCE_CONTINUE);
+        },
+        display);
+    gtk::DisplaysAsleep displaysAsleep(
+        [](platform::SystemEvent event) { say("posted " + std::string(platform::systemEventName(event))); },
+        [](std::string_view line) { say(line); });
+    const gtk::OutputPowerMonitor monitor(
+        globals.outputPowerManager(), [output] { return output; }, displaysAsleep.source("output power"));
+    say("watching");
+    serveCommands([](const std::string& command) { say("unknown " + command); });
+    return 0;
+}
+
+} // namespace velmo::probe
