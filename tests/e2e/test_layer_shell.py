@@ -118,4 +118,7 @@ def test_on_sway_a_tiled_window_over_the_workspace_stops_the_scene(tmp_path, fix
         wait_until(lambda: app.rate_lines()[-1] == "rate 0 (not on screen)", 10, "the scene stopped once tiled again")
         window.close()
         wait_until(lambda: app.rate_lines()[-1] == "rate 60", 10, f"the ceiling once it closed ({app.rate_lines()})")
-        assert shows_scene(saved(sway, "window-closed", sway.screenshot()))
+        # The scene, stopped until now, draws its next frame a moment after the rate comes back.
+        shown = wait_until(lambda: (shot := sway.screenshot()) and shows_scene(shot) and shot, 10,
+                           "the scene once the window closed")
+        saved(sway, "window-closed", shown)
