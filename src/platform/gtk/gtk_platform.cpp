@@ -10,7 +10,7 @@ GtkPlatform::GtkPlatform(Session session, BackendLog log)
     : session_(session), log_(std::move(log)),
       bundleIdentifier_(bundle_.bundleIdentifier().value_or(identity::bundleIdentifier)),
       loginItems_(runningExecutablePath(), platform::displayName(bundle_)),
-      ports_{application_,         runLoop_,    windowServer_, webViews_,     *this,         alerts_,
+      ports_{application_,         runLoop_,    windowServer_, *this,         *this,         alerts_,
              userDefaults_,        bundle_,     processInfo_,  powerSources_, systemEvents_, distributedCenter_,
              runningApplications_, loginItems_, updaters_,     clock_,        folders_} {
     folders_.createLogFolder();
@@ -20,6 +20,11 @@ GtkPlatform::GtkPlatform(Session session, BackendLog log)
 
 std::unique_ptr<platform::StatusItem> GtkPlatform::statusItemWithLength(double) {
     return std::make_unique<TrayStatusItem>(bundleIdentifier_, session_ == Session::x11);
+}
+
+std::unique_ptr<platform::WebView> GtkPlatform::makeWebView(platform::Rect frame,
+                                                            const platform::WebViewConfiguration& configuration) {
+    return std::make_unique<WebKitView>(frame, configuration);
 }
 
 std::unique_ptr<platform::Window> GtkPlatform::makeDesktopWindow(platform::Rect contentRect, std::uint64_t styleMask,

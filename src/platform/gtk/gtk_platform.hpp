@@ -14,7 +14,7 @@
 #include "platform/gtk/runtime/app_bundle.hpp"
 #include "platform/gtk/runtime/backend_log.hpp"
 #include "platform/gtk/runtime/glib_run_loop.hpp"
-#include "platform/gtk/runtime/gtk_application.hpp"
+#include "platform/gtk/runtime/desktop_application.hpp"
 #include "platform/gtk/runtime/key_file_defaults.hpp"
 #include "platform/gtk/runtime/process_info.hpp"
 #include "platform/gtk/runtime/system_clock.hpp"
@@ -41,7 +41,7 @@ namespace velmo::gtk {
 // Every service of the desktop backend, made once on the main thread after GTK is initialised on the
 // display of the chosen session, and the port table that lends them to the product. Only the chosen
 // session's own parts are made: no X11 code runs on Wayland.
-class GtkPlatform final : private platform::StatusBar {
+class GtkPlatform final : private platform::StatusBar, private platform::WebViewFactory {
 public:
     GtkPlatform(Session session, BackendLog log);
     GtkPlatform(const GtkPlatform&) = delete;
@@ -61,12 +61,16 @@ private:
     // X11 tray; their width follows their content whatever length is asked for.
     std::unique_ptr<platform::StatusItem> statusItemWithLength(double length) override;
 
+    // Each web view is a WebKitView with a web context of its own.
+    std::unique_ptr<platform::WebView> makeWebView(platform::Rect frame,
+                                                   const platform::WebViewConfiguration& configuration) override;
+
     std::unique_ptr<platform::Window> makeDesktopWindow(platform::Rect contentRect, std::uint64_t styleMask,
                                                         const platform::WindowRole& role);
 
     const Session session_;
     BackendLog log_;
-    GtkApplication application_;
+    DesktopApplication application_;
     GlibRunLoop runLoop_;
     SystemEventCenter systemEvents_{runLoop_};
     // Every source of screens off, locked or blanked makes one fact.
@@ -75,7 +79,6 @@ private:
         poster(), [this](platform::Rect contentRect, std::uint64_t styleMask, const platform::WindowRole& role) {
             return makeDesktopWindow(contentRect, styleMask, role);
         }};
-    WebKitViewFactory webViews_;
     AppBundle bundle_{runningBundlePath()};
     KeyFileDefaults userDefaults_{defaultsFile(), log_};
     SystemPowerConditions powerConditions_{poster(), sysfsRoot()};

@@ -2,7 +2,7 @@
 
 #include <glib.h>
 
-#include "platform/gtk/runtime/gtk_application.hpp"
+#include "platform/gtk/runtime/desktop_application.hpp"
 
 namespace velmo::gtk {
 namespace {

@@ -36,12 +36,4 @@ private:
     bool failed_ = false;
 };
 
-class WebKitViewFactory final : public platform::WebViewFactory {
-public:
-    std::unique_ptr<platform::WebView> makeWebView(platform::Rect frame,
-                                                   const platform::WebViewConfiguration& configuration) override {
-        return std::make_unique<WebKitView>(frame, configuration);
-    }
-};
-
 } // namespace velmo::gtk

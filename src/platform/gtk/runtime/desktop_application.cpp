@@ -1,4 +1,4 @@
-#include "platform/gtk/runtime/gtk_application.hpp"
+#include "platform/gtk/runtime/desktop_application.hpp"
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>
@@ -10,7 +10,7 @@ namespace velmo::gtk {
 namespace {
 
 gboolean quitOnSignal(gpointer data) {
-    static_cast<GtkApplication*>(data)->terminate();
+    static_cast<DesktopApplication*>(data)->terminate();
     return G_SOURCE_CONTINUE;
 }
 
@@ -39,13 +39,13 @@ bool presentModalDialog() {
 
 } // namespace
 
-GtkApplication::GtkApplication() {
+DesktopApplication::DesktopApplication() {
     const char* value = g_getenv(launchedAtLoginVariable);
     launchedAtLogin_ = value && std::strcmp(value, "1") == 0;
     g_unsetenv(launchedAtLoginVariable);
 }
 
-void GtkApplication::run() {
+void DesktopApplication::run() {
     // SIGTERM and SIGINT end the loop through the ordinary path, so the process exits 0.
     g_unix_signal_add(SIGTERM, quitOnSignal, this);
     g_unix_signal_add(SIGINT, quitOnSignal, this);
@@ -60,14 +60,14 @@ void GtkApplication::run() {
     running_ = false;
 }
 
-void GtkApplication::terminate() {
+void DesktopApplication::terminate() {
     terminated_ = true;
     if (!running_) return;
     gtk_main_quit();
     dismissModalDialogs();
 }
 
-void GtkApplication::activateIgnoringOtherApps(bool) {
+void DesktopApplication::activateIgnoringOtherApps(bool) {
     GList* toplevels = gtk_window_list_toplevels();
     for (GList* entry = toplevels; entry; entry = entry->next) {
         GtkWindow* window = GTK_WINDOW(entry->data);
@@ -78,12 +78,12 @@ void GtkApplication::activateIgnoringOtherApps(bool) {
     g_list_free(toplevels);
 }
 
-void GtkApplication::reopen() {
+void DesktopApplication::reopen() {
     if (!running_ || !delegate_ || presentModalDialog()) return;
     delegate_->applicationShouldHandleReopen(true);
 }
 
-bool GtkApplication::performAction(std::string_view action) {
+bool DesktopApplication::performAction(std::string_view action) {
     return running_ && delegate_ && delegate_->applicationPerformAction(action);
 }
 

@@ -8,14 +8,14 @@ namespace velmo::gtk {
 inline constexpr const char* launchedAtLoginVariable = "VELMO_LAUNCHED_AT_LOGIN";
 
 // The application object over gtk_main. An accessory application has no taskbar entry; its windows
-// say so themselves (skip-taskbar), so the policy is only recorded here.
-class GtkApplication final : public platform::Application {
+// say so themselves (skip-taskbar), so the activation policy changes nothing here.
+class DesktopApplication final : public platform::Application {
 public:
     // Reads, and removes from the environment, how this process was launched: children such as the
     // web content process must not inherit it.
-    GtkApplication();
+    DesktopApplication();
 
-    void setActivationPolicy(platform::ActivationPolicy policy) override { policy_ = policy; }
+    void setActivationPolicy(platform::ActivationPolicy) override {}
     void setDelegate(platform::ApplicationDelegate* delegate) override { delegate_ = delegate; }
     void run() override;
     void terminate() override;
@@ -31,7 +31,6 @@ public:
     bool performAction(std::string_view action);
 
 private:
-    platform::ActivationPolicy policy_ = platform::ActivationPolicy::regular;
     platform::ApplicationDelegate* delegate_ = nullptr;
     bool launchedAtLogin_ = false;
     bool launching_ = false;
