@@ -3,8 +3,10 @@
 import os
 import pathlib
 import select
+import shutil
 import subprocess
 import sys
+import tempfile
 import time
 
 import dbus
@@ -16,6 +18,39 @@ sys.path.insert(0, str(pathlib.Path(__file__).parent.parent / "e2e"))
 from sessions import start_xvfb  # noqa: E402
 
 PROBE = os.environ.get("VELMO_SERVICES_PROBE", "")
+NOBODY = 65534
+BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:path={socket}</listen>
+  <auth>EXTERNAL</auth>
+  <allow_anonymous/>
+  <policy context="default">
+    <allow user="*"/>
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+"""
+
+
+@pytest.fixture
+def shared_bus():
+    """A session bus that other users may join, so that the service meets a caller who is not its user."""
+    folder = pathlib.Path(tempfile.mkdtemp(prefix="velmo-shared-bus-"))  # outside folders only root may enter
+    os.chmod(folder, 0o755)
+    config = folder / "bus.conf"
+    config.write_text(BUS_CONFIG.format(socket=folder / "socket"))
+    daemon = subprocess.Popen(["dbus-daemon", f"--config-file={config}", "--nofork", "--print-address=1"],
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    address = daemon.stdout.readline().strip()
+    os.chmod(folder / "socket", 0o777)
+    yield address
+    daemon.terminate()
+    daemon.wait()
+    shutil.rmtree(folder)
 
 
 class Probe:

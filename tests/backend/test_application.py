@@ -1,59 +1,26 @@
-"""org.freedesktop.Application as the backend serves it: the calls of this user and no other, the
-name passed to the copy left running, and the first Activate of a copy the bus started for it."""
+"""org.freedesktop.Application as the backend serves it: the calls of this user and no other, whether
+or not the caller waits, a name nobody can take away, and the first Activate of a copy the bus
+started for it."""
 
 import os
-import pathlib
-import shutil
 import subprocess
-import tempfile
 import time
 
+import dbus
 import pytest
 
-from conftest import Probe
+from conftest import NOBODY, Probe
 
 NAME = "app.velmo.wallpaper"
-NOBODY = 65534
-BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:path={socket}</listen>
-  <auth>EXTERNAL</auth>
-  <allow_anonymous/>
-  <policy context="default">
-    <allow user="*"/>
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-"""
-
-
-@pytest.fixture
-def shared_bus():
-    """A session bus that other users may join, so that the service meets a caller who is not its user."""
-    folder = pathlib.Path(tempfile.mkdtemp(prefix="velmo-shared-bus-"))  # outside folders only root may enter
-    os.chmod(folder, 0o755)
-    config = folder / "bus.conf"
-    config.write_text(BUS_CONFIG.format(socket=folder / "socket"))
-    daemon = subprocess.Popen(["dbus-daemon", f"--config-file={config}", "--nofork", "--print-address=1"],
-                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    address = daemon.stdout.readline().strip()
-    os.chmod(folder / "socket", 0o777)
-    yield address
-    daemon.terminate()
-    daemon.wait()
-    shutil.rmtree(folder)
 
 
 @pytest.fixture
 def start_service(shared_bus):
     started = []
 
-    def start(**extra_env):
-        probe = Probe("application", env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=shared_bus, **extra_env))
+    def start(*arguments, **extra_env):
+        probe = Probe("application", *arguments,
+                      env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=shared_bus, **extra_env))
         started.append(probe)
         return probe
 
@@ -85,30 +52,94 @@ def test_the_own_user_is_served(shared_bus, start_service):
     service.absent("", wait=0.5)
 
 
+def test_a_caller_that_waits_for_no_reply_is_served(shared_bus, start_service):
+    service = start_service()
+    caller = dbus.bus.BusConnection(shared_bus)
+    for method, arguments in (("ActivateAction", ["pause", dbus.Array([], signature="v")]), ("Activate", [])):
+        call = dbus.lowlevel.MethodCallMessage(NAME, "/app/velmo/wallpaper", "org.freedesktop.Application", method)
+        call.append(*arguments, dbus.Dictionary({}, signature="sv"))
+        call.set_no_reply(True)
+        caller.send_message(call)
+    caller.flush()
+    service.expect("action pause")
+    service.expect("activated")
+    caller.close()
+
+
+def test_a_call_whose_caller_has_gone_is_carried_out_or_refused_in_the_log_never_lost(shared_bus, start_service):
+    # busctl writes its hello, its call and its end at once: the bus may have forgotten it before anyone
+    # can ask who it was. Such a call is refused (its user is unknown), and each such caller is logged.
+    service = start_service()
+    for _ in range(5):
+        subprocess.run(["busctl", f"--address={shared_bus}", "--expect-reply=no", "call", NAME, "/app/velmo/wallpaper",
+                        "org.freedesktop.Application", "ActivateAction", "sava{sv}", "pause", "0", "0"],
+                       check=True, timeout=30)
+    outcomes = [service.expect("") for _ in range(5)]
+    refusals = [line for line in outcomes if line != "action pause"]
+    assert all(line.startswith("log refused ActivateAction from the bus connection :") and
+               line.endswith(", whose user the bus cannot tell") for line in refusals), outcomes
+    assert len(set(refusals)) == len(refusals)
+    service.absent("", wait=0.5)
+
+
 @pytest.mark.skipif(os.geteuid() != 0, reason="calling as another user needs root")
 def test_another_user_is_refused_and_nothing_runs(shared_bus, start_service):
     service = start_service()
     for method, arguments in (("Activate", ["{}"]), ("ActivateAction", ["pause", "[]", "{}"])):
         status, output = call(shared_bus, method, *arguments, user=NOBODY)
         assert status != 0 and "org.freedesktop.DBus.Error.AccessDenied" in output, output
+    # Logged once for that user, however often it calls.
+    assert service.expect("log refused") == f"log refused Activate from user {NOBODY}: only the user running Velmo may control it"
     service.absent("", wait=0.5)
 
 
-def test_the_name_goes_to_the_later_copy_and_back_when_it_ends(shared_bus, start_service):
+def test_a_later_copy_waits_for_the_name_and_gets_it_when_the_first_ends(shared_bus, start_service):
     earlier = start_service()
     later = start_service()
+    assert later.expect("log the bus name") == (
+        f"log the bus name {NAME} is owned by process {earlier.pid}: "
+        "reopen and the launcher actions reach this copy once it lets the name go")
+    assert call(shared_bus, "Activate", "{}") == (0, "()\n")
+    earlier.expect("activated")
+    earlier.close()
+    assert later.expect("log the bus name") == f"log the bus name {NAME} is now this copy's"
     assert call(shared_bus, "Activate", "{}") == (0, "()\n")
     later.expect("activated")
-    later.close()
-    deadline = time.monotonic() + 5
-    while call(shared_bus, "Activate", "{}") != (0, "()\n") and time.monotonic() < deadline:
-        time.sleep(0.1)
-    earlier.expect("activated")
+
+
+def test_no_process_can_take_the_name_away(shared_bus, start_service):
+    service = start_service()
+    thief = dbus.bus.BusConnection(shared_bus)
+    flags = dbus.bus.NAME_FLAG_REPLACE_EXISTING | dbus.bus.NAME_FLAG_DO_NOT_QUEUE
+    assert thief.request_name(NAME, flags) == dbus.bus.REQUEST_NAME_REPLY_EXISTS
+    assert call(shared_bus, "Activate", "{}") == (0, "()\n")
+    service.expect("activated")
+    service.absent("log", wait=0.5)
+    thief.close()
+
+
+def test_a_name_owned_before_the_start_is_waited_for_and_logged(shared_bus, start_service):
+    squatter = dbus.bus.BusConnection(shared_bus)
+    assert squatter.request_name(NAME, dbus.bus.NAME_FLAG_DO_NOT_QUEUE) == dbus.bus.REQUEST_NAME_REPLY_PRIMARY_OWNER
+    service = start_service()
+    assert service.expect("log the bus name").startswith(f"log the bus name {NAME} is owned by process ")
+    squatter.release_name(NAME)
+    assert service.expect("log the bus name") == f"log the bus name {NAME} is now this copy's"
+    assert call(shared_bus, "Activate", "{}") == (0, "()\n")
+    service.expect("activated")
+    squatter.close()
 
 
 def test_a_copy_started_by_the_bus_takes_the_first_activate_for_its_launch(shared_bus, start_service):
-    service = start_service(DBUS_STARTER_BUS_TYPE="session")
+    service = start_service("--bus-activated")
     assert call(shared_bus, "Activate", "{}") == (0, "()\n")
     service.absent("activated", wait=0.5)
+    assert call(shared_bus, "Activate", "{}") == (0, "()\n")
+    service.expect("activated")
+
+
+def test_the_bus_starter_variable_alone_is_no_bus_start(shared_bus, start_service):
+    # Inherited from a parent that the bus started (and never set by dbus-broker), it says nothing of this start.
+    service = start_service(DBUS_STARTER_BUS_TYPE="session")
     assert call(shared_bus, "Activate", "{}") == (0, "()\n")
     service.expect("activated")

@@ -4,7 +4,9 @@ import os
 import signal
 import subprocess
 
-from conftest import session_bus
+import pytest
+
+from conftest import NOBODY, Probe, session_bus
 from desktop_services import announce_newer_copy
 
 
@@ -71,3 +73,36 @@ def test_a_stopped_copy_is_force_quit_through_its_pidfd(probes):
     assert newer.ask("kill", "killed") == "killed yes"
     assert stuck.process.wait(timeout=5) == -signal.SIGKILL
     assert newer.ask("terminated", "terminated").split()[1:].count("yes") == 1
+
+
+# Another user's process on a bus that admits other users: it owns a copy's name of its own pid and
+# announces a newer copy, as a copy would.
+OTHER_USERS_COPY = """
+import os, sys, dbus
+bus = dbus.bus.BusConnection(sys.argv[1])
+bus.request_name(f"app.velmo.wallpaper.Copy.p{os.getpid()}")
+message = dbus.lowlevel.SignalMessage("/app/velmo/wallpaper/Copies", "app.velmo.wallpaper.Copies", "NewerCopy")
+message.append("app.velmo.wallpaper.newer-copy", "app.velmo.wallpaper",
+               dbus.Dictionary({"pid": dbus.Int64(os.getpid())}, signature="sv"), signature="ssa{sv}")
+bus.send_message(message)
+bus.flush()
+print("ready", flush=True)
+sys.stdin.read()
+"""
+
+
+@pytest.mark.skipif(os.geteuid() != 0, reason="running as another user needs root")
+def test_another_users_copy_is_neither_found_nor_heard(shared_bus):
+    copy = Probe("copy", "/opt/velmo", env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=shared_bus))
+    other = subprocess.Popen(["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups",
+                              "/usr/bin/python3", "-c", OTHER_USERS_COPY, shared_bus],
+                             stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+    try:
+        assert other.stdout.readline() == "ready\n"
+        assert copy.ask("list", "copies") == copies_line((copy.pid, "/opt/velmo"))
+        assert copy.ask(f"lookup {other.pid}", "found") == f"found {other.pid} - ?"
+        copy.absent("received", wait=0.5)
+    finally:
+        other.stdin.close()
+        other.wait(timeout=10)
+        copy.close()

@@ -165,7 +165,7 @@ def test_a_launcher_that_starts_the_app_over_the_bus_gets_a_launch_not_a_reopen(
     services = pathlib.Path(desktop.env["XDG_DATA_HOME"]) / "dbus-1" / "services"
     services.mkdir(parents=True)
     (services / f"{BUS_NAME}.service").write_text(
-        f"[D-BUS Service]\nName={BUS_NAME}\nExec={fixture_bundle / 'bin' / 'velmo'}\n")
+        f"[D-BUS Service]\nName={BUS_NAME}\nExec={fixture_bundle / 'bin' / 'velmo'} --bus-activated\n")
     log = pathlib.Path(desktop.env["XDG_STATE_HOME"]) / "Velmo.log"
     # The bus starts the app for this call and hands it over once the app owns its name.
     assert call(desktop, "Activate", "{}") == (0, "()\n")

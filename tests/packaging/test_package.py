@@ -77,7 +77,7 @@ def test_the_binary_is_stripped_and_the_launcher_and_the_service_start_it_from_u
     assert ", stripped" in run("file", str(unpacked / "usr/bin/velmo"))
     service = (unpacked / f"usr/share/dbus-1/services/{IDENTIFIER}.service").read_text()
     assert f"Name={IDENTIFIER}\n" in service
-    assert "Exec=/usr/bin/velmo\n" in service
+    assert "Exec=/usr/bin/velmo --bus-activated\n" in service
     launcher = unpacked / f"usr/share/applications/{IDENTIFIER}.desktop"
     assert "\nExec=/usr/bin/velmo\n" in launcher.read_text()
     run("desktop-file-validate", str(launcher))

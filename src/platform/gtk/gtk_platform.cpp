@@ -5,10 +5,17 @@
 
 namespace velmo::gtk {
 
-GtkPlatform::GtkPlatform(Session session, BackendLog log)
+GtkPlatform::GtkPlatform(Session session, BackendLog log, const SessionBusConnection& sessionBus, bool startedByBus)
     // The bundle always names itself; the built-in identifier keeps a damaged one usable.
     : session_(session), log_(std::move(log)),
       bundleIdentifier_(bundle_.bundleIdentifier().value_or(identity::bundleIdentifier)),
+      presence_(sessionBus, bundleIdentifier_, bundle_.bundlePath(), bundle_.version().value_or(""), log_),
+      applicationService_(sessionBus, bundleIdentifier_,
+                          {[this] { application_.reopen(); },
+                           [this](std::string_view action) { return application_.performAction(action); }},
+                          log_, startedByBus),
+      distributedCenter_(sessionBus, bundleIdentifier_),
+      runningApplications_(sessionBus, bundleIdentifier_, bundle_.bundlePath()),
       loginItems_(runningExecutablePath(), platform::displayName(bundle_)),
       ports_{application_,         runLoop_,    windowServer_, *this,         *this,         alerts_,
              userDefaults_,        bundle_,     processInfo_,  powerSources_, systemEvents_, distributedCenter_,

@@ -5,6 +5,7 @@
 #include "platform/gtk/activation/application_service.hpp"
 #include "platform/gtk/alerts/gtk_alert_presenter.hpp"
 #include "platform/gtk/autostart/xdg_autostart_login_items.hpp"
+#include "platform/gtk/bus/session_bus_connection.hpp"
 #include "platform/gtk/copies/session_bus_notifications.hpp"
 #include "platform/gtk/copies/session_bus_presence.hpp"
 #include "platform/gtk/copies/session_bus_running_applications.hpp"
@@ -13,8 +14,8 @@
 #include "platform/gtk/power/sysfs_values.hpp"
 #include "platform/gtk/runtime/app_bundle.hpp"
 #include "platform/gtk/runtime/backend_log.hpp"
-#include "platform/gtk/runtime/glib_run_loop.hpp"
 #include "platform/gtk/runtime/desktop_application.hpp"
+#include "platform/gtk/runtime/glib_run_loop.hpp"
 #include "platform/gtk/runtime/key_file_defaults.hpp"
 #include "platform/gtk/runtime/process_info.hpp"
 #include "platform/gtk/runtime/system_clock.hpp"
@@ -40,10 +41,11 @@ namespace velmo::gtk {
 
 // Every service of the desktop backend, made once on the main thread after GTK is initialised on the
 // display of the chosen session, and the port table that lends them to the product. Only the chosen
-// session's own parts are made: no X11 code runs on Wayland.
+// session's own parts are made: no X11 code runs on Wayland. The session bus is the one the start
+// opened; `startedByBus` says that the bus started this process to deliver an Activate.
 class GtkPlatform final : private platform::StatusBar, private platform::WebViewFactory {
 public:
-    GtkPlatform(Session session, BackendLog log);
+    GtkPlatform(Session session, BackendLog log, const SessionBusConnection& sessionBus, bool startedByBus);
     GtkPlatform(const GtkPlatform&) = delete;
     GtkPlatform& operator=(const GtkPlatform&) = delete;
 
@@ -89,14 +91,11 @@ private:
     const std::string bundleIdentifier_;
     GtkAlertPresenter alerts_;
     PowerSourceMonitor powerSources_{poster(), sysfsRoot()};
-    SessionBusPresence presence_{bundleIdentifier_, bundle_.bundlePath(), bundle_.version().value_or("")};
+    SessionBusPresence presence_;
     // After the presence: a start that finds this copy by the application's name asks its version.
-    ApplicationService applicationService_{
-        bundleIdentifier_,
-        {[this] { application_.reopen(); },
-         [this](std::string_view action) { return application_.performAction(action); }}};
-    SessionBusNotificationCenter distributedCenter_{bundleIdentifier_};
-    SessionBusRunningApplications runningApplications_{bundleIdentifier_, bundle_.bundlePath()};
+    ApplicationService applicationService_;
+    SessionBusNotificationCenter distributedCenter_;
+    SessionBusRunningApplications runningApplications_;
     XdgAutostartLoginItems loginItems_;
 #ifdef VELMO_WITH_UPDATES
     UpdateService updateService_{bundle_, userDefaults_, alerts_, runLoop_, clock_, log_};

@@ -6,6 +6,7 @@
 #include "app/main.hpp"
 #include "platform/app_identity.hpp"
 #include "platform/gtk/activation/running_copy_handoff.hpp"
+#include "platform/gtk/bus/session_bus_connection.hpp"
 #include "platform/gtk/gtk_platform.hpp"
 #include "platform/gtk/runtime/app_bundle.hpp"
 #include "platform/gtk/runtime/command_line.hpp"
@@ -37,7 +38,9 @@ int refuse(const std::string& why) {
 int main(int argc, char** argv) {
     if (const auto status = velmo::gtk::answerCommandLine(argc, argv)) return *status;
     // Started again from the same installation: the running copy opens again, and this start is done.
-    if (velmo::gtk::handOverToRunningCopy(velmo::gtk::AppBundle(velmo::gtk::runningBundlePath()))) return 0;
+    const bool startedByBus = velmo::gtk::startedByBus(argc, argv);
+    const velmo::gtk::SessionBusConnection sessionBus;
+    if (velmo::gtk::handOverToRunningCopy(sessionBus, velmo::gtk::AppBundle(velmo::gtk::runningBundlePath()))) return 0;
 
     // Decided before GTK opens a display: GDK would otherwise take any Wayland display it finds.
     const auto choice = velmo::gtk::decideSession(velmo::gtk::findDisplays());
@@ -51,7 +54,8 @@ int main(int argc, char** argv) {
     if (!gtk_init_check(&argc, &argv)) return refuse("cannot start: the display cannot be opened");
     gdk_set_program_class(velmo::identity::bundleIdentifier);
     writeLog(choice.line);
-    velmo::gtk::GtkPlatform platform(*choice.session, writeLog);
+    if (const auto& problem = sessionBus.problem()) writeLog(*problem);
+    velmo::gtk::GtkPlatform platform(*choice.session, writeLog, sessionBus, startedByBus);
     if (const auto& problem = platform.settingsProblem()) writeLog(*problem);
     return velmo::Main::main(platform.ports());
 }

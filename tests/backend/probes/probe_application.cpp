@@ -1,16 +1,23 @@
+#include <cstring>
+
 #include "platform/gtk/activation/application_service.hpp"
 #include "probes/probe_console.hpp"
 #include "probes/probe_modes.hpp"
 
 namespace velmo::probe {
 
-int runApplication(int, char**) {
-    gtk::ApplicationService service("app.velmo.wallpaper", {[] { say("activated"); },
-                                                            [](std::string_view action) {
-                                                                if (action != "pause") return false;
-                                                                say("action pause");
-                                                                return true;
-                                                            }});
+int runApplication(int argc, char** argv) {
+    const bool startedByBus = argc >= 1 && std::strcmp(argv[0], "--bus-activated") == 0;
+    const gtk::SessionBusConnection bus;
+    gtk::ApplicationService service(
+        bus, "app.velmo.wallpaper",
+        {[] { say("activated"); },
+         [](std::string_view action) {
+             if (action != "pause") return false;
+             say("action pause");
+             return true;
+         }},
+        [](std::string_view line) { say("log " + std::string(line)); }, startedByBus);
     serveCommands([](const std::string& command) { say("unknown " + command); });
     return 0;
 }

@@ -26,23 +26,23 @@ void announce(gtk::SessionBusNotificationCenter& center, std::int64_t pid) {
 
 // The bus applies one connection's messages in order, so once this call is answered the match rule
 // that the notification center sent before it is in force: an announcement sent now reaches us.
-void waitUntilSubscribed() {
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+void waitUntilSubscribed(GDBusConnection* bus) {
     if (!bus) return;
     if (GVariant* reply =
             g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
                                         "GetId", nullptr, nullptr, G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr))
         g_variant_unref(reply);
-    g_object_unref(bus);
 }
 
 } // namespace
 
 int runCopy(int argc, char** argv) {
     if (argc < 1) return 2;
-    gtk::SessionBusPresence presence(bundleIdentifier, argv[0], "1.0");
-    gtk::SessionBusRunningApplications running(bundleIdentifier, argv[0]);
-    gtk::SessionBusNotificationCenter center(bundleIdentifier);
+    const gtk::SessionBusConnection bus;
+    gtk::SessionBusPresence presence(bus, bundleIdentifier, argv[0], "1.0",
+                                     [](std::string_view line) { say("log " + std::string(line)); });
+    gtk::SessionBusRunningApplications running(bus, bundleIdentifier, argv[0]);
+    gtk::SessionBusNotificationCenter center(bus, bundleIdentifier);
     center.addObserver(quitNote, bundleIdentifier, platform::SuspensionBehavior::deliverImmediately,
                        [](const platform::Notification& note) {
                            const auto pid =
@@ -50,7 +50,7 @@ int runCopy(int argc, char** argv) {
                            say("received pid " + (pid ? std::to_string(*pid) : "-") + " sender " +
                                (note.senderProcessIdentifier ? std::to_string(*note.senderProcessIdentifier) : "-"));
                        });
-    waitUntilSubscribed();
+    waitUntilSubscribed(bus.get());
     say(presence.ownsName() ? "owns name" : "no name");
 
     // Found copies are kept, as the product keeps them until it force-quits them.

@@ -1,6 +1,5 @@
 #include "platform/gtk/activation/application_service.hpp"
 
-#include <memory>
 #include <utility>
 
 #include <unistd.h>
@@ -8,11 +7,7 @@
 namespace velmo::gtk {
 namespace {
 
-constexpr int busTimeoutMs = 1000;
-constexpr guint32 allowReplacement = 1;
-constexpr guint32 replaceExisting = 2;
-constexpr const char* starterVariable = "DBUS_STARTER_BUS_TYPE";
-
+constexpr const char* applicationInterface = "org.freedesktop.Application";
 constexpr const char* introspection = "<node><interface name='org.freedesktop.Application'>"
                                       "<method name='Activate'><arg type='a{sv}' direction='in'/></method>"
                                       "<method name='Open'><arg type='as' direction='in'/>"
@@ -21,32 +16,35 @@ constexpr const char* introspection = "<node><interface name='org.freedesktop.Ap
                                       "<arg type='av' direction='in'/><arg type='a{sv}' direction='in'/></method>"
                                       "</interface></node>";
 
+const std::map<std::string, std::string>& methodSignatures() {
+    static const std::map<std::string, std::string> signatures{
+        {"Activate", "a{sv}"}, {"Open", "asa{sv}"}, {"ActivateAction", "sava{sv}"}};
+    return signatures;
+}
+
+std::string methodOf(GDBusMethodInvocation* invocation) { return g_dbus_method_invocation_get_method_name(invocation); }
+
 } // namespace
 
-struct ApplicationService::Call {
-    ApplicationService* service;
-    GDBusMethodInvocation* invocation;
-};
-
-ApplicationService::ApplicationService(std::string bundleIdentifier, Handlers handlers)
-    : names_(std::move(bundleIdentifier)), handlers_(std::move(handlers)),
-      bus_(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)), cancellable_(g_cancellable_new()) {
-    // The bus daemon sets this on the processes it starts; children must not inherit it.
-    startedForActivation_ = g_strcmp0(g_getenv(starterVariable), "session") == 0;
-    g_unsetenv(starterVariable);
+ApplicationService::ApplicationService(const SessionBusConnection& bus, std::string bundleIdentifier, Handlers handlers,
+                                       BackendLog log, bool startedByBus)
+    : names_(std::move(bundleIdentifier)), handlers_(std::move(handlers)), log_(std::move(log)), bus_(bus.get()),
+      startedForActivation_(startedByBus) {
     if (!bus_) return;
+    callers_ = std::make_unique<CallerCheck>(
+        bus_, names_.applicationObjectPath(), applicationInterface, methodSignatures(),
+        [this](GDBusMethodInvocation* invocation, const BusPeer& caller) { callerChecked(invocation, caller); });
     exportObject();
     requestName();
 }
 
 ApplicationService::~ApplicationService() {
-    g_cancellable_cancel(cancellable_);
     if (pendingActivation_) g_source_remove(pendingActivation_);
+    if (nameSubscription_) g_dbus_connection_signal_unsubscribe(bus_, nameSubscription_);
     if (registration_) g_dbus_connection_unregister_object(bus_, registration_);
+    callers_.reset();
     // Replies already given (to a quit, say) leave before the process does.
     if (bus_) g_dbus_connection_flush_sync(bus_, nullptr, nullptr);
-    g_clear_object(&cancellable_);
-    g_clear_object(&bus_);
 }
 
 void ApplicationService::exportObject() {
@@ -58,55 +56,65 @@ void ApplicationService::exportObject() {
     g_dbus_node_info_unref(node);
 }
 
-// Synchronous, so that a start right after this one finds the name owned.
+// Without replacement: no process, another copy included, can take the name from this one.
 void ApplicationService::requestName() {
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-        g_variant_new("(su)", names_.bundleIdentifier().c_str(), allowReplacement | replaceExisting),
-        G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, busTimeoutMs, nullptr, nullptr);
-    if (reply) g_variant_unref(reply);
+    const std::string& name = names_.bundleIdentifier();
+    // Subscribed first, so that the name coming to this copy from the queue is never missed.
+    nameSubscription_ = g_dbus_connection_signal_subscribe(bus_, busDaemonName, busDaemonInterface, nullptr,
+                                                           busDaemonPath, name.c_str(), G_DBUS_SIGNAL_FLAGS_NONE,
+                                                           &ApplicationService::nameChanged, this, nullptr);
+    const NameRequest request = requestBusName(bus_, name, G_BUS_NAME_OWNER_FLAGS_NONE);
+    ownsName_ = request.owned();
+    if (ownsName_) return;
+    if (request.reply == NameRequestReply::inQueue) {
+        const BusPeer owner = askBusPeer(bus_, name, sessionBusTimeoutMs);
+        log_("the bus name " + name + " is owned by " +
+             (owner.process ? "process " + std::to_string(*owner.process) : std::string("another process")) +
+             ": reopen and the launcher actions reach this copy once it lets the name go");
+    } else {
+        log_("cannot own the bus name " + name + " (" + (request.reply ? "refused" : request.error) +
+             "): reopen and the launcher actions do not reach this copy");
+    }
 }
 
-// The caller's user is asked of the bus first; the call waits for the answer.
-void ApplicationService::methodCalled(GDBusConnection* connection, const gchar* sender, const gchar*, const gchar*,
-                                      const gchar*, GVariant*, GDBusMethodInvocation* invocation, gpointer data) {
+void ApplicationService::nameChanged(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* signal,
+                                     GVariant*, gpointer data) {
     auto* self = static_cast<ApplicationService*>(data);
-    if (!sender) {
-        g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.AccessDenied",
-                                                   "Only callers on the session bus are served");
-        return;
-    }
-    g_dbus_connection_call(connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                           "GetConnectionUnixUser", g_variant_new("(s)", sender), G_VARIANT_TYPE("(u)"),
-                           G_DBUS_CALL_FLAGS_NONE, busTimeoutMs, self->cancellable_,
-                           &ApplicationService::callerIdentified, new Call{self, invocation});
+    const std::string& name = self->names_.bundleIdentifier();
+    const bool acquired = g_strcmp0(signal, "NameAcquired") == 0;
+    if (acquired == self->ownsName_ || (!acquired && g_strcmp0(signal, "NameLost") != 0)) return;
+    self->ownsName_ = acquired;
+    self->log_(acquired ? "the bus name " + name + " is now this copy's"
+                        : "lost the bus name " + name + ": reopen and the launcher actions no longer reach this copy");
 }
 
-// Once cancelled, the service may be gone: only the invocation, which holds itself, is answered.
-void ApplicationService::callerIdentified(GObject* source, GAsyncResult* result, gpointer data) {
-    std::unique_ptr<Call> call(static_cast<Call*>(data));
-    GError* error = nullptr;
-    GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, &error);
-    if (!reply) {
-        // Not a refusal: who called could not be told, so nothing runs and the caller hears why.
-        g_dbus_method_invocation_return_dbus_error(call->invocation, "org.freedesktop.DBus.Error.Failed",
-                                                   error->message);
-        g_error_free(error);
-        return;
-    }
-    guint32 uid = 0;
-    g_variant_get(reply, "(u)", &uid);
-    g_variant_unref(reply);
-    if (uid != geteuid()) {
-        g_dbus_method_invocation_return_dbus_error(call->invocation, "org.freedesktop.DBus.Error.AccessDenied",
+void ApplicationService::methodCalled(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
+                                      GVariant*, GDBusMethodInvocation* invocation, gpointer data) {
+    static_cast<ApplicationService*>(data)->callers_->check(invocation);
+}
+
+void ApplicationService::callerChecked(GDBusMethodInvocation* invocation, const BusPeer& caller) {
+    if (caller.isThisUser()) serve(invocation);
+    else refuse(invocation, caller);
+}
+
+// Not told who called, nothing runs and the caller hears why; another user is denied.
+void ApplicationService::refuse(GDBusMethodInvocation* invocation, const BusPeer& caller) {
+    const std::string sender = g_dbus_method_invocation_get_sender(invocation);
+    const std::string who = caller.user ? "user " + std::to_string(*caller.user) : "the bus connection " + sender;
+    if (refusedCallers_.insert(who).second)
+        log_("refused " + methodOf(invocation) + " from " + who +
+             (caller.user ? ": only the user running Velmo may control it" : ", whose user the bus cannot tell"));
+    if (caller.user)
+        g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.AccessDenied",
                                                    "Only the user running the application may control it");
-        return;
-    }
-    call->service->serve(call->invocation);
+    else
+        g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.Failed",
+                                                   "The bus cannot tell who called");
 }
 
 void ApplicationService::serve(GDBusMethodInvocation* invocation) {
-    const std::string_view method = g_dbus_method_invocation_get_method_name(invocation);
+    const std::string method = methodOf(invocation);
     const bool launchedByThisCall = std::exchange(startedForActivation_, false);
     if (method == "Activate") {
         // Answered at once: opening again may show a note that waits for the user.

@@ -1,12 +1,17 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
 #include <gio/gio.h>
 
+#include "platform/gtk/activation/caller_check.hpp"
+#include "platform/gtk/bus/session_bus_connection.hpp"
 #include "platform/gtk/copies/copy_names.hpp"
+#include "platform/gtk/runtime/backend_log.hpp"
 
 namespace velmo::gtk {
 
@@ -14,12 +19,14 @@ namespace velmo::gtk {
 // object path (CopyNames::applicationObjectPath), for as long as the object lives: Activate opens the
 // application again, ActivateAction runs one of its named commands (without a parameter), Open is
 // refused, as this application opens no files. Only a caller of this process's own user is
-// served; any other gets AccessDenied, one whose user the bus cannot tell Failed, an unknown action
-// InvalidArgs, and calls whose arguments do not fit the interface are refused by the bus library
-// before they reach the handlers.
+// served (CallerCheck, which asks the bus as the call arrives, so that a caller that does not wait
+// for the answer is served too); any other gets AccessDenied, one whose user the bus cannot tell
+// Failed, each logged once per caller; an unknown action gets InvalidArgs, and calls whose arguments
+// do not fit the interface are refused by the bus library before they reach the handlers.
 //
-// Each copy asks for the name, taking it from a running one and queueing behind a later one that
-// took it: the copy left running ends up owning it.
+// The name is asked for without letting anyone take it away: a copy started while another owns it
+// waits in the bus's queue until that one has gone (a newer copy asks the older to quit instead of
+// taking the name). Waiting, getting the name later and losing it are logged.
 class ApplicationService {
 public:
     struct Handlers {
@@ -28,33 +35,42 @@ public:
         std::function<bool(std::string_view action)> activateAction;
     };
 
-    ApplicationService(std::string bundleIdentifier, Handlers handlers);
+    // `startedByBus`: the bus started this process to deliver an Activate, so the first one is the
+    // launch itself, not a reopen.
+    ApplicationService(const SessionBusConnection& bus, std::string bundleIdentifier, Handlers handlers, BackendLog log,
+                       bool startedByBus);
     ~ApplicationService();
     ApplicationService(const ApplicationService&) = delete;
     ApplicationService& operator=(const ApplicationService&) = delete;
 
 private:
-    struct Call;
-
     static void methodCalled(GDBusConnection* connection, const gchar* sender, const gchar* path,
                              const gchar* interfaceName, const gchar* method, GVariant* parameters,
                              GDBusMethodInvocation* invocation, gpointer self);
-    static void callerIdentified(GObject* source, GAsyncResult* result, gpointer call);
+    static void nameChanged(GDBusConnection* connection, const gchar* sender, const gchar* path,
+                            const gchar* interfaceName, const gchar* signal, GVariant* parameters, gpointer self);
     static gboolean activateWhenIdle(gpointer self);
 
     void exportObject();
     void requestName();
+    void callerChecked(GDBusMethodInvocation* invocation, const BusPeer& caller);
+    void refuse(GDBusMethodInvocation* invocation, const BusPeer& caller);
     void serve(GDBusMethodInvocation* invocation);
     void activateAction(GDBusMethodInvocation* invocation);
 
     CopyNames names_;
     Handlers handlers_;
+    BackendLog log_;
     GDBusConnection* bus_;
-    GCancellable* cancellable_;
+    std::unique_ptr<CallerCheck> callers_;
     guint registration_ = 0;
+    guint nameSubscription_ = 0;
     guint pendingActivation_ = 0;
+    bool ownsName_ = false;
     // Started by the bus to answer an Activate, the copy takes that first one for its launch.
-    bool startedForActivation_ = false;
+    bool startedForActivation_;
+    // Each refused caller is logged once: by its user when the bus told it, else by its bus name.
+    std::set<std::string> refusedCallers_;
 };
 
 } // namespace velmo::gtk

@@ -8,19 +8,17 @@
 
 #include "platform/app_identity.hpp"
 #include "platform/gtk/activation/same_installation.hpp"
+#include "platform/gtk/bus/bus_peer.hpp"
 #include "platform/gtk/copies/copy_names.hpp"
 
 namespace velmo::gtk {
 namespace {
 
-// Short enough that a copy that cannot answer (stopped, hung) costs this start under a second.
-constexpr int busTimeoutMs = 300;
-
 // A synchronous call that never starts a service; the reply, or none.
 GVariant* call(GDBusConnection* bus, const std::string& destination, const std::string& path, const char* interfaceName,
                const char* method, GVariant* arguments, const char* replyType) {
     return g_dbus_connection_call_sync(bus, destination.c_str(), path.c_str(), interfaceName, method, arguments,
-                                       G_VARIANT_TYPE(replyType), G_DBUS_CALL_FLAGS_NO_AUTO_START, busTimeoutMs,
+                                       G_VARIANT_TYPE(replyType), G_DBUS_CALL_FLAGS_NO_AUTO_START, sessionBusTimeoutMs,
                                        nullptr, nullptr);
 }
 
@@ -31,19 +29,6 @@ std::optional<std::string> textReply(GVariant* reply, const char* format) {
     std::string value = text;
     g_variant_unref(reply);
     return value;
-}
-
-std::optional<guint32> numberReply(GVariant* reply) {
-    if (!reply) return std::nullopt;
-    guint32 value = 0;
-    g_variant_get(reply, "(u)", &value);
-    g_variant_unref(reply);
-    return value;
-}
-
-GVariant* askBus(GDBusConnection* bus, const char* method, const std::string& name, const char* replyType) {
-    return call(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", method,
-                g_variant_new("(s)", name.c_str()), replyType);
 }
 
 std::optional<std::string> versionOf(GDBusConnection* bus, const std::string& owner, const CopyNames& names) {
@@ -61,19 +46,22 @@ std::optional<std::string> versionOf(GDBusConnection* bus, const std::string& ow
 
 // The running copy's unique connection name, when it is one that this start may hand over to.
 std::optional<std::string> sameCopy(GDBusConnection* bus, const CopyNames& names, const std::string& version) {
-    const auto owner = textReply(askBus(bus, "GetNameOwner", names.bundleIdentifier(), "(s)"), "(&s)");
+    const auto owner = textReply(call(bus, busDaemonName, busDaemonPath, busDaemonInterface, "GetNameOwner",
+                                      g_variant_new("(s)", names.bundleIdentifier().c_str()), "(s)"),
+                                 "(&s)");
     if (!owner) return std::nullopt;
-    if (numberReply(askBus(bus, "GetConnectionUnixUser", *owner, "(u)")) != geteuid()) return std::nullopt;
-    const auto pid = numberReply(askBus(bus, "GetConnectionUnixProcessID", *owner, "(u)"));
-    if (!pid || *pid == guint32(getpid()) || !runsThisExecutable(std::int32_t(*pid))) return std::nullopt;
+    const BusPeer peer = askBusPeer(bus, *owner, sessionBusTimeoutMs);
+    if (!peer.isThisUser() || !peer.process || *peer.process == guint32(getpid()) ||
+        !runsThisExecutable(std::int32_t(*peer.process)))
+        return std::nullopt;
     if (versionOf(bus, *owner, names) != version) return std::nullopt;
     return owner;
 }
 
 } // namespace
 
-bool handOverToRunningCopy(const platform::Bundle& bundle) {
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+bool handOverToRunningCopy(const SessionBusConnection& connection, const platform::Bundle& bundle) {
+    GDBusConnection* bus = connection.get();
     if (!bus) return false;
     const CopyNames names(bundle.bundleIdentifier().value_or(identity::bundleIdentifier));
     bool handed = false;
@@ -85,7 +73,6 @@ bool handOverToRunningCopy(const platform::Bundle& bundle) {
         handed = reply != nullptr;
         if (reply) g_variant_unref(reply);
     }
-    g_object_unref(bus);
     return handed;
 }
 

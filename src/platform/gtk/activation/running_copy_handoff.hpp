@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/bundle.hpp"
+#include "platform/gtk/bus/session_bus_connection.hpp"
 
 namespace velmo::gtk {
 
@@ -10,6 +11,6 @@ namespace velmo::gtk {
 // reports this bundle's version; true when it took the call, and this start has nothing left to do.
 // False, with nothing done, when there is no such copy, no bus, or the copy does not answer within
 // a moment: then this start goes on as a copy of its own and takes over.
-bool handOverToRunningCopy(const platform::Bundle& bundle);
+bool handOverToRunningCopy(const SessionBusConnection& bus, const platform::Bundle& bundle);
 
 } // namespace velmo::gtk

@@ -2,12 +2,11 @@
 
 #include <memory>
 
+#include "platform/gtk/bus/bus_peer.hpp"
 #include "platform/gtk/copies/session_bus_user_info.hpp"
 
 namespace velmo::gtk {
 namespace {
-
-constexpr int busTimeoutMs = 1000;
 
 bool matches(const std::string& name, const std::optional<std::string>& object,
              const platform::Notification& notification) {
@@ -21,9 +20,9 @@ struct SessionBusNotificationCenter::Arrival {
     platform::Notification notification;
 };
 
-SessionBusNotificationCenter::SessionBusNotificationCenter(std::string bundleIdentifier)
-    : names_(std::move(bundleIdentifier)), bus_(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)),
-      cancellable_(g_cancellable_new()) {
+SessionBusNotificationCenter::SessionBusNotificationCenter(const SessionBusConnection& bus,
+                                                           std::string bundleIdentifier)
+    : names_(std::move(bundleIdentifier)), bus_(bus.get()), cancellable_(g_cancellable_new()) {
     if (!bus_) return;
     subscription_ = g_dbus_connection_signal_subscribe(bus_, nullptr, names_.announcementInterface().c_str(),
                                                        CopyNames::announcementMember, names_.announcementPath().c_str(),
@@ -35,7 +34,6 @@ SessionBusNotificationCenter::~SessionBusNotificationCenter() {
     g_cancellable_cancel(cancellable_);
     if (subscription_) g_dbus_connection_signal_unsubscribe(bus_, subscription_);
     g_clear_object(&cancellable_);
-    g_clear_object(&bus_);
 }
 
 void SessionBusNotificationCenter::addObserver(std::string name, std::optional<std::string> object,
@@ -67,21 +65,22 @@ void SessionBusNotificationCenter::received(GDBusConnection* connection, const g
     g_variant_unref(userInfo);
     if (!self->isObserved(notification)) return;
 
-    g_dbus_connection_call(connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                           "GetConnectionUnixProcessID", g_variant_new("(s)", sender), G_VARIANT_TYPE("(u)"),
-                           G_DBUS_CALL_FLAGS_NONE, busTimeoutMs, self->cancellable_,
-                           &SessionBusNotificationCenter::senderIdentified, new Arrival{self, std::move(notification)});
+    g_dbus_connection_call(connection, busDaemonName, busDaemonPath, busDaemonInterface, "GetConnectionCredentials",
+                           credentialsQuery(sender), G_VARIANT_TYPE("(a{sv})"), G_DBUS_CALL_FLAGS_NONE,
+                           sessionBusTimeoutMs, self->cancellable_, &SessionBusNotificationCenter::senderIdentified,
+                           new Arrival{self, std::move(notification)});
 }
 
-// A sender the bus cannot name (it has already left) cannot vouch for what it posted: dropped.
+// A sender the bus cannot name (it has already left) cannot vouch for what it posted, and another
+// user's process may never make this one quit: both dropped.
 void SessionBusNotificationCenter::senderIdentified(GObject* source, GAsyncResult* result, gpointer data) {
     std::unique_ptr<Arrival> arrival(static_cast<Arrival*>(data));
     GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
     if (!reply) return;
-    guint32 pid = 0;
-    g_variant_get(reply, "(u)", &pid);
+    const BusPeer sender = busPeerFrom(reply);
     g_variant_unref(reply);
-    arrival->notification.senderProcessIdentifier = std::int64_t{pid};
+    if (!sender.isThisUser() || !sender.process) return;
+    arrival->notification.senderProcessIdentifier = std::int64_t{*sender.process};
     arrival->center->deliver(arrival->notification);
 }
 

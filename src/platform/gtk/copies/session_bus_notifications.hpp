@@ -4,6 +4,7 @@
 
 #include <gio/gio.h>
 
+#include "platform/gtk/bus/session_bus_connection.hpp"
 #include "platform/gtk/copies/copy_names.hpp"
 #include "platform/notifications.hpp"
 
@@ -12,11 +13,12 @@ namespace velmo::gtk {
 // Notifications between the copies of one application, as a broadcast signal on the session bus
 // (CopyNames::announcementInterface, member NewerCopy, arguments (ssa{sv}): name, object (empty
 // for none) and user information). A received notification is handed on, on the main thread,
-// only once the bus has told which process sent it; that pid fills senderProcessIdentifier.
+// only once the bus has told which process sent it, and only when that process is this user's;
+// its pid fills senderProcessIdentifier.
 // Without a session bus nothing is posted or received.
 class SessionBusNotificationCenter final : public platform::DistributedNotificationCenter {
 public:
-    explicit SessionBusNotificationCenter(std::string bundleIdentifier);
+    SessionBusNotificationCenter(const SessionBusConnection& bus, std::string bundleIdentifier);
     ~SessionBusNotificationCenter() override;
     SessionBusNotificationCenter(const SessionBusNotificationCenter&) = delete;
     SessionBusNotificationCenter& operator=(const SessionBusNotificationCenter&) = delete;

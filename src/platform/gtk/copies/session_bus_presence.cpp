@@ -5,10 +5,6 @@
 namespace velmo::gtk {
 namespace {
 
-constexpr int busTimeoutMs = 1000;
-constexpr guint32 doNotQueue = 4;
-constexpr guint32 primaryOwner = 1;
-
 GDBusInterfaceInfo* copyInterfaceInfo(const std::string& interfaceName) {
     const std::string xml = "<node><interface name='" + interfaceName +
                             "'><property name='BundleLocation' type='s' access='read'/>"
@@ -22,22 +18,27 @@ GDBusInterfaceInfo* copyInterfaceInfo(const std::string& interfaceName) {
 
 } // namespace
 
-SessionBusPresence::SessionBusPresence(std::string bundleIdentifier, std::filesystem::path bundleLocation,
-                                       std::string version)
+SessionBusPresence::SessionBusPresence(const SessionBusConnection& bus, std::string bundleIdentifier,
+                                       std::filesystem::path bundleLocation, std::string version, const BackendLog& log)
     : names_(std::move(bundleIdentifier)), bundleLocation_(bundleLocation.string()), version_(std::move(version)),
-      bus_(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {
+      bus_(bus.get()) {
     // A bus string must be UTF-8; a location that is not stays unknown to the others.
     if (!g_utf8_validate(bundleLocation_.data(), static_cast<gssize>(bundleLocation_.size()), nullptr))
         bundleLocation_.clear();
     if (!g_utf8_validate(version_.data(), static_cast<gssize>(version_.size()), nullptr)) version_.clear();
     if (!bus_) return;
     exportCopyObject();
-    requestName();
+    // The name carries this process's pid, so no other copy waits for it: owned at once or not at all.
+    const std::string name = names_.busName(getpid());
+    const NameRequest request = requestBusName(bus_, name, G_BUS_NAME_OWNER_FLAGS_DO_NOT_QUEUE);
+    ownsName_ = request.owned();
+    if (!ownsName_)
+        log("cannot own the bus name " + name + " (" + (request.reply ? "taken" : request.error) +
+            "): later copies will not find this one");
 }
 
 SessionBusPresence::~SessionBusPresence() {
     if (registration_) g_dbus_connection_unregister_object(bus_, registration_);
-    g_clear_object(&bus_);
 }
 
 void SessionBusPresence::exportCopyObject() {
@@ -47,19 +48,6 @@ void SessionBusPresence::exportCopyObject() {
     registration_ =
         g_dbus_connection_register_object(bus_, names_.copyObjectPath().c_str(), info, &vtable, this, nullptr, nullptr);
     g_dbus_interface_info_unref(info);
-}
-
-// Synchronous, so that a copy started right after this one already finds it.
-void SessionBusPresence::requestName() {
-    GVariant* reply =
-        g_dbus_connection_call_sync(bus_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                                    "RequestName", g_variant_new("(su)", names_.busName(getpid()).c_str(), doNotQueue),
-                                    G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, busTimeoutMs, nullptr, nullptr);
-    if (!reply) return;
-    guint32 result = 0;
-    g_variant_get(reply, "(u)", &result);
-    g_variant_unref(reply);
-    ownsName_ = result == primaryOwner;
 }
 
 GVariant* SessionBusPresence::getProperty(GDBusConnection*, const gchar*, const gchar*, const gchar*,

@@ -4,7 +4,9 @@
 
 #include <gio/gio.h>
 
+#include "platform/gtk/bus/session_bus_connection.hpp"
 #include "platform/gtk/copies/copy_names.hpp"
+#include "platform/gtk/runtime/backend_log.hpp"
 
 namespace velmo::gtk {
 
@@ -12,10 +14,11 @@ namespace velmo::gtk {
 // bus name (CopyNames::busName of its own pid) and exports the copy object, whose BundleLocation
 // property tells other copies where this one was started from and whose Version property its
 // version text (empty when it has none). Without a session bus the copy is simply not found by
-// others.
+// others; a name the bus refuses is logged.
 class SessionBusPresence {
 public:
-    SessionBusPresence(std::string bundleIdentifier, std::filesystem::path bundleLocation, std::string version);
+    SessionBusPresence(const SessionBusConnection& bus, std::string bundleIdentifier,
+                       std::filesystem::path bundleLocation, std::string version, const BackendLog& log);
     ~SessionBusPresence();
     SessionBusPresence(const SessionBusPresence&) = delete;
     SessionBusPresence& operator=(const SessionBusPresence&) = delete;
@@ -27,7 +30,6 @@ private:
                                  const gchar* interfaceName, const gchar* property, GError** error, gpointer self);
 
     void exportCopyObject();
-    void requestName();
 
     CopyNames names_;
     std::string bundleLocation_;

@@ -4,13 +4,11 @@
 
 #include <unistd.h>
 
+#include "platform/gtk/bus/bus_peer.hpp"
 #include "platform/gtk/copies/found_application.hpp"
 
 namespace velmo::gtk {
 namespace {
-
-constexpr int busTimeoutMs = 1000;
-constexpr int copyAnswerTimeoutMs = 250;
 
 bool isProcessIdentifier(std::int64_t pid) { return pid > 0 && pid <= std::numeric_limits<std::int32_t>::max(); }
 
@@ -22,31 +20,27 @@ std::unique_ptr<ProcessHandle> openProcess(std::int32_t pid) {
 
 } // namespace
 
-SessionBusRunningApplications::SessionBusRunningApplications(std::string bundleIdentifier,
+SessionBusRunningApplications::SessionBusRunningApplications(const SessionBusConnection& bus,
+                                                             std::string bundleIdentifier,
                                                              std::filesystem::path bundleLocation)
-    : names_(std::move(bundleIdentifier)), bundleLocation_(std::move(bundleLocation)),
-      bus_(g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr)) {}
-
-SessionBusRunningApplications::~SessionBusRunningApplications() { g_clear_object(&bus_); }
+    : names_(std::move(bundleIdentifier)), bundleLocation_(std::move(bundleLocation)), bus_(bus.get()) {}
 
 GVariant* SessionBusRunningApplications::callBus(const char* destination, const char* path, const char* interfaceName,
-                                                 const char* method, GVariant* arguments, const char* replyType,
-                                                 int timeoutMs) const {
+                                                 const char* method, GVariant* arguments, const char* replyType) const {
     if (!bus_) {
         if (arguments) g_variant_unref(g_variant_ref_sink(arguments));
         return nullptr;
     }
     return g_dbus_connection_call_sync(bus_, destination, path, interfaceName, method, arguments,
-                                       G_VARIANT_TYPE(replyType), G_DBUS_CALL_FLAGS_NO_AUTO_START, timeoutMs, nullptr,
-                                       nullptr);
+                                       G_VARIANT_TYPE(replyType), G_DBUS_CALL_FLAGS_NO_AUTO_START, sessionBusTimeoutMs,
+                                       nullptr, nullptr);
 }
 
 std::vector<std::shared_ptr<platform::RunningApplication>>
 SessionBusRunningApplications::runningApplicationsWithBundleIdentifier(std::string_view bundleIdentifier) const {
     std::vector<std::shared_ptr<platform::RunningApplication>> copies;
     const CopyNames names{std::string(bundleIdentifier)};
-    GVariant* reply = callBus("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ListNames",
-                              nullptr, "(as)", busTimeoutMs);
+    GVariant* reply = callBus(busDaemonName, busDaemonPath, busDaemonInterface, "ListNames", nullptr, "(as)");
     if (!reply) return copies;
     GVariantIter* busNames = nullptr;
     g_variant_get(reply, "(as)", &busNames);
@@ -77,13 +71,12 @@ SessionBusRunningApplications::copyOwning(const CopyNames& names, const std::str
     auto handle = openProcess(processId);
     if (!handle) return nullptr;
     // Asked after the process is held: a name still owned by that pid belongs to the held process.
-    GVariant* reply = callBus("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-                              "GetConnectionUnixProcessID", g_variant_new("(s)", busName.c_str()), "(u)", busTimeoutMs);
+    GVariant* reply = callBus(busDaemonName, busDaemonPath, busDaemonInterface, "GetConnectionCredentials",
+                              credentialsQuery(busName), "(a{sv})");
     if (!reply) return nullptr;
-    guint32 ownerPid = 0;
-    g_variant_get(reply, "(u)", &ownerPid);
+    const BusPeer owner = busPeerFrom(reply);
     g_variant_unref(reply);
-    if (std::int64_t{ownerPid} != pid) return nullptr;
+    if (!owner.isThisUser() || !owner.process || std::int64_t{*owner.process} != pid) return nullptr;
     return std::make_shared<FoundApplication>(processId, names.bundleIdentifier(),
                                               bundleLocationOf(names, busName, processId), std::move(handle));
 }
@@ -95,9 +88,8 @@ std::optional<std::filesystem::path> SessionBusRunningApplications::bundleLocati
         return bundleLocation_;
     // A live copy answers at once; for one that is stopped or busy, its executable, <bundle>/bin/velmo,
     // tells where it runs from without waiting any longer.
-    GVariant* reply =
-        callBus(busName.c_str(), names.copyObjectPath().c_str(), "org.freedesktop.DBus.Properties", "Get",
-                g_variant_new("(ss)", names.copyInterface().c_str(), "BundleLocation"), "(v)", copyAnswerTimeoutMs);
+    GVariant* reply = callBus(busName.c_str(), names.copyObjectPath().c_str(), "org.freedesktop.DBus.Properties", "Get",
+                              g_variant_new("(ss)", names.copyInterface().c_str(), "BundleLocation"), "(v)");
     if (!reply) {
         std::error_code error;
         const auto executable = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
