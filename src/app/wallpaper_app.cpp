@@ -13,7 +13,7 @@ WallpaperApp::WallpaperApp(platform::Platform& platform)
     : platform_(platform), handler_(platform.bundle), name_(platform::displayName(platform.bundle)),
       pauseItem_(std::make_shared<platform::MenuItem>()), loginItem_(std::make_shared<platform::MenuItem>()),
       cameraView_(platform.userDefaults.stringForKey(settings_key::wallpaperView).value_or(defaultCameraView)),
-      userPaused_(platform.userDefaults.boolForKey(settings_key::wallpaperPaused)),
+      userPaused_(platform.userDefaults.boolForKey(settings_key::wallpaperPaused).value_or(false)),
       updater_(platform.updaters ? platform.updaters->makeStandardUpdaterController(true) : nullptr),
       autoItem_(std::make_shared<platform::MenuItem>()),
       wallpaperLevel_(platform.windowServer.windowLevelForKey(platform::WindowLevelKey::desktopIcon) - 1) {}

@@ -3,7 +3,7 @@
 
 namespace velmo {
 void WallpaperApp::tellItIsOn(bool again) {
-    if (!again && platform_.userDefaults.boolForKey(settings_key::skipOnNote)) return;
+    if (!again && platform_.userDefaults.boolForKey(settings_key::skipOnNote).value_or(false)) return;
     platform_.application.activateIgnoringOtherApps(true);
 
     platform::Alert note;

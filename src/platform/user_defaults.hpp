@@ -1,29 +1,24 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "platform/value.hpp"
-
 namespace velmo::platform {
 
-// The application's persistent settings. Writes are stored before the call returns.
+// The application's persistent settings. Each read names the type the caller expects; a stored value
+// that does not read as that type counts as absent, as does nothing stored. Writes are stored before
+// the call returns.
 class UserDefaults {
 public:
     virtual ~UserDefaults() = default;
-    virtual std::optional<PropertyValue> objectForKey(std::string_view key) const = 0;
-    virtual void setObject(std::string_view key, PropertyValue value) = 0;
-    virtual void removeObject(std::string_view key) = 0;
+    virtual std::optional<std::string> stringForKey(std::string_view key) const = 0;
+    virtual std::optional<bool> boolForKey(std::string_view key) const = 0;
+    virtual std::optional<std::int64_t> integerForKey(std::string_view key) const = 0;
 
-    // The text stored under the key; none when nothing, or something other than text, is stored.
-    std::optional<std::string> stringForKey(std::string_view key) const { return textValue(objectForKey(key)); }
-
-    // The stored Boolean; numbers count as true when non-zero, texts when they read "true", "yes"
-    // or "1" in any case; anything else, or nothing stored, is false.
-    bool boolForKey(std::string_view key) const;
-
-    void setBool(std::string_view key, bool value) { setObject(key, PropertyValue{value}); }
+    virtual void setBool(std::string_view key, bool value) = 0;
+    virtual void setInteger(std::string_view key, std::int64_t value) = 0;
 };
 
 } // namespace velmo::platform

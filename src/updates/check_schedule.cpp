@@ -3,14 +3,14 @@
 namespace velmo::updates {
 
 std::optional<std::chrono::system_clock::time_point> CheckRecord::lastCheck() const {
-    const auto seconds = platform::integerValue(defaults_.objectForKey(lastCheckKey));
+    const auto seconds = defaults_.integerForKey(lastCheckKey);
     if (!seconds) return std::nullopt;
     return std::chrono::system_clock::time_point{std::chrono::seconds{*seconds}};
 }
 
 void CheckRecord::recordCheck(std::chrono::system_clock::time_point when) {
     const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(when.time_since_epoch()).count();
-    defaults_.setObject(lastCheckKey, platform::PropertyValue{static_cast<std::int64_t>(seconds)});
+    defaults_.setInteger(lastCheckKey, static_cast<std::int64_t>(seconds));
 }
 
 bool CheckRecord::isDue(std::chrono::system_clock::time_point now) const {

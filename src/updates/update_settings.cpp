@@ -3,7 +3,7 @@
 namespace velmo::updates {
 
 bool UpdateSettings::read(std::string_view key, bool whenAbsent) const {
-    return defaults_.objectForKey(key) ? defaults_.boolForKey(key) : whenAbsent;
+    return defaults_.boolForKey(key).value_or(whenAbsent);
 }
 
 bool UpdateSettings::automaticallyChecksForUpdates() const { return read(automaticallyChecksKey, true); }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -11,7 +12,6 @@ namespace velmo::gtk {
 namespace {
 
 namespace fs = std::filesystem;
-using platform::PropertyValue;
 
 std::string contentsOf(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -38,46 +38,37 @@ protected:
     const fs::path file = folder.path() / "velmo" / "defaults.ini";
 };
 
-TEST_F(KeyFileDefaultsTest, EveryValueComesBackFromTheFileWithItsOwnType) {
-    const std::vector<std::pair<std::string, PropertyValue>> values = {
-        {"flag", PropertyValue{true}},
-        {"off", PropertyValue{false}},
-        {"count", PropertyValue{std::int64_t{-5}}},
-        {"big", PropertyValue{std::int64_t{1} << 40}},
-        {"ratio", PropertyValue{0.25}},
-        {"text", PropertyValue{std::string("spaces, [brackets] = signs;\nand a line feed")}},
-        {"empty", PropertyValue{std::string()}},
-        {"looks like a flag", PropertyValue{std::string("true")}},
-    };
+TEST_F(KeyFileDefaultsTest, EveryValueComesBackFromTheFileAsTheTypeItWasWritten) {
     {
         KeyFileDefaults defaults(file); // the folder does not exist yet
-        for (const auto& [key, value] : values) defaults.setObject(key, value);
+        defaults.setBool("flag", true);
+        defaults.setBool("off", false);
+        defaults.setInteger("count", -5);
+        defaults.setInteger("big", std::int64_t{1} << 40);
     }
     KeyFileDefaults reread(file);
-    for (const auto& [key, value] : values) {
-        const auto stored = reread.objectForKey(key);
-        ASSERT_TRUE(stored) << key;
-        EXPECT_EQ(stored->index(), value.index()) << key;
-        EXPECT_EQ(*stored, value) << key;
-    }
-    EXPECT_FALSE(reread.objectForKey("never set"));
+    EXPECT_EQ(reread.boolForKey("flag"), true);
+    EXPECT_EQ(reread.boolForKey("off"), false);
+    EXPECT_EQ(reread.integerForKey("count"), -5);
+    EXPECT_EQ(reread.integerForKey("big"), std::int64_t{1} << 40);
+    EXPECT_EQ(reread.boolForKey("never set"), std::nullopt);
+    EXPECT_EQ(reread.stringForKey("never set"), std::nullopt);
+    EXPECT_EQ(reread.integerForKey("never set"), std::nullopt);
 }
 
-TEST_F(KeyFileDefaultsTest, ANewValueReplacesTheOldOneWhateverItsTypeAndRemovalSticks) {
+TEST_F(KeyFileDefaultsTest, AChangedValueKeepsItsLineAndTheCommentAboveIt) {
+    write(file, "# Start paused\nwallpaperPaused=false\n# The view\nwallpaperView=wide\n");
     {
         KeyFileDefaults defaults(file);
-        defaults.setObject("wallpaperView", PropertyValue{std::int64_t{3}});
-        defaults.setObject("wallpaperView", PropertyValue{std::string("night")});
         defaults.setBool("wallpaperPaused", true);
-        defaults.removeObject("wallpaperPaused");
+        defaults.setInteger("updateLastCheck", 1798700000);
+        defaults.setInteger("updateLastCheck", 1798700001);
     }
-    KeyFileDefaults reread(file);
-    EXPECT_EQ(reread.stringForKey("wallpaperView"), "night");
-    EXPECT_FALSE(reread.objectForKey("wallpaperPaused"));
-    EXPECT_EQ(contentsOf(file).find("Integer"), std::string::npos);
+    EXPECT_EQ(contentsOf(file), "[Settings]\n# Start paused\nwallpaperPaused=true\n# The view\nwallpaperView=wide\n"
+                                "updateLastCheck=1798700001\n");
 }
 
-TEST_F(KeyFileDefaultsTest, AFileWrittenByHandIsReadByKeyNameWithEachKeysType) {
+TEST_F(KeyFileDefaultsTest, AFileWrittenByHandIsReadByKeyNameAsTheTypeAskedFor) {
     struct Case {
         const char* name;
         std::string text;
@@ -88,24 +79,125 @@ TEST_F(KeyFileDefaultsTest, AFileWrittenByHandIsReadByKeyNameWithEachKeysType) {
         {"any group", "[Velmo]\nwallpaperView=wide\n[More]\nwallpaperPaused=true\nskipOnNote=true\n"},
         {"a group per type", "[Text]\nwallpaperView=wide\n[Boolean]\nwallpaperPaused=true\nskipOnNote=true\n"},
         {"no group, then groups", "wallpaperView=wide\n[Boolean]\nwallpaperPaused=true\nskipOnNote=true\n"},
+        {"later lines win", "wallpaperView=shot\nwallpaperPaused=no\nskipOnNote=on\n[Again]\nwallpaperView=wide\n"
+                            "wallpaperPaused = On \r\n"},
     };
     for (const auto& [name, text] : cases) {
         write(file, text);
         KeyFileDefaults defaults(file);
         EXPECT_EQ(defaults.loadProblem(), std::nullopt) << name;
-        EXPECT_EQ(defaults.objectForKey("wallpaperView"), PropertyValue{std::string("wide")}) << name;
-        EXPECT_EQ(defaults.objectForKey("wallpaperPaused"), PropertyValue{true}) << name;
-        EXPECT_EQ(defaults.objectForKey("skipOnNote"), PropertyValue{true}) << name;
+        EXPECT_EQ(defaults.stringForKey("wallpaperView"), "wide") << name;
+        EXPECT_EQ(defaults.boolForKey("wallpaperPaused"), true) << name;
+        EXPECT_EQ(defaults.boolForKey("skipOnNote"), true) << name;
         EXPECT_TRUE(keptAside(file.parent_path()).empty()) << name;
     }
 }
 
-TEST_F(KeyFileDefaultsTest, TextThatLooksLikeAnotherTypeStaysTextForATextKey) {
-    write(file, "wallpaperView=1\nwallpaperPaused=maybe\nupdateLastCheck=1798700000\n");
+TEST_F(KeyFileDefaultsTest, AValueThatDoesNotReadAsTheTypeAskedForIsAbsent) {
+    write(file, "wallpaperView=1\nwallpaperPaused=maybe\nupdateLastCheck=1798700000\nescaped=\\stwo\\nlines\\\\\n"
+                "badEscape=a\\qb\nhuge=99999999999999999999\nsigned=+12\nspaced=12 \n");
     KeyFileDefaults defaults(file);
     EXPECT_EQ(defaults.stringForKey("wallpaperView"), "1");
-    EXPECT_FALSE(defaults.objectForKey("wallpaperPaused")) << "not a Boolean: as if absent";
-    EXPECT_EQ(defaults.objectForKey("updateLastCheck"), PropertyValue{std::int64_t{1798700000}});
+    EXPECT_EQ(defaults.integerForKey("wallpaperView"), 1);
+    EXPECT_EQ(defaults.boolForKey("wallpaperView"), true);
+    EXPECT_EQ(defaults.boolForKey("wallpaperPaused"), std::nullopt) << "not a Boolean: as if absent";
+    EXPECT_EQ(defaults.stringForKey("wallpaperPaused"), "maybe");
+    EXPECT_EQ(defaults.integerForKey("updateLastCheck"), 1798700000);
+    EXPECT_EQ(defaults.stringForKey("escaped"), " two\nlines\\");
+    EXPECT_EQ(defaults.stringForKey("badEscape"), std::nullopt);
+    EXPECT_EQ(defaults.integerForKey("huge"), std::nullopt) << "does not fit";
+    EXPECT_EQ(defaults.integerForKey("signed"), 12);
+    EXPECT_EQ(defaults.integerForKey("spaced"), std::nullopt);
+}
+
+// The file's rules are GLib's key files': what GLib reads, the settings read the same, and what it
+// refuses, they refuse.
+TEST(SettingsFileText, ReadsWhatGLibsKeyFilesReadAndRefusesWhatTheyRefuse) {
+    const char* texts[] = {
+        "[S]\nk=v\n",   "[a b]\nk=1\n",      "  [g]  \n k = v  w \n", "[S]\na b=1\n",
+        "[S]\nk=v\r\n", "[S]\nk=1\nk=2\n",   "[S]\n#c\n\nk=1\n#t",    "[S]\nk[C]=1\n",
+        "[S]\nk=\\x\n", "[S]\nk==\n",        "[S]\n\tk\t=\t\n",       "[]\nk=1\n",
+        "[S]\n=x\n",    "[S]\nk]=x\n",       "[S]\nk[=x\n",           "[g]x\nk=1\n",
+        "[S]\nk\n",     "[S]\nk[e n]=1\n",   "[S]\na[b]c=1\n",        "[S\x01]\nk=1\n",
+        "[S]\n[T\n",    "[S]\nk =1\n k=2\n",
+    };
+    for (const char* text : texts) {
+        GKeyFile* glib = g_key_file_new();
+        const bool glibReads = g_key_file_load_from_data(glib, text, std::strlen(text), G_KEY_FILE_NONE, nullptr);
+        const auto ours = SettingsFile::parse(text);
+        EXPECT_EQ(ours.has_value(), glibReads) << text;
+        if (ours && glibReads) {
+            g_auto(GStrv) groups = g_key_file_get_groups(glib, nullptr);
+            for (gchar** group = groups; *group; ++group) {
+                g_auto(GStrv) keys = g_key_file_get_keys(glib, *group, nullptr, nullptr);
+                for (gchar** key = keys; *key; ++key) {
+                    g_autofree gchar* value = g_key_file_get_value(glib, *group, *key, nullptr);
+                    ASSERT_NE(ours->value(*key), nullptr) << text << " " << *key;
+                    EXPECT_EQ(*ours->value(*key), value) << text << " " << *key;
+                }
+            }
+        }
+        g_key_file_free(glib);
+    }
+}
+
+TEST(SettingsFileText, ValuesDecodeAsGLibDecodesThem) {
+    const char* values[] = {"plain",  "\\stwo\\sspaces",
+                            "a\\nb",  "tab\\there",
+                            "cr\\r",  "back\\\\slash",
+                            "bad\\q", "end\\",
+                            "12",     "-7",
+                            "+3",     "1x",
+                            "",       " 5",
+                            "TRUE",   "Yes",
+                            "off",    "2"};
+    for (const char* value : values) {
+        const std::string text = std::string("[S]\nk=") + value + "\n";
+        GKeyFile* glib = g_key_file_new();
+        ASSERT_TRUE(g_key_file_load_from_data(glib, text.data(), text.size(), G_KEY_FILE_NONE, nullptr));
+        const std::string stored = *SettingsFile::parse(text)->value("k");
+
+        GError* error = nullptr;
+        g_autofree gchar* glibText = g_key_file_get_string(glib, "S", "k", &error);
+        EXPECT_EQ(decodeText(stored).has_value(), error == nullptr) << value;
+        if (!error) {
+            EXPECT_EQ(decodeText(stored), glibText) << value;
+        }
+        g_clear_error(&error);
+
+        const gint64 glibNumber = g_key_file_get_int64(glib, "S", "k", &error);
+        EXPECT_EQ(decodeInteger(stored).has_value(), error == nullptr) << value;
+        if (!error) {
+            EXPECT_EQ(decodeInteger(stored), glibNumber) << value;
+        }
+        g_clear_error(&error);
+
+        const gboolean glibFlag = g_key_file_get_boolean(glib, "S", "k", &error);
+        // Beyond GLib's words, a person may write yes/no, on/off in any case.
+        if (!error) {
+            EXPECT_EQ(decodeBoolean(stored), bool(glibFlag)) << value;
+        }
+        g_clear_error(&error);
+        g_key_file_free(glib);
+    }
+}
+
+TEST_F(KeyFileDefaultsTest, AFileLargerThanASettingsFileIsKeptAsideUnread) {
+    const std::string line = "wallpaperPaused=true\n";
+    std::string fits;
+    while (fits.size() + line.size() <= largestSettingsFile) fits += line;
+    write(file, fits);
+    EXPECT_EQ(KeyFileDefaults(file).boolForKey("wallpaperPaused"), true) << "at the limit: read";
+
+    write(file, fits + line);
+    KeyFileDefaults defaults(file);
+    EXPECT_EQ(defaults.boolForKey("wallpaperPaused"), std::nullopt);
+    const auto aside = keptAside(file.parent_path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(fs::file_size(aside.front()), fits.size() + line.size());
+    EXPECT_EQ(defaults.loadProblem(), "the settings file " + file.string() +
+                                          " is larger than a settings file can be (1 MiB); it was kept as " +
+                                          aside.front().string());
 }
 
 TEST_F(KeyFileDefaultsTest, SavingKeepsEveryHandWrittenSettingInTheDocumentedForm) {
@@ -114,8 +206,8 @@ TEST_F(KeyFileDefaultsTest, SavingKeepsEveryHandWrittenSettingInTheDocumentedFor
     EXPECT_EQ(contentsOf(file), "[Settings]\nwallpaperView=wide\nskipOnNote=true\nwallpaperPaused=true\n");
     KeyFileDefaults reread(file);
     EXPECT_EQ(reread.stringForKey("wallpaperView"), "wide");
-    EXPECT_TRUE(reread.boolForKey("skipOnNote"));
-    EXPECT_TRUE(reread.boolForKey("wallpaperPaused"));
+    EXPECT_EQ(reread.boolForKey("skipOnNote"), true);
+    EXPECT_EQ(reread.boolForKey("wallpaperPaused"), true);
 }
 
 TEST_F(KeyFileDefaultsTest, ASettingsFileThatIsALinkKeepsItsLinkAndItsTargetIsWritten) {
@@ -151,14 +243,14 @@ TEST_F(KeyFileDefaultsTest, AnUnreadableLinkedFileIsKeptAsideBesideItsTargetAndT
 
     defaults.setBool("skipOnNote", true);
     EXPECT_TRUE(fs::is_symlink(file));
-    EXPECT_TRUE(KeyFileDefaults(target).boolForKey("skipOnNote"));
+    EXPECT_EQ(KeyFileDefaults(target).boolForKey("skipOnNote"), true);
 }
 
 TEST_F(KeyFileDefaultsTest, AnUnreadableFileIsKeptAsideAndTheSettingsStartEmpty) {
     const std::string garbage = "this is [not a key file\n\xff\xfe";
     write(file, garbage);
     KeyFileDefaults defaults(file);
-    EXPECT_FALSE(defaults.objectForKey("skipOnNote"));
+    EXPECT_EQ(defaults.boolForKey("skipOnNote"), std::nullopt);
     const auto aside = keptAside(file.parent_path());
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(contentsOf(aside.front()), garbage);
@@ -167,7 +259,7 @@ TEST_F(KeyFileDefaultsTest, AnUnreadableFileIsKeptAsideAndTheSettingsStartEmpty)
               "the settings file " + file.string() + " could not be read; it was kept as " + aside.front().string());
 
     defaults.setBool("skipOnNote", true);
-    EXPECT_TRUE(KeyFileDefaults(file).boolForKey("skipOnNote"));
+    EXPECT_EQ(KeyFileDefaults(file).boolForKey("skipOnNote"), true);
     EXPECT_EQ(contentsOf(aside.front()), garbage);
 }
 
@@ -177,7 +269,7 @@ TEST_F(KeyFileDefaultsTest, AFileThatCannotBeOpenedIsNeverWrittenOver) {
     defaults.setBool("skipOnNote", true);
     EXPECT_TRUE(fs::is_directory(file));
     EXPECT_TRUE(keptAside(file.parent_path()).empty());
-    EXPECT_TRUE(defaults.boolForKey("skipOnNote")); // kept for this run
+    EXPECT_EQ(defaults.boolForKey("skipOnNote"), true); // kept for this run
 }
 
 TEST_F(KeyFileDefaultsTest, AChangeThatCannotBeWrittenIsLoggedAndHoldsForThisRun) {
@@ -187,7 +279,7 @@ TEST_F(KeyFileDefaultsTest, AChangeThatCannotBeWrittenIsLoggedAndHoldsForThisRun
     defaults.setBool("skipOnNote", true);
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_TRUE(logged[0].starts_with("the settings could not be saved: ")) << logged[0];
-    EXPECT_TRUE(defaults.boolForKey("skipOnNote"));
+    EXPECT_EQ(defaults.boolForKey("skipOnNote"), true);
 }
 
 TEST(DefaultsFile, FollowsXdgConfigHomeOnlyWhenItIsAbsolute) {

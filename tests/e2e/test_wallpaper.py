@@ -192,8 +192,8 @@ def test_unreadable_settings_are_kept_aside(desktop, fixture_bundle):
     ("[Text]\nwallpaperView=night\n[Boolean]\nwallpaperPaused=true\n", "view night paused true", "rate 0 (paused in menu)"),
     # Written by hand: no group line, each key read with its own type.
     ("wallpaperView=wide\nwallpaperPaused=yes\n", "view wide paused true", "rate 0 (paused in menu)"),
-    # A number is not a view name, and the view stays the default.
-    ("[Integer]\nwallpaperView=5\n[Boolean]\nwallpaperPaused=false\n", "view shot paused false", "rate 60"),
+    # A view is text, whatever it looks like, in any group; a word that is not a Boolean leaves the default.
+    ("[Integer]\nwallpaperView=5\n[Boolean]\nwallpaperPaused=maybe\n", "view 5 paused false", "rate 60"),
 ])
 def test_stored_settings_are_read_by_type(desktop, fixture_bundle, stored, launch_line_end, first_rate):
     settings = desktop.root / "home" / ".config" / "velmo" / "defaults.ini"

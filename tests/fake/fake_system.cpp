@@ -17,12 +17,6 @@ std::filesystem::path uniqueTemporaryFolder() {
 
 } // namespace
 
-std::optional<platform::PropertyValue> FakeUserDefaults::objectForKey(std::string_view key) const {
-    const auto found = values.find(key);
-    if (found == values.end()) return std::nullopt;
-    return found->second;
-}
-
 std::optional<platform::PropertyValue> FakeBundle::objectForInfoDictionaryKey(std::string_view key) const {
     const auto found = info.find(key);
     if (found == info.end()) return std::nullopt;

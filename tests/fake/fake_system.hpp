@@ -13,16 +13,32 @@
 #include "platform/process_info.hpp"
 #include "platform/user_defaults.hpp"
 #include "platform/user_folders.hpp"
+#include "platform/value.hpp"
 
 namespace velmo::fake {
 
+// Each value is kept with its type; a read of another type finds nothing, as a file's value that does
+// not read as the caller's type does, except that a number reads as a Boolean, true when not zero.
 class FakeUserDefaults final : public platform::UserDefaults {
 public:
-    std::optional<platform::PropertyValue> objectForKey(std::string_view key) const override;
-    void setObject(std::string_view key, platform::PropertyValue value) override { values[std::string(key)] = value; }
-    void removeObject(std::string_view key) override { values.erase(std::string(key)); }
+    std::optional<std::string> stringForKey(std::string_view key) const override { return read<std::string>(key); }
+    std::optional<bool> boolForKey(std::string_view key) const override {
+        if (const auto number = read<std::int64_t>(key)) return *number != 0;
+        return read<bool>(key);
+    }
+    std::optional<std::int64_t> integerForKey(std::string_view key) const override { return read<std::int64_t>(key); }
+    void setBool(std::string_view key, bool value) override { values[std::string(key)] = value; }
+    void setInteger(std::string_view key, std::int64_t value) override { values[std::string(key)] = value; }
 
     std::map<std::string, platform::PropertyValue, std::less<>> values;
+
+private:
+    template <typename T>
+    std::optional<T> read(std::string_view key) const {
+        const auto found = values.find(key);
+        if (found == values.end() || !std::holds_alternative<T>(found->second)) return std::nullopt;
+        return std::get<T>(found->second);
+    }
 };
 
 class FakeBundle final : public platform::Bundle {

@@ -40,7 +40,7 @@ TEST(FirstRunNote, ButtonsAndCheckbox) {
     for (const auto& c : cases) {
         RunningApp running([&](auto& f) { f.alerts.answerNext({c.button, c.ticked}); });
         running.fake.runLoop.advance(0.6);
-        EXPECT_EQ(running.fake.userDefaults.objectForKey("skipOnNote").has_value(), c.stored);
+        EXPECT_EQ(running.fake.userDefaults.values.contains("skipOnNote"), c.stored);
         EXPECT_EQ(running.window().level() == platform::floatingWindowLevel, c.peeked);
 
         RunningApp next([&](auto& f) { f.userDefaults.values = running.fake.userDefaults.values; });
@@ -64,7 +64,7 @@ TEST(FirstRunNote, OnReopeningNothingIsStoredEvenIfTheBackendReportsATick) {
     running.fake.application.reopen();
     ASSERT_EQ(running.fake.alerts.shown.size(), 1u);
     EXPECT_FALSE(running.fake.alerts.shown[0].showsSuppressionButton);
-    EXPECT_FALSE(running.fake.userDefaults.objectForKey("skipOnNote"));
+    EXPECT_FALSE(running.fake.userDefaults.values.contains("skipOnNote"));
     EXPECT_EQ(running.window().level(), platform::floatingWindowLevel) << "Show Me peeks";
 }
 

@@ -23,7 +23,7 @@ TEST(Launch, LaunchLineShowsVersionBundleViewPauseAndLogin) {
          "launch  from /opt/velmo view shot paused false login false"},
         {"stored view and pause",
          [](auto& f) {
-             f.userDefaults.setObject("wallpaperView", std::string(""));
+             f.userDefaults.values["wallpaperView"] = std::string("");
              f.userDefaults.setBool("wallpaperPaused", true);
              f.bundle.path = "/home/u/Velmo Apps/velmo";
          },
@@ -145,7 +145,7 @@ TEST(Reopen, LogsRaisesRefreshesAndShowsTheUnsilenceableNote) {
     ASSERT_EQ(running.fake.alerts.shown.size(), 1u);
     EXPECT_EQ(running.fake.alerts.shown[0].messageText, "Velmo is already on");
     EXPECT_FALSE(running.fake.alerts.shown[0].showsSuppressionButton);
-    EXPECT_TRUE(running.fake.userDefaults.boolForKey("skipOnNote"));
+    EXPECT_EQ(running.fake.userDefaults.boolForKey("skipOnNote"), true);
 }
 
 } // namespace

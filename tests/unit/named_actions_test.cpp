@@ -20,7 +20,7 @@ TEST(NamedActions, EachRunsItsMenuCommand) {
          {"action pause", "rate 0 (paused in menu)"},
          [](RunningApp& r) {
              EXPECT_TRUE(r.app->userPaused());
-             EXPECT_TRUE(r.fake.userDefaults.boolForKey("wallpaperPaused"));
+             EXPECT_EQ(r.fake.userDefaults.boolForKey("wallpaperPaused"), true);
          }},
         {"reload", {"action reload"}, [](RunningApp& r) { EXPECT_EQ(r.loadCount(), 2u); }},
         {"quit", {"action quit"}, [](RunningApp& r) { EXPECT_TRUE(r.fake.application.terminated); }},
@@ -40,7 +40,7 @@ TEST(NamedActions, PauseTogglesLikeTheMenuEntry) {
     running.fake.application.performAction("pause");
     running.fake.application.performAction("pause");
     EXPECT_EQ(running.newLogLines(), (Lines{"action pause", "rate 0 (paused in menu)", "action pause", "rate 60"}));
-    EXPECT_FALSE(running.fake.userDefaults.boolForKey("wallpaperPaused"));
+    EXPECT_EQ(running.fake.userDefaults.boolForKey("wallpaperPaused"), false);
 }
 
 TEST(NamedActions, AnyOtherNameIsRefusedAndChangesNothing) {

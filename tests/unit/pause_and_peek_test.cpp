@@ -45,9 +45,9 @@ TEST(Pause, TogglesStoresAndSurvivesARelaunch) {
     running.finishLoadAndSettle();
 
     running.app->togglePause();
-    EXPECT_TRUE(running.fake.userDefaults.boolForKey("wallpaperPaused"));
+    EXPECT_EQ(running.fake.userDefaults.boolForKey("wallpaperPaused"), true);
     running.app->togglePause();
-    EXPECT_EQ(running.fake.userDefaults.objectForKey("wallpaperPaused"), platform::PropertyValue{false});
+    EXPECT_EQ(running.fake.userDefaults.boolForKey("wallpaperPaused"), false);
     running.app->togglePause();
     EXPECT_EQ(running.newLogLines(), (Lines{"rate 0 (paused in menu)", "rate 60", "rate 0 (paused in menu)"}));
 

@@ -174,7 +174,7 @@ TEST(PlaybackScenarios, ReloadDropsAPendingRequestAndResetsTheBudget) {
 TEST(PlaybackScenarios, EntryRequestUsesTheProtocolCachePolicyAndAMinuteTimeout) {
     RunningApp running([](auto& f) {
         testing::quietLaunch(f);
-        f.userDefaults.setObject("wallpaperView", std::string("wide"));
+        f.userDefaults.values["wallpaperView"] = std::string("wide");
     });
     running.finishLoadAndSettle();
     crash(running);
