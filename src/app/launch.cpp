@@ -22,30 +22,25 @@ void WallpaperApp::applicationDidFinishLaunching() {
         return;
     }
     if (!quitOtherCopies()) return;
-    const platform::Rect frame = screens.front();
 
-    window_ = std::make_unique<WallpaperWindow>(platform_.windowServer, frame, platform::window_style::borderless);
-    applyWallpaperWindowSettings(window_->window(), name_, wallpaperLevel_, *this);
-
-    viewer_ = makeWallpaperView(platform_.webViews, platform::Rect{{0, 0}, frame.size}, handler_);
-    viewer_->setNavigationDelegate(this);
-    window_->window().setContentView(*viewer_);
+    first_.screen = screens.front();
+    buildWallpaper(first_, *this, *this);
+    for (const auto& screen : otherScreensCovered(screens)) addWallpaper(screen);
 
     buildStatusMenu();
     observeNewerCopies();
     observeSystem();
     observeDisplay();
 
-    window_->window().orderFrontRegardless();
-    appliedRate_.reset();
-    viewer_->loadRequest(entryRequest());
+    for (ScreenWallpaper* wallpaper : wallpapers()) showAndLoad(*wallpaper);
 
     if (!atLogin_) platform_.runLoop.runAfter(firstRunNoteDelay, [this] { tellItIsOn(false); });
 }
 
 bool WallpaperApp::applicationShouldHandleReopen(bool) {
     log("reopened");
-    if (window_) window_->window().orderFrontRegardless();
+    for (ScreenWallpaper* wallpaper : wallpapers())
+        if (wallpaper->window) wallpaper->window->window().orderFrontRegardless();
     refreshRate();
     tellItIsOn(true);
     return true;

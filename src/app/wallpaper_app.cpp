@@ -2,6 +2,8 @@
 
 #include "app/settings_keys.hpp"
 
+#include <algorithm>
+
 namespace velmo {
 namespace {
 
@@ -13,10 +15,24 @@ WallpaperApp::WallpaperApp(platform::Platform& platform)
     : platform_(platform), handler_(platform.bundle), name_(platform::displayName(platform.bundle)),
       pauseItem_(std::make_shared<platform::MenuItem>()), loginItem_(std::make_shared<platform::MenuItem>()),
       cameraView_(platform.userDefaults.stringForKey(settings_key::wallpaperView).value_or(defaultCameraView)),
+      screensMode_(screensModeNamed(platform.userDefaults.stringForKey(settings_key::wallpaperScreens).value_or(""))
+                       .value_or(ScreensMode::first)),
       userPaused_(platform.userDefaults.boolForKey(settings_key::wallpaperPaused).value_or(false)),
       updater_(platform.updaters ? platform.updaters->makeStandardUpdaterController(true) : nullptr),
       autoItem_(std::make_shared<platform::MenuItem>()),
       wallpaperLevel_(platform.windowServer.windowLevelForKey(platform::WindowLevelKey::desktopIcon) - 1) {}
+
+std::vector<ScreenWallpaper*> WallpaperApp::wallpapers() {
+    std::vector<ScreenWallpaper*> all{&first_};
+    for (const auto& other : otherScreens_) all.push_back(other.get());
+    return all;
+}
+
+std::vector<const ScreenWallpaper*> WallpaperApp::wallpapers() const {
+    std::vector<const ScreenWallpaper*> all{&first_};
+    for (const auto& other : otherScreens_) all.push_back(other.get());
+    return all;
+}
 
 std::string WallpaperApp::version() const { return platform_.bundle.version().value_or(""); }
 

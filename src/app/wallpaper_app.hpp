@@ -4,11 +4,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/screen_wallpaper.hpp"
+#include "app/screens_mode.hpp"
 #include "assets/orvane_scheme_handler.hpp"
 #include "platform/platform.hpp"
-#include "playback/recovery_policy.hpp"
-#include "surface/wallpaper_window.hpp"
 
 namespace velmo {
 
@@ -26,6 +27,7 @@ public:
     void applicationDidFinishLaunching() override;
     bool applicationShouldHandleReopen(bool hasVisibleWindows) override;
     bool applicationPerformAction(std::string_view action) override;
+    bool applicationPerformAction(std::string_view action, std::string_view parameter) override;
 
     // Frame-rate governor and the events that drive it (playback/)
     void refreshRate();
@@ -36,6 +38,8 @@ public:
     void resignSession();
     void activateSession();
     void resizeDisplay();
+    // The first screen's window and page report to the controller itself; every other screen's
+    // through its ScreenWallpaperEvents, to the overloads that name the screen.
     void windowDidChangeOcclusionState() override;
 
     // Page loading (playback/)
@@ -44,6 +48,12 @@ public:
     void didFailNavigation(const platform::Error& error) override;
     void didFailProvisionalNavigation(const platform::Error& error) override;
     void webContentProcessDidTerminate() override;
+    void didFinishNavigation(ScreenWallpaper& wallpaper);
+    void didFailNavigation(ScreenWallpaper& wallpaper, const platform::Error& error);
+    void webContentProcessDidTerminate(ScreenWallpaper& wallpaper);
+
+    // Which screens the wallpaper covers (surface/)
+    void chooseScreens(ScreensMode mode);
 
     // Menu commands (menu/)
     void menuWillOpen(platform::Menu& menu) override;
@@ -68,43 +78,61 @@ public:
     bool machineSleeping() const { return machineSleeping_; }
     bool displaysSleeping() const { return displaysSleeping_; }
     bool sessionActive() const { return sessionActive_; }
-    std::optional<int> appliedRate() const { return appliedRate_; }
-    const RecoveryPolicy& recovery() const { return recovery_; }
+    std::optional<int> appliedRate() const { return first_.appliedRate; }
+    const RecoveryPolicy& recovery() const { return first_.recovery; }
     bool atLogin() const { return atLogin_; }
     platform::WindowLevel wallpaperLevel() const { return wallpaperLevel_; }
     const OrvaneSchemeHandler& handler() const { return handler_; }
-    WallpaperWindow* window() const { return window_.get(); }
+    WallpaperWindow* window() const { return first_.window.get(); }
+    ScreensMode screensMode() const { return screensMode_; }
+    // The first screen's wallpaper, then the others'.
+    std::vector<const ScreenWallpaper*> wallpapers() const;
 
 private:
     void buildStatusMenu();
     void observeNewerCopies();
     void observeSystem();
     void observeDisplay();
-    bool onScreen() const;
-    platform::UrlRequest entryRequest() const;
+    std::vector<ScreenWallpaper*> wallpapers();
+    void buildWallpaper(ScreenWallpaper& wallpaper, platform::WindowDelegate& windowDelegate,
+                        platform::NavigationDelegate& navigationDelegate);
+    void addWallpaper(const platform::Screen& screen);
+    // The screens besides the first that the mode covers.
+    std::vector<platform::Screen> otherScreensCovered(const std::vector<platform::Screen>& screens) const;
+    // Gives every screen the mode asks for its wallpaper and takes it from screens gone or left out.
+    void coverScreens(const std::vector<platform::Screen>& screens);
+    void showAndLoad(ScreenWallpaper& wallpaper);
+    void loadEntry(ScreenWallpaper& wallpaper);
+    void refreshRate(ScreenWallpaper& wallpaper, int ceiling);
+    bool onScreen(const ScreenWallpaper& wallpaper) const;
+    // " on HDMI-1" while there is more than one wallpaper; nothing with one.
+    std::string screenSuffix(const ScreenWallpaper& wallpaper) const;
+    platform::UrlRequest entryRequest(const ScreenWallpaper& wallpaper) const;
+    void buildScreensMenu(platform::Menu& menu);
     void restoreLevelAfterPeek();
 
     platform::Platform& platform_;
 
     OrvaneSchemeHandler handler_;
     const std::string name_;
-    std::unique_ptr<WallpaperWindow> window_;
-    std::unique_ptr<platform::WebView> viewer_;
+    // The first screen's window, view, applied rate and reload budget.
+    ScreenWallpaper first_;
+    std::vector<std::unique_ptr<ScreenWallpaper>> otherScreens_;
     std::unique_ptr<platform::StatusItem> statusItem_;
     const std::shared_ptr<platform::MenuItem> pauseItem_;
     const std::shared_ptr<platform::MenuItem> loginItem_;
     std::string cameraView_;
+    ScreensMode screensMode_;
     bool userPaused_;
     // Apart, because each ends only with its own wake: the machine can resume with its displays still dark.
     bool machineSleeping_ = false;
     bool displaysSleeping_ = false;
     bool sessionActive_ = true;
-    std::optional<int> appliedRate_;
     std::shared_ptr<platform::Timer> powerTimer_;
-    RecoveryPolicy recovery_;
     // None when the platform offers no update framework; the menu then has no update entries.
     const std::unique_ptr<platform::UpdaterController> updater_;
     const std::shared_ptr<platform::MenuItem> autoItem_;
+    std::vector<std::pair<ScreensMode, std::shared_ptr<platform::MenuItem>>> screensItems_;
     bool atLogin_ = false;
     std::shared_ptr<platform::Timer> peekTimer_;
     const platform::WindowLevel wallpaperLevel_;

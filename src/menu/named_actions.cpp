@@ -27,4 +27,13 @@ bool WallpaperApp::applicationPerformAction(std::string_view action) {
     return false;
 }
 
+bool WallpaperApp::applicationPerformAction(std::string_view action, std::string_view parameter) {
+    if (action != "screens") return false;
+    const auto mode = screensModeNamed(parameter);
+    if (!mode) return false;
+    log("action screens " + std::string(parameter));
+    chooseScreens(*mode);
+    return true;
+}
+
 } // namespace velmo

@@ -10,15 +10,19 @@ constexpr double peekDuration = 4.0;
 
 void WallpaperApp::peek() {
     if (peekTimer_) peekTimer_->invalidate();
-    window_->window().setLevel(platform::floatingWindowLevel);
-    window_->window().orderFrontRegardless();
+    for (ScreenWallpaper* wallpaper : wallpapers()) {
+        wallpaper->window->window().setLevel(platform::floatingWindowLevel);
+        wallpaper->window->window().orderFrontRegardless();
+    }
     refreshRate();
     peekTimer_ = platform_.runLoop.scheduleTimer(peekDuration, false, [this] { restoreLevelAfterPeek(); });
 }
 
 void WallpaperApp::restoreLevelAfterPeek() {
-    window_->window().setLevel(wallpaperLevel_);
-    window_->window().orderFrontRegardless();
+    for (ScreenWallpaper* wallpaper : wallpapers()) {
+        wallpaper->window->window().setLevel(wallpaperLevel_);
+        wallpaper->window->window().orderFrontRegardless();
+    }
     refreshRate();
 }
 

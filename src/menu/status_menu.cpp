@@ -47,6 +47,7 @@ void WallpaperApp::buildStatusMenu() {
         command.item->setTarget(controllerTarget);
         command.item->setAction(command.selector, [this, operation = command.operation] { (this->*operation)(); });
         menu->addItem(command.item);
+        if (command.operation == &WallpaperApp::reload) buildScreensMenu(*menu);
     }
 
     if (updater_) {
@@ -69,7 +70,32 @@ void WallpaperApp::buildStatusMenu() {
     statusItem_->setMenu(std::move(menu));
 }
 
+void WallpaperApp::buildScreensMenu(platform::Menu& menu) {
+    struct Choice {
+        ScreensMode mode;
+        const char* title;
+    };
+    static constexpr Choice choices[] = {
+        {ScreensMode::first, "First Screen"},
+        {ScreensMode::each, "Every Screen"},
+        {ScreensMode::span, "One Scene Across Screens"},
+    };
+    auto submenu = std::make_shared<platform::Menu>();
+    submenu->setDelegate(this);
+    submenu->setAutoenablesItems(false);
+    for (const auto& choice : choices) {
+        auto item = submenu->addItemWithTitle(choice.title, "");
+        item->setRadio(true);
+        item->setTarget(controllerTarget);
+        item->setAction("chooseScreens", [this, mode = choice.mode] { chooseScreens(mode); });
+        screensItems_.emplace_back(choice.mode, std::move(item));
+    }
+    auto screens = menu.addItemWithTitle("Screens", "");
+    screens->setSubmenu(std::move(submenu));
+}
+
 void WallpaperApp::menuWillOpen(platform::Menu&) {
+    for (const auto& [mode, item] : screensItems_) item->setState(checkMark(mode == screensMode_));
     pauseItem_->setTitle(userPaused_ ? "Resume Wallpaper" : "Pause Wallpaper");
     if (updater_) autoItem_->setState(checkMark(bothUpdateSettingsOn(updater_->updater())));
     loginItem_->setState(checkMark(platform_.loginItems.status() == platform::LoginItemStatus::enabled));

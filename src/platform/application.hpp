@@ -16,6 +16,9 @@ public:
     // One of the application's commands, asked for by name from outside its menu (a launcher's
     // action); false, with nothing done, for a name that is none of them.
     virtual bool applicationPerformAction(std::string_view action) = 0;
+    // The same for a command that takes a text parameter; false, with nothing done, for a name that is
+    // none of them or a parameter the command does not take.
+    virtual bool applicationPerformAction(std::string_view action, std::string_view parameter) = 0;
 };
 
 class Application {

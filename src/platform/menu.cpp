@@ -29,6 +29,11 @@ void MenuItem::setState(ControlState state) {
     notifyChanged();
 }
 
+void MenuItem::setRadio(bool radio) {
+    radio_ = radio;
+    notifyChanged();
+}
+
 void MenuItem::setAction(std::string selector, std::function<void()> perform) {
     action_ = std::move(selector);
     perform_ = std::move(perform);

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace velmo::platform {
@@ -40,6 +41,12 @@ public:
     // Whether a state has ever been set: such an item is a switch, shown with its mark on or off.
     bool hasState() const { return hasState_; }
     bool isSeparator() const { return separator_; }
+    // A radio item is a switch shown as one choice among the others of its menu.
+    bool isRadio() const { return radio_; }
+    void setRadio(bool radio);
+    // The menu this item opens; such an item has no action of its own.
+    const std::shared_ptr<Menu>& submenu() const { return submenu_; }
+    void setSubmenu(std::shared_ptr<Menu> submenu) { submenu_ = std::move(submenu); }
 
     const std::string& target() const { return target_; }
     void setTarget(std::string target) { target_ = std::move(target); }
@@ -59,6 +66,8 @@ private:
     ControlState state_ = ControlState::off;
     bool hasState_ = false;
     bool separator_ = false;
+    bool radio_ = false;
+    std::shared_ptr<Menu> submenu_;
     std::string target_;
     std::string action_;
     std::function<void()> perform_;

@@ -19,6 +19,7 @@ public:
 
     virtual void setBool(std::string_view key, bool value) = 0;
     virtual void setInteger(std::string_view key, std::int64_t value) = 0;
+    virtual void setString(std::string_view key, const std::string& value) = 0;
 };
 
 } // namespace velmo::platform

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/color.hpp"
@@ -66,13 +67,20 @@ public:
     virtual std::uint64_t occlusionState() const = 0;
 };
 
+// A screen: its frame in global coordinates and the name the system gives it (the connector, as
+// "HDMI-1", where it is known), unique among the screens present.
+struct Screen {
+    Rect frame;
+    std::string name;
+};
+
 // Screens, window levels and window creation.
 class WindowServer {
 public:
     virtual ~WindowServer() = default;
 
-    // The frames of the screens in global coordinates; the first one is the first screen.
-    virtual std::vector<Rect> screens() const = 0;
+    // The screens present; the first one is the first screen.
+    virtual std::vector<Screen> screens() const = 0;
 
     virtual WindowLevel windowLevelForKey(WindowLevelKey key) const = 0;
 

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "app/wallpaper_app.hpp"
 #include "support/log.hpp"
 #include "surface/wallpaper_surface.hpp"
@@ -18,36 +20,46 @@ bool isConstrained(const platform::Platform& platform) {
 
 } // namespace
 
-bool WallpaperApp::onScreen() const {
-    return !machineSleeping_ && !displaysSleeping_ && sessionActive_ && window_ &&
-           (window_->window().occlusionState() & platform::occlusion_state::visible) != 0;
+bool WallpaperApp::onScreen(const ScreenWallpaper& wallpaper) const {
+    return !machineSleeping_ && !displaysSleeping_ && sessionActive_ && wallpaper.window &&
+           (wallpaper.window->window().occlusionState() & platform::occlusion_state::visible) != 0;
 }
 
-platform::UrlRequest WallpaperApp::entryRequest() const {
-    return platform::UrlRequest{wallpaperEntryURL(cameraView_), platform::RequestCachePolicy::useProtocolCachePolicy,
-                                60};
+std::string WallpaperApp::screenSuffix(const ScreenWallpaper& wallpaper) const {
+    return otherScreens_.empty() ? "" : " on " + wallpaper.screen.name;
+}
+
+platform::UrlRequest WallpaperApp::entryRequest(const ScreenWallpaper& wallpaper) const {
+    std::optional<SpanPlacement> span;
+    if (screensMode_ == ScreensMode::span && !otherScreens_.empty()) {
+        std::vector<platform::Rect> frames;
+        for (const ScreenWallpaper* each : wallpapers()) frames.push_back(each->screen.frame);
+        span = spanPlacement(wallpaper.screen.frame, frames);
+    }
+    return platform::UrlRequest{wallpaperEntryURL(cameraView_, span),
+                                platform::RequestCachePolicy::useProtocolCachePolicy, 60};
 }
 
 void WallpaperApp::refreshRate() {
-    if (!viewer_) return;
-
+    if (!first_.viewer) return;
     const int ceiling = isConstrained(platform_) ? constrainedRate : fullRate;
-    const bool visible = onScreen();
-    const int rate = !userPaused_ && visible ? ceiling : stoppedRate;
+    for (ScreenWallpaper* wallpaper : wallpapers()) refreshRate(*wallpaper, ceiling);
+}
 
-    if (appliedRate_ != rate) {
-        std::string line = "rate " + std::to_string(rate);
+void WallpaperApp::refreshRate(ScreenWallpaper& wallpaper, int ceiling) {
+    const bool visible = onScreen(wallpaper);
+    const int rate = !userPaused_ && visible ? ceiling : stoppedRate;
+    if (wallpaper.appliedRate != rate) {
+        std::string line = "rate " + std::to_string(rate) + screenSuffix(wallpaper);
         if (userPaused_) line += " (paused in menu)";
         if (!visible) line += " (not on screen)";
         log(line);
-        appliedRate_ = rate;
-        viewer_->evaluateJavaScript("window.__wallpaperSetRate?.(" + std::to_string(rate) + ")");
+        wallpaper.appliedRate = rate;
+        wallpaper.viewer->evaluateJavaScript("window.__wallpaperSetRate?.(" + std::to_string(rate) + ")");
     }
-
-    if (recovery_.consume(onScreen(), platform_.processInfo.systemUptime())) {
-        log("reloading after the page stopped");
-        appliedRate_.reset();
-        viewer_->loadRequest(entryRequest());
+    if (wallpaper.recovery.consume(onScreen(wallpaper), platform_.processInfo.systemUptime())) {
+        log("reloading after the page stopped" + screenSuffix(wallpaper));
+        loadEntry(wallpaper);
     }
 }
 

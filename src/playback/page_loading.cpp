@@ -4,25 +4,32 @@
 namespace velmo {
 
 void WallpaperApp::reload() {
-    recovery_.reset();
-    appliedRate_.reset();
-    viewer_->loadRequest(entryRequest());
+    for (ScreenWallpaper* wallpaper : wallpapers()) {
+        wallpaper->recovery.reset();
+        loadEntry(*wallpaper);
+    }
 }
 
-void WallpaperApp::didFinishNavigation() {
-    appliedRate_.reset();
+void WallpaperApp::didFinishNavigation() { didFinishNavigation(first_); }
+
+void WallpaperApp::didFinishNavigation(ScreenWallpaper& wallpaper) {
+    wallpaper.appliedRate.reset();
     refreshRate();
 }
 
-void WallpaperApp::didFailNavigation(const platform::Error& error) {
-    log("load failed: " + error.localizedDescription);
+void WallpaperApp::didFailNavigation(const platform::Error& error) { didFailNavigation(first_, error); }
+
+void WallpaperApp::didFailNavigation(ScreenWallpaper& wallpaper, const platform::Error& error) {
+    log("load failed" + screenSuffix(wallpaper) + ": " + error.localizedDescription);
 }
 
-void WallpaperApp::didFailProvisionalNavigation(const platform::Error& error) { didFailNavigation(error); }
+void WallpaperApp::didFailProvisionalNavigation(const platform::Error& error) { didFailNavigation(first_, error); }
 
-void WallpaperApp::webContentProcessDidTerminate() {
-    log("the page's process stopped");
-    if (recovery_.request(platform_.processInfo.systemUptime())) refreshRate();
+void WallpaperApp::webContentProcessDidTerminate() { webContentProcessDidTerminate(first_); }
+
+void WallpaperApp::webContentProcessDidTerminate(ScreenWallpaper& wallpaper) {
+    log("the page's process stopped" + screenSuffix(wallpaper));
+    if (wallpaper.recovery.request(platform_.processInfo.systemUptime())) refreshRate();
 }
 
 } // namespace velmo

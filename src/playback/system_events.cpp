@@ -41,7 +41,11 @@ void WallpaperApp::windowDidChangeOcclusionState() { refreshRate(); }
 
 void WallpaperApp::resizeDisplay() {
     const auto screens = platform_.windowServer.screens();
-    if (!screens.empty()) window_->window().setFrame(screens.front(), true);
+    if (!screens.empty()) {
+        first_.screen = screens.front();
+        first_.window->window().setFrame(screens.front().frame, true);
+    }
+    coverScreens(screens);
     refreshRate();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -7,6 +8,7 @@
 #include "platform/url.hpp"
 #include "platform/web_view.hpp"
 #include "platform/window.hpp"
+#include "surface/span_placement.hpp"
 
 namespace velmo {
 
@@ -31,7 +33,9 @@ extern const std::string_view rateShim;
 std::unique_ptr<platform::WebView> makeWallpaperView(platform::WebViewFactory& factory, platform::Rect frame,
                                                      platform::SchemeHandler& handler);
 
-// orvane://app/tessary/index.html?app=1&view=NAME
-platform::Url wallpaperEntryURL(std::string_view view = "shot");
+// orvane://app/tessary/index.html?app=1&view=NAME, and &span=x,y,w,h,W,H for a screen's part of
+// one picture across all screens.
+platform::Url wallpaperEntryURL(std::string_view view = "shot",
+                                const std::optional<SpanPlacement>& span = std::nullopt);
 
 } // namespace velmo

@@ -15,12 +15,14 @@ std::unique_ptr<platform::WebView> makeWallpaperView(platform::WebViewFactory& f
     return view;
 }
 
-platform::Url wallpaperEntryURL(std::string_view view) {
+platform::Url wallpaperEntryURL(std::string_view view, const std::optional<SpanPlacement>& span) {
+    std::vector<platform::QueryItem> query{{"app", "1"}, {"view", std::string(view)}};
+    if (span) query.push_back({"span", spanQueryValue(*span)});
     const platform::UrlComponents components{
         std::string(OrvaneSchemeHandler::scheme),
         std::string(OrvaneSchemeHandler::host),
         "/tessary/index.html",
-        std::vector<platform::QueryItem>{{"app", "1"}, {"view", std::string(view)}},
+        std::move(query),
     };
     // Scheme, host and path are fixed and valid, and query values are encoded whatever they hold.
     return *components.url();

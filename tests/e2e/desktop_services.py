@@ -90,10 +90,18 @@ class ExportedMenu:
     def item(self, name):
         return self.properties.Get(ITEM, name)
 
-    def entries(self):
-        """(id, properties) of the root's children, in order."""
-        _, (_, _, children) = self.menu.GetLayout(0, -1, dbus.Array([], signature="s"))
+    def entries(self, parent=0):
+        """(id, properties) of the children of the root (or of the entry `parent`), in order."""
+        _, (_, _, children) = self.menu.GetLayout(parent, -1, dbus.Array([], signature="s"))
         return [(int(child[0]), {str(k): v for k, v in child[1].items()}) for child in children]
+
+    def submenu(self, label):
+        """(id, properties) of the entries in the submenu of the entry labelled `label`."""
+        return self.entries(next(i for i, props in self.entries() if props.get("label") == label))
+
+    def click_in(self, submenu, label):
+        entry_id = next(i for i, props in self.submenu(submenu) if props.get("label") == label)
+        self.menu.Event(entry_id, "clicked", dbus.String("", variant_level=1), dbus.UInt32(0))
 
     def entry(self, label):
         return next(props for _, props in self.entries() if props.get("label") == label)

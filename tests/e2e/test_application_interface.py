@@ -115,6 +115,14 @@ def test_each_action_runs_its_menu_command(desktop, quiet_velmo):
     # The reloaded page is told its rate afresh.
     wait_until(lambda: len(quiet_velmo.rate_lines()) > rates, 20, "the reloaded page to get its rate")
 
+    # The one action with a parameter, and the launcher entry's names for its three values.
+    for name, parameter in (("screens", "[<'each'>]"), ("screens-span", "[]")):
+        status, output = call(desktop, "ActivateAction", name, parameter, "{}")
+        assert (status, output) == (0, "()\n"), output
+    quiet_velmo.wait_for_line("action screens span")
+    assert "action screens each" in quiet_velmo.lines()
+    assert desktop.stored_defaults()["wallpaperScreens"] == "span"
+
     wallpaper = quiet_velmo.window()
     action("show")
     wait_until(lambda: "ABOVE" in desktop.window_kind(wallpaper)[1], 5, "the wallpaper raised above the windows")
@@ -129,6 +137,11 @@ def test_each_action_runs_its_menu_command(desktop, quiet_velmo):
     ("ActivateAction", "sava{sv}", ["pause", [dbus.Boolean(True)], {}], "org.freedesktop.DBus.Error.InvalidArgs"),
     ("ActivateAction", "s", ["pause"], "org.freedesktop.DBus.Error.InvalidArgs"),
     ("ActivateAction", "sasa{sv}", ["quit", [], {}], "org.freedesktop.DBus.Error.InvalidArgs"),
+    ("ActivateAction", "sava{sv}", ["screens", [], {}], "org.freedesktop.DBus.Error.InvalidArgs"),
+    ("ActivateAction", "sava{sv}", ["screens", ["sideways"], {}], "org.freedesktop.DBus.Error.InvalidArgs"),
+    ("ActivateAction", "sava{sv}", ["screens", [dbus.Int32(2)], {}], "org.freedesktop.DBus.Error.InvalidArgs"),
+    ("ActivateAction", "sava{sv}", ["screens", ["each", "span"], {}], "org.freedesktop.DBus.Error.InvalidArgs"),
+    ("ActivateAction", "sava{sv}", ["screens-sideways", [], {}], "org.freedesktop.DBus.Error.InvalidArgs"),
     ("Activate", "s", ["now"], "org.freedesktop.DBus.Error.InvalidArgs"),
     ("Open", "asa{sv}", [["file:///etc/passwd"], {}], "org.freedesktop.DBus.Error.NotSupported"),
     ("Quit", "", [], "org.freedesktop.DBus.Error.UnknownMethod"),
@@ -141,6 +154,7 @@ def test_unknown_actions_and_malformed_calls_are_refused_and_change_nothing(desk
     assert quiet_velmo.lines() == before
     assert quiet_velmo.process.poll() is None
     assert desktop.stored_defaults().get("wallpaperPaused") != "true"
+    assert "wallpaperScreens" not in desktop.stored_defaults()
 
 
 def test_the_window_names_the_application_by_its_identifier(quiet_velmo, desktop):

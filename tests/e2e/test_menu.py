@@ -25,6 +25,7 @@ def test_the_menu_lists_the_commands_in_order_with_only_the_title_disabled(quiet
         ("standard", "Show Wallpaper", True),
         ("standard", "Pause Wallpaper", True),
         ("standard", "Reload Wallpaper", True),
+        ("standard", "Screens", True),
         ("standard", "Open at Login", True),
         ("standard", "Check for Updates…", True),
         ("standard", "Automatic Updates", True),
@@ -40,6 +41,11 @@ def test_the_menu_lists_the_commands_in_order_with_only_the_title_disabled(quiet
         assert menu.entry(switch).get("toggle-type") == "checkmark", switch
     for command in ("Show Wallpaper", "Pause Wallpaper", "Reload Wallpaper", "Quit Velmo"):
         assert "toggle-type" not in menu.entry(command), command
+    assert menu.entry("Screens").get("children-display") == "submenu"
+    choices = [(str(props.get("label")), str(props.get("toggle-type")), int(props.get("toggle-state", 0)))
+               for _, props in menu.submenu("Screens")]
+    assert choices == [("First Screen", "radio", 1), ("Every Screen", "radio", 0),
+                       ("One Scene Across Screens", "radio", 0)]
 
 
 def test_a_pause_from_the_menu_stops_the_page_and_outlives_a_relaunch(quiet_velmo, services, desktop, fixture_bundle):

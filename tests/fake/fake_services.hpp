@@ -117,6 +117,9 @@ public:
     bool reopen() { return delegate->applicationShouldHandleReopen(false); }
     // A launcher asks for one of the application's commands by name.
     bool performAction(std::string_view action) { return delegate->applicationPerformAction(action); }
+    bool performAction(std::string_view action, std::string_view parameter) {
+        return delegate->applicationPerformAction(action, parameter);
+    }
 
     bool launchedAsLoginItem = false;
     std::optional<platform::ActivationPolicy> policy;

@@ -29,6 +29,7 @@ public:
     std::optional<std::int64_t> integerForKey(std::string_view key) const override { return read<std::int64_t>(key); }
     void setBool(std::string_view key, bool value) override { values[std::string(key)] = value; }
     void setInteger(std::string_view key, std::int64_t value) override { values[std::string(key)] = value; }
+    void setString(std::string_view key, const std::string& value) override { values[std::string(key)] = value; }
 
     std::map<std::string, platform::PropertyValue, std::less<>> values;
 

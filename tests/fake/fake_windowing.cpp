@@ -14,7 +14,16 @@ std::string describe(platform::Color color) {
     return number(color.red) + " " + number(color.green) + " " + number(color.blue) + " " + number(color.alpha);
 }
 
+template <typename Fake>
+void forget(std::vector<Fake*>& live, Fake* gone) {
+    std::erase(live, gone);
+}
+
 } // namespace
+
+FakeWindow::~FakeWindow() { forget(live_, this); }
+
+FakeWebView::~FakeWebView() { forget(live_, this); }
 
 void FakeWindow::setBackgroundColor(platform::Color color) { record("setBackgroundColor " + describe(color)); }
 
@@ -43,10 +52,18 @@ void FakeWindow::setVisible(bool visible) {
     if (delegate_) delegate_->windowDidChangeOcclusionState();
 }
 
+std::vector<platform::Screen> FakeWindowServer::screens() const {
+    std::vector<platform::Screen> screens;
+    for (std::size_t index = 0; index < screens_.size(); ++index)
+        screens.push_back({screens_[index],
+                           index < screenNames_.size() ? screenNames_[index] : "screen " + std::to_string(index + 1)});
+    return screens;
+}
+
 std::unique_ptr<platform::Window> FakeWindowServer::makeWindow(platform::Rect contentRect, std::uint64_t styleMask,
                                                                const platform::WindowRole& role) {
     journal_.record("window.make " + describe(contentRect) + " style " + std::to_string(styleMask));
-    auto window = std::make_unique<FakeWindow>(journal_, contentRect, role);
+    auto window = std::make_unique<FakeWindow>(journal_, contentRect, role, windows);
     lastWindow = window.get();
     return window;
 }
@@ -74,7 +91,7 @@ void FakeWebView::loadRequest(const platform::UrlRequest& request) {
 std::unique_ptr<platform::WebView>
 FakeWebViewFactory::makeWebView(platform::Rect frame, const platform::WebViewConfiguration& configuration) {
     journal_.record("webView.make " + describe(frame));
-    auto view = std::make_unique<FakeWebView>(journal_, frame, configuration);
+    auto view = std::make_unique<FakeWebView>(journal_, frame, configuration, views);
     lastView = view.get();
     return view;
 }

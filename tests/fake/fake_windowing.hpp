@@ -12,8 +12,13 @@ namespace velmo::fake {
 
 class FakeWindow final : public platform::Window {
 public:
-    FakeWindow(Journal& journal, platform::Rect frame, const platform::WindowRole& role)
-        : journal_(journal), frame_(frame), role_(role) {}
+    FakeWindow(Journal& journal, platform::Rect frame, const platform::WindowRole& role, std::vector<FakeWindow*>& live)
+        : journal_(journal), frame_(frame), role_(role), live_(live) {
+        live_.push_back(this);
+    }
+    ~FakeWindow() override;
+    FakeWindow(const FakeWindow&) = delete;
+    FakeWindow& operator=(const FakeWindow&) = delete;
 
     void setTitle(const std::string& title) override { record("setTitle " + title); }
     void setBackgroundColor(platform::Color color) override;
@@ -47,6 +52,7 @@ private:
     Journal& journal_;
     platform::Rect frame_;
     const platform::WindowRole& role_;
+    std::vector<FakeWindow*>& live_;
     platform::WindowLevel level_ = 0;
     platform::WindowDelegate* delegate_ = nullptr;
     std::uint64_t occlusion_ = platform::occlusion_state::visible;
@@ -60,14 +66,17 @@ public:
 
     explicit FakeWindowServer(Journal& journal) : journal_(journal) {}
 
-    std::vector<platform::Rect> screens() const override { return screens_; }
+    // The screens of screens_, named after screenNames_ where it names them, else "screen N".
+    std::vector<platform::Screen> screens() const override;
     platform::WindowLevel windowLevelForKey(platform::WindowLevelKey) const override { return desktopIconLevel; }
     std::unique_ptr<platform::Window> makeWindow(platform::Rect contentRect, std::uint64_t styleMask,
                                                  const platform::WindowRole& role) override;
 
     std::vector<platform::Rect> screens_{platform::Rect{{0, 0}, {1920, 1080}}};
     platform::WindowLevel desktopIconLevel = defaultDesktopIconLevel;
+    std::vector<std::string> screenNames_;
     FakeWindow* lastWindow = nullptr;
+    std::vector<FakeWindow*> windows; // the windows that exist, oldest first
 
 private:
     Journal& journal_;
@@ -75,8 +84,14 @@ private:
 
 class FakeWebView final : public platform::WebView {
 public:
-    FakeWebView(Journal& journal, platform::Rect frame, const platform::WebViewConfiguration& configuration)
-        : frame(frame), configuration(configuration), journal_(journal) {}
+    FakeWebView(Journal& journal, platform::Rect frame, const platform::WebViewConfiguration& configuration,
+                std::vector<FakeWebView*>& live)
+        : frame(frame), configuration(configuration), journal_(journal), live_(live) {
+        live_.push_back(this);
+    }
+    ~FakeWebView() override;
+    FakeWebView(const FakeWebView&) = delete;
+    FakeWebView& operator=(const FakeWebView&) = delete;
 
     void setUnderPageBackgroundColor(platform::Color color) override;
     void setNavigationDelegate(platform::NavigationDelegate* delegate) override;
@@ -97,6 +112,7 @@ public:
 
 private:
     Journal& journal_;
+    std::vector<FakeWebView*>& live_;
     platform::NavigationDelegate* delegate_ = nullptr;
 };
 
@@ -106,6 +122,7 @@ public:
     std::unique_ptr<platform::WebView> makeWebView(platform::Rect frame,
                                                    const platform::WebViewConfiguration& configuration) override;
     FakeWebView* lastView = nullptr;
+    std::vector<FakeWebView*> views; // the views that exist, oldest first
 
 private:
     Journal& journal_;

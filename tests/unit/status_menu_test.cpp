@@ -54,6 +54,7 @@ TEST(StatusMenu, TheEntriesInOrder) {
         {"Show Wallpaper", true, "WallpaperApp", "peek", "", false},
         {"Pause Wallpaper", true, "WallpaperApp", "togglePause", "", false},
         {"Reload Wallpaper", true, "WallpaperApp", "reload", "", false},
+        {"Screens", true, "", "", "", false},
         {"Open at Login", true, "WallpaperApp", "toggleLogin", "", false},
         {"Check for Updates…", true, "updater", "checkForUpdates", "", false},
         {"Automatic Updates", true, "WallpaperApp", "toggleUpdates", "", false},
@@ -97,11 +98,11 @@ TEST(StatusMenu, EntriesReachTheirCommands) {
     const auto& items = running.fake.statusBar.lastItem->menu->items();
     items[3]->performAction();
     EXPECT_TRUE(running.app->userPaused());
-    items[6]->performAction();
+    items[7]->performAction();
     EXPECT_GE(running.fake.journal.indexOf("updater.checkForUpdates"), 0);
     items[4]->performAction();
     EXPECT_EQ(running.loadCount(), 2u);
-    items[9]->performAction();
+    items[10]->performAction();
     EXPECT_TRUE(running.fake.application.terminated);
 }
 
@@ -143,8 +144,8 @@ TEST(StatusMenu, OpeningShowsTheRealStateEveryTime) {
         running.fake.updaters.settings.downloads = c.downloads;
         running.fake.loginItems.currentStatus = c.login;
         const auto& items = statusItem.open().items();
-        EXPECT_EQ(items[7]->state(), c.autoMark) << c.checks << c.downloads << int(c.login);
-        EXPECT_EQ(items[5]->state(), c.loginMark) << c.checks << c.downloads << int(c.login);
+        EXPECT_EQ(items[8]->state(), c.autoMark) << c.checks << c.downloads << int(c.login);
+        EXPECT_EQ(items[6]->state(), c.loginMark) << c.checks << c.downloads << int(c.login);
     }
 
     running.app->togglePause();
@@ -163,11 +164,11 @@ TEST(AutomaticUpdates, BothSettingsEndEqual) {
         auto& settings = running.fake.updaters.settings;
         settings.checks = c.checks;
         settings.downloads = c.downloads;
-        const auto markBefore = running.fake.statusBar.lastItem->menu->items()[7]->state();
+        const auto markBefore = running.fake.statusBar.lastItem->menu->items()[8]->state();
         running.app->toggleUpdates();
         EXPECT_EQ(settings.checks, c.expected);
         EXPECT_EQ(settings.downloads, c.expected);
-        EXPECT_EQ(running.fake.statusBar.lastItem->menu->items()[7]->state(), markBefore) << "only opening updates it";
+        EXPECT_EQ(running.fake.statusBar.lastItem->menu->items()[8]->state(), markBefore) << "only opening updates it";
     }
 }
 

@@ -12,7 +12,9 @@ GtkPlatform::GtkPlatform(Session session, BackendLog log, const SessionBusConnec
       presence_(sessionBus, bundleIdentifier_, bundle_.bundlePath(), bundle_.version().value_or(""), log_),
       applicationService_(sessionBus, bundleIdentifier_,
                           {[this] { application_.reopen(); },
-                           [this](std::string_view action) { return application_.performAction(action); }},
+                           [this](std::string_view action, const std::optional<std::string>& parameter) {
+                               return application_.performAction(action, parameter);
+                           }},
                           log_, startedByBus),
       distributedCenter_(sessionBus, bundleIdentifier_),
       runningApplications_(sessionBus, bundleIdentifier_, bundle_.bundlePath()),

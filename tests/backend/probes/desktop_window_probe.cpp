@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
 
     Role role;
     Reporter reporter;
-    auto window = server.makeWindow(server.screens().front(), platform::window_style::borderless, role);
+    auto window = server.makeWindow(server.screens().front().frame, platform::window_style::borderless, role);
     reporter.window = window.get();
     applyWallpaperWindowSettings(*window, "probe wallpaper",
                                  server.windowLevelForKey(platform::WindowLevelKey::desktopIcon) - 1, reporter);

@@ -12,8 +12,8 @@ int runApplication(int argc, char** argv) {
     gtk::ApplicationService service(
         bus, "app.velmo.wallpaper",
         {[] { say("activated"); },
-         [](std::string_view action) {
-             if (action != "pause") return false;
+         [](std::string_view action, const std::optional<std::string>& parameter) {
+             if (action != "pause" || parameter) return false;
              say("action pause");
              return true;
          }},

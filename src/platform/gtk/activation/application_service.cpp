@@ -132,23 +132,42 @@ void ApplicationService::serve(GDBusMethodInvocation* invocation) {
 void ApplicationService::activateAction(GDBusMethodInvocation* invocation) {
     GVariant* parameters = g_dbus_method_invocation_get_parameters(invocation);
     const gchar* action = nullptr;
-    GVariant* parameter = nullptr;
-    g_variant_get(parameters, "(&s@av@a{sv})", &action, &parameter, nullptr);
-    const bool withParameter = g_variant_n_children(parameter) != 0;
-    g_variant_unref(parameter);
-    if (withParameter) {
+    GVariant* list = nullptr;
+    g_variant_get(parameters, "(&s@av@a{sv})", &action, &list, nullptr);
+    // Kept for the answer: the action may be the one that ends the application.
+    std::string name = action;
+    auto parameter = textParameter(list);
+    // A launcher activates the entry's actions by their names alone; "screens-each" is "screens" with "each".
+    if (const auto dash = name.find('-'); dash != std::string::npos && g_variant_n_children(list) == 0) {
+        parameter = name.substr(dash + 1);
+        name.resize(dash);
+    }
+    const bool readable = g_variant_n_children(list) == 0 || parameter;
+    g_variant_unref(list);
+    if (!readable) {
         g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.InvalidArgs",
-                                                   "The application's actions take no parameter");
+                                                   "An action takes at most one parameter, a string");
         return;
     }
-    // Kept for the answer: the action may be the one that ends the application.
-    const std::string name = action;
-    if (!handlers_.activateAction(name)) {
+    if (!handlers_.activateAction(name, parameter)) {
+        const std::string message = parameter ? "No action named " + name + " takes the parameter '" + *parameter + "'"
+                                              : "No action named " + name;
         g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.InvalidArgs",
-                                                   ("No action named " + name).c_str());
+                                                   message.c_str());
         return;
     }
     g_dbus_method_invocation_return_value(invocation, nullptr);
+}
+
+std::optional<std::string> ApplicationService::textParameter(GVariant* list) {
+    if (g_variant_n_children(list) != 1) return std::nullopt;
+    GVariant* boxed = g_variant_get_child_value(list, 0);
+    GVariant* value = g_variant_get_variant(boxed);
+    g_variant_unref(boxed);
+    std::optional<std::string> text;
+    if (g_variant_is_of_type(value, G_VARIANT_TYPE_STRING)) text = g_variant_get_string(value, nullptr);
+    g_variant_unref(value);
+    return text;
 }
 
 gboolean ApplicationService::activateWhenIdle(gpointer data) {

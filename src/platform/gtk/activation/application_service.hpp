@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -31,8 +32,9 @@ class ApplicationService {
 public:
     struct Handlers {
         std::function<void()> activate;
-        // False when the name is none of the application's actions.
-        std::function<bool(std::string_view action)> activateAction;
+        // False when the name is none of the application's actions, or the action does not take the
+        // parameter (none, or one text).
+        std::function<bool(std::string_view action, const std::optional<std::string>& parameter)> activateAction;
     };
 
     // `startedByBus`: the bus started this process to deliver an Activate, so the first one is the
@@ -57,6 +59,8 @@ private:
     void refuse(GDBusMethodInvocation* invocation, const BusPeer& caller);
     void serve(GDBusMethodInvocation* invocation);
     void activateAction(GDBusMethodInvocation* invocation);
+    // The one string an action's parameter list holds; none for an empty list or anything else.
+    static std::optional<std::string> textParameter(GVariant* list);
 
     CopyNames names_;
     Handlers handlers_;

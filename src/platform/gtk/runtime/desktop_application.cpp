@@ -83,8 +83,10 @@ void DesktopApplication::reopen() {
     delegate_->applicationShouldHandleReopen(true);
 }
 
-bool DesktopApplication::performAction(std::string_view action) {
-    return running_ && delegate_ && delegate_->applicationPerformAction(action);
+bool DesktopApplication::performAction(std::string_view action, const std::optional<std::string>& parameter) {
+    if (!running_ || !delegate_) return false;
+    return parameter ? delegate_->applicationPerformAction(action, *parameter)
+                     : delegate_->applicationPerformAction(action);
 }
 
 } // namespace velmo::gtk

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "platform/application.hpp"
 
 namespace velmo::gtk {
@@ -28,7 +31,7 @@ public:
     void reopen();
     // A named command from outside the menu; false, with nothing done, before the application runs
     // or for a name the delegate does not know.
-    bool performAction(std::string_view action);
+    bool performAction(std::string_view action, const std::optional<std::string>& parameter);
 
 private:
     platform::ApplicationDelegate* delegate_ = nullptr;

@@ -24,6 +24,7 @@ public:
     std::optional<std::int64_t> integerForKey(std::string_view key) const override;
     void setBool(std::string_view key, bool value) override;
     void setInteger(std::string_view key, std::int64_t value) override;
+    void setString(std::string_view key, const std::string& value) override;
 
     // What went wrong with the file when it was read, in words for the log; none when nothing did.
     const std::optional<std::string>& loadProblem() const { return loadProblem_; }

@@ -13,7 +13,7 @@ TrayMenu::TrayMenu(std::shared_ptr<platform::Menu> model) : model_(std::move(mod
     g_object_ref_sink(menu_);
     g_signal_connect(menu_, "show", G_CALLBACK(&TrayMenu::shown), this);
     for (const auto& item : model_->items()) {
-        auto& entry = *entries_.emplace_back(std::make_unique<Entry>(Entry{this, item}));
+        auto& entry = *entries_.emplace_back(std::make_unique<Entry>(Entry{this, item, nullptr, 0, nullptr}));
         render(entry);
         item->setChangeObserver([this, &entry] { render(entry); });
     }
@@ -38,7 +38,13 @@ void TrayMenu::render(Entry& entry) {
         GtkWidget* widget = wantsCheckItem(item) ? gtk_check_menu_item_new() : gtk_menu_item_new();
         replaceWidget(entry, widget);
         entry.activateHandler = g_signal_connect(widget, "activate", G_CALLBACK(&TrayMenu::activated), &entry);
+        if (item.submenu()) {
+            entry.submenu = std::make_unique<TrayMenu>(item.submenu());
+            gtk_menu_item_set_submenu(GTK_MENU_ITEM(widget), GTK_WIDGET(entry.submenu->widget()));
+        }
     }
+    if (isCheckItem(entry.widget))
+        gtk_check_menu_item_set_draw_as_radio(GTK_CHECK_MENU_ITEM(entry.widget), item.isRadio());
     showMark(entry);
     gtk_menu_item_set_label(GTK_MENU_ITEM(entry.widget), item.title().c_str());
     gtk_widget_set_sensitive(entry.widget, item.isEnabled());

@@ -13,8 +13,9 @@ namespace velmo::gtk {
 // titles, enabled state and check marks follow every change the model reports. An item whose state
 // the model has set is a switch and shows as a check item, marked while on and empty while off, so
 // that hosts present it as a toggle either way; commands, which never get a state, carry no check
-// box. Key equivalents are not shown: a tray menu lives in the host's process, where no key
-// reaches this one, so an accelerator would promise a shortcut that never fires.
+// box; a radio item shows as a radio choice, and an item with a submenu opens a TrayMenu of its own. Key equivalents
+// are not shown: a tray menu lives in the host's process, where no key reaches this one, so an accelerator would
+// promise a shortcut that never fires.
 //
 // Choosing an item performs its action. The model's delegate is asked to bring the items up to
 // date (Menu::willOpen) whenever the menu is about to be shown: refresh() is called for menus that
@@ -39,6 +40,7 @@ private:
         std::shared_ptr<platform::MenuItem> item;
         GtkWidget* widget = nullptr;
         gulong activateHandler = 0;
+        std::unique_ptr<TrayMenu> submenu;
     };
 
     static void activated(GtkMenuItem* widget, gpointer entry);

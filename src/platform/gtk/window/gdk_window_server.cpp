@@ -1,5 +1,8 @@
 #include "platform/gtk/window/gdk_window_server.hpp"
 
+#include <algorithm>
+#include <string>
+
 namespace velmo::gtk {
 namespace {
 
@@ -7,6 +10,19 @@ platform::Rect frameOf(GdkMonitor* monitor) {
     GdkRectangle area;
     gdk_monitor_get_geometry(monitor, &area);
     return {{double(area.x), double(area.y)}, {double(area.width), double(area.height)}};
+}
+
+// X11 names a monitor by its output ("HDMI-1"); a monitor without a name, or with one another
+// monitor already has (two of one model on Wayland), is told apart by its place.
+std::string uniqueName(GdkMonitor* monitor, const std::vector<platform::Screen>& named) {
+    const char* model = gdk_monitor_get_model(monitor);
+    std::string name = model && *model ? model : "screen";
+    const auto taken = [&](const std::string& candidate) {
+        return std::any_of(named.begin(), named.end(), [&](const auto& screen) { return screen.name == candidate; });
+    };
+    if (!taken(name) && name != "screen") return name;
+    for (std::size_t place = named.size() + 1;; ++place)
+        if (const auto candidate = name + " " + std::to_string(place); !taken(candidate)) return candidate;
 }
 
 } // namespace
@@ -22,18 +38,20 @@ GdkWindowServer::~GdkWindowServer() {
     if (pendingPost_) g_source_remove(pendingPost_);
 }
 
-std::vector<platform::Rect> GdkWindowServer::screens() const {
+std::vector<platform::Screen> GdkWindowServer::screens() const {
     GdkDisplay* display = gdk_display_get_default();
     const int count = gdk_display_get_n_monitors(display);
     if (count == 0) return {};
     GdkMonitor* first = gdk_display_get_primary_monitor(display);
     if (!first) first = gdk_display_get_monitor(display, 0);
-    std::vector<platform::Rect> frames{frameOf(first)};
+    std::vector<GdkMonitor*> monitors{first};
     for (int index = 0; index < count; ++index) {
         GdkMonitor* monitor = gdk_display_get_monitor(display, index);
-        if (monitor != first) frames.push_back(frameOf(monitor));
+        if (monitor != first) monitors.push_back(monitor);
     }
-    return frames;
+    std::vector<platform::Screen> screens;
+    for (GdkMonitor* monitor : monitors) screens.push_back({frameOf(monitor), uniqueName(monitor, screens)});
+    return screens;
 }
 
 platform::WindowLevel GdkWindowServer::windowLevelForKey(platform::WindowLevelKey) const { return desktopIconLevel; }

@@ -25,7 +25,7 @@ public:
     GdkWindowServer(const GdkWindowServer&) = delete;
     GdkWindowServer& operator=(const GdkWindowServer&) = delete;
 
-    std::vector<platform::Rect> screens() const override;
+    std::vector<platform::Screen> screens() const override;
     platform::WindowLevel windowLevelForKey(platform::WindowLevelKey key) const override;
     std::unique_ptr<platform::Window> makeWindow(platform::Rect contentRect, std::uint64_t styleMask,
                                                  const platform::WindowRole& role) override;
