@@ -43,11 +43,11 @@ LayerShellWindow::LayerShellWindow(platform::Rect contentRect, std::uint64_t sty
 
     g_signal_connect(widget(), "map", G_CALLBACK(onMapChange), this);
     g_signal_connect(widget(), "unmap", G_CALLBACK(onMapChange), this);
-    if (coverage_) coverage_->observe([this] { updateVisibility(); });
+    if (coverage_) coverage_->observe(this, [this] { updateVisibility(); });
 }
 
 LayerShellWindow::~LayerShellWindow() {
-    if (coverage_) coverage_->observe({});
+    if (coverage_) coverage_->observe(this, {});
     g_signal_handlers_disconnect_by_data(widget(), this);
 }
 

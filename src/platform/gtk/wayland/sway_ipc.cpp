@@ -116,13 +116,13 @@ void SwayTreeWatch::handle(std::uint32_t type, const std::string& payload) {
         treeStale_ = false;
         askForTree();
     }
-    if (changed_) changed_();
+    tellObservers();
 }
 
 void SwayTreeWatch::lose() {
     // sway went away or spoke out of turn: what it said last no longer holds.
     outputs_.clear();
-    if (changed_) changed_();
+    tellObservers();
 }
 
 } // namespace velmo::gtk

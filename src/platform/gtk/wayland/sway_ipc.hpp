@@ -25,7 +25,6 @@ public:
     SwayTreeWatch& operator=(const SwayTreeWatch&) = delete;
 
     bool covers(const OutputPlace& place) const override { return swayCovers(outputs_, place.area); }
-    void observe(std::function<void()> changed) override { changed_ = std::move(changed); }
 
 private:
     static constexpr std::size_t headerSize = 14; // "i3-ipc", payload length, message type
@@ -47,7 +46,6 @@ private:
     bool treeAsked_ = false; // an answer to get_tree is still to come
     bool treeStale_ = false; // and something changed since it was asked
     std::vector<SwayOutput> outputs_;
-    std::function<void()> changed_;
 };
 
 } // namespace velmo::gtk

@@ -35,9 +35,7 @@ bool ToplevelList::covers(const OutputPlace& place) const {
                        [&place](const auto& toplevel) { return coversOutput(toplevel.second.shown, place.output); });
 }
 
-void ToplevelList::tellChanged() const {
-    if (changed_) changed_();
-}
+void ToplevelList::tellChanged() const { tellObservers(); }
 
 void ToplevelList::onToplevel(void* self, zwlr_foreign_toplevel_manager_v1*, zwlr_foreign_toplevel_handle_v1* handle) {
     static constexpr zwlr_foreign_toplevel_handle_v1_listener listener{

@@ -37,7 +37,6 @@ public:
     ToplevelList& operator=(const ToplevelList&) = delete;
 
     bool covers(const OutputPlace& place) const override;
-    void observe(std::function<void()> changed) override { changed_ = std::move(changed); }
 
 private:
     struct Entry {
@@ -56,7 +55,6 @@ private:
     void tellChanged() const;
 
     zwlr_foreign_toplevel_manager_v1* manager_;
-    std::function<void()> changed_;
     std::map<zwlr_foreign_toplevel_handle_v1*, Entry> toplevels_;
 };
 
