@@ -80,6 +80,7 @@ TEST(StatusMenu, WithoutAnUpdaterTheUpdateEntriesAreLeftOut) {
         {"Show Wallpaper", true, "WallpaperApp", "peek", "", false},
         {"Pause Wallpaper", true, "WallpaperApp", "togglePause", "", false},
         {"Reload Wallpaper", true, "WallpaperApp", "reload", "", false},
+        {"Screens", true, "", "", "", false},
         {"Open at Login", true, "WallpaperApp", "toggleLogin", "", false},
         {"", true, "", "", "", true},
         {"Quit Velmo", true, "WallpaperApp", "quit", "q", false},
@@ -87,8 +88,8 @@ TEST(StatusMenu, WithoutAnUpdaterTheUpdateEntriesAreLeftOut) {
     expectEntries(entries, expected);
 
     running.fake.loginItems.currentStatus = LoginItemStatus::enabled;
-    EXPECT_EQ(item.open().items()[5]->state(), ControlState::on) << "opening still marks the login entry";
-    item.menu->items()[7]->performAction();
+    EXPECT_EQ(item.open().items()[6]->state(), ControlState::on) << "opening still marks the login entry";
+    item.menu->items()[8]->performAction();
     EXPECT_TRUE(running.fake.application.terminated);
 }
 
