@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "glib_test_support.hpp"
@@ -227,23 +228,105 @@ TEST_F(KeyFileDefaultsTest, ASettingsFileThatIsALinkKeepsItsLinkAndItsTargetIsWr
     EXPECT_EQ(left, std::vector<fs::path>{"velmo.ini"}) << "the temporary file was renamed over the target";
 }
 
-TEST_F(KeyFileDefaultsTest, AnUnreadableLinkedFileIsKeptAsideBesideItsTargetAndTheLinkStays) {
+// Only a settings file Velmo can read is written through a link; any other target (a photo, nothing,
+// a folder, a file its mode keeps from being read) is left as it is, and the link itself goes aside.
+TEST_F(KeyFileDefaultsTest, ALinkToWhatIsNotASettingsFileIsMovedAsideAndItsTargetIsLeftAlone) {
+    const fs::path dotfiles = folder.path() / "dotfiles";
+    const std::string photo = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR";
+    struct Case {
+        const char* name;
+        std::function<fs::path()> makeTarget;
+    };
+    const Case cases[] = {
+        {"a photo",
+         [&] {
+             write(dotfiles / "photo.png", photo);
+             return dotfiles / "photo.png";
+         }},
+        {"nothing", [&] { return dotfiles / "missing.ini"; }},
+        {"a folder",
+         [&] {
+             fs::create_directories(dotfiles / "folder");
+             return dotfiles / "folder";
+         }},
+        {"a file its mode keeps from being read",
+         [&] {
+             write(dotfiles / "secret.ini", "skipOnNote=true\n");
+             fs::permissions(dotfiles / "secret.ini", fs::perms::none);
+             return dotfiles / "secret.ini";
+         }},
+    };
+    for (const auto& [name, makeTarget] : cases) {
+        fs::remove_all(folder.path());
+        fs::create_directories(file.parent_path());
+        fs::create_directories(dotfiles);
+        const fs::path target = makeTarget();
+        fs::create_symlink(target, file);
+        const auto targetBefore = fs::symlink_status(target).type();
+
+        KeyFileDefaults defaults(file);
+        const auto aside = keptAside(file.parent_path());
+        ASSERT_EQ(aside.size(), 1u) << name;
+        EXPECT_TRUE(fs::is_symlink(aside.front())) << name << ": the link itself goes aside";
+        EXPECT_EQ(fs::read_symlink(aside.front()), target) << name;
+        EXPECT_EQ(defaults.loadProblem(), "the settings file " + file.string() + " is a link to " + target.string() +
+                                              ", which is not a settings file Velmo can read; the link was kept as " +
+                                              aside.front().string())
+            << name;
+        EXPECT_EQ(defaults.boolForKey("skipOnNote"), std::nullopt) << name;
+
+        defaults.setBool("skipOnNote", true);
+        EXPECT_FALSE(fs::is_symlink(file)) << name;
+        EXPECT_EQ(contentsOf(file), "[Settings]\nskipOnNote=true\n") << name;
+        EXPECT_EQ(fs::symlink_status(target).type(), targetBefore) << name;
+        if (fs::is_regular_file(dotfiles / "photo.png")) {
+            EXPECT_EQ(contentsOf(dotfiles / "photo.png"), photo);
+        }
+        std::vector<fs::path> inDotfiles;
+        for (const auto& entry : fs::directory_iterator(dotfiles)) inDotfiles.push_back(entry.path());
+        EXPECT_EQ(inDotfiles.size(), fs::exists(fs::symlink_status(target)) ? 1u : 0u) << name;
+    }
+}
+
+// Tests run as root, whom no mode stops from writing: the file's mode is what decides.
+TEST_F(KeyFileDefaultsTest, AReadOnlyFileIsReadAndNeverWritten) {
     const fs::path target = folder.path() / "dotfiles" / "velmo.ini";
-    write(target, "not a key file\n");
-    fs::create_directories(file.parent_path());
-    fs::create_symlink(target, file);
+    for (const fs::path& readOnly : {file, target}) {
+        fs::remove_all(folder.path());
+        write(readOnly, "wallpaperView=wide\n");
+        fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        if (readOnly == target) {
+            fs::create_directories(file.parent_path());
+            fs::create_symlink(target, file);
+        }
+
+        KeyFileDefaults defaults(file);
+        EXPECT_EQ(defaults.stringForKey("wallpaperView"), "wide");
+        EXPECT_EQ(defaults.loadProblem(),
+                  "the settings file " + file.string() + " is read-only; choices made in Velmo will not be kept");
+        defaults.setBool("skipOnNote", true);
+        EXPECT_EQ(defaults.boolForKey("skipOnNote"), true) << "kept for this run";
+        EXPECT_EQ(contentsOf(readOnly), "wallpaperView=wide\n");
+        EXPECT_EQ(fs::status(readOnly).permissions(),
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        EXPECT_EQ(fs::is_symlink(file), readOnly == target);
+    }
+}
+
+TEST_F(KeyFileDefaultsTest, TheTemporaryFilesOfAnInterruptedSaveAreRemovedAtStart) {
+    write(file, "skipOnNote=true\n");
+    const std::vector<std::string> leftovers = {"defaults.ini.Ab3xY9", "defaults.ini.QWE123", "defaults.ini.a1b2c3"};
+    const std::vector<std::string> kept = {"defaults.ini.backup", "defaults.ini.corrupt-20261231T101010",
+                                           "defaults.ini.Ab3xY", "other.ini.Ab3xY9", "defaults.ini.Ab3-Y9"};
+    for (const auto& name : leftovers) write(file.parent_path() / name, "[Settings]\nskip");
+    for (const auto& name : kept) write(file.parent_path() / name, "mine\n");
+    fs::create_symlink(folder.path() / "elsewhere", file.parent_path() / "defaults.ini.Zz9Zz9");
 
     KeyFileDefaults defaults(file);
-    ASSERT_EQ(keptAside(file.parent_path()).size(), 0u);
-    std::vector<fs::path> aside;
-    for (const auto& entry : fs::directory_iterator(target.parent_path()))
-        if (entry.path().filename().string().starts_with("velmo.ini.corrupt-")) aside.push_back(entry.path());
-    ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(contentsOf(aside.front()), "not a key file\n");
-
-    defaults.setBool("skipOnNote", true);
-    EXPECT_TRUE(fs::is_symlink(file));
-    EXPECT_EQ(KeyFileDefaults(target).boolForKey("skipOnNote"), true);
+    EXPECT_EQ(defaults.boolForKey("skipOnNote"), true);
+    for (const auto& name : leftovers) EXPECT_FALSE(fs::exists(file.parent_path() / name)) << name;
+    for (const auto& name : kept) EXPECT_EQ(contentsOf(file.parent_path() / name), "mine\n") << name;
+    EXPECT_TRUE(fs::is_symlink(file.parent_path() / "defaults.ini.Zz9Zz9")) << "only regular files go";
 }
 
 TEST_F(KeyFileDefaultsTest, AnUnreadableFileIsKeptAsideAndTheSettingsStartEmpty) {

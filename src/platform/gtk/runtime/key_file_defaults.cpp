@@ -6,10 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <system_error>
+#include <vector>
 
 #include "platform/app_identity.hpp"
 
@@ -45,7 +47,49 @@ enum class Reading { read, missing, notAFile, cannotOpen, tooLarge };
 struct FileText {
     Reading reading;
     std::string text;
+    struct stat status {};
 };
+
+bool isInGroup(gid_t group) {
+    if (group == ::getegid()) return true;
+    const int count = ::getgroups(0, nullptr);
+    std::vector<gid_t> groups(std::size_t(count > 0 ? count : 0));
+    if (count <= 0 || ::getgroups(count, groups.data()) != count) return false;
+    return std::find(groups.begin(), groups.end(), group) != groups.end();
+}
+
+// Whether the file's mode bits grant this process what it asks (read or write bits of owner, group,
+// others). Root, whom the kernel lets past them, is held to them as well: a file a person made
+// read-only is not written, whoever runs Velmo.
+bool modeGrants(const struct stat& status, mode_t owner, mode_t group, mode_t others) {
+    if (status.st_uid == ::geteuid()) return (status.st_mode & owner) != 0;
+    if (isInGroup(status.st_gid)) return (status.st_mode & group) != 0;
+    return (status.st_mode & others) != 0;
+}
+
+// A save writes a temporary file beside the settings (GLib names it "<name>.XXXXXX", six letters and
+// digits) and renames it over them; one killed halfway leaves it behind. A tail of lower-case letters
+// alone is spared, as it reads as a person's own copy ("defaults.ini.backup"); GLib's random tails are
+// like that about once in two hundred.
+bool isInterruptedSave(const std::string& name, const std::string& settingsName) {
+    if (name.size() != settingsName.size() + 7 || !name.starts_with(settingsName + ".")) return false;
+    const std::string_view tail = std::string_view(name).substr(settingsName.size() + 1);
+    const bool random = std::all_of(tail.begin(), tail.end(), [](char c) { return g_ascii_isalnum(c); });
+    const bool word = std::all_of(tail.begin(), tail.end(), [](char c) { return g_ascii_islower(c); });
+    return random && !word;
+}
+
+void removeInterruptedSaves(const fs::path& settings) {
+    std::error_code error;
+    const std::string settingsName = settings.filename().string();
+    for (fs::directory_iterator entry(settings.parent_path(), error), end; !error && entry != end;
+         entry.increment(error)) {
+        struct stat status {};
+        if (!isInterruptedSave(entry->path().filename().string(), settingsName)) continue;
+        if (::lstat(entry->path().c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
+        if (status.st_uid == ::geteuid()) ::unlink(entry->path().c_str());
+    }
+}
 
 // The whole file, unless it is not a regular file or larger than a settings file can be; a FIFO in
 // its place does not hold the start up.
@@ -53,9 +97,10 @@ FileText readSettingsText(const fs::path& file) {
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0) return {errno == ENOENT ? Reading::missing : Reading::cannotOpen, {}};
     FileText result{Reading::read, {}};
-    struct stat status {};
+    auto& status = result.status;
     if (::fstat(fd, &status) != 0) result.reading = Reading::cannotOpen;
     else if (!S_ISREG(status.st_mode)) result.reading = Reading::notAFile;
+    else if (!modeGrants(status, S_IRUSR, S_IRGRP, S_IROTH)) result.reading = Reading::cannotOpen;
     else if (std::uintmax_t(status.st_size) > largestSettingsFile) result.reading = Reading::tooLarge;
     else {
         // One byte more than allowed shows a file that grew since it was measured.
@@ -94,24 +139,41 @@ KeyFileDefaults::KeyFileDefaults(fs::path file, BackendLog log)
 
 void KeyFileDefaults::load() {
     const std::string shown = "the settings file " + file_.string();
-    auto [reading, text] = readSettingsText(real_);
-    if (reading == Reading::missing) return;
-    if (reading == Reading::notAFile) return refuseToSave(shown + " is not a file; settings will not be saved");
-    // Unreadable for another reason (permissions, I/O): leave it where it is, untouched.
-    if (reading == Reading::cannotOpen) return refuseToSave(shown + " cannot be opened; settings will not be saved");
-
+    const auto [reading, text, status] = readSettingsText(real_);
     std::optional<SettingsFile> parsed;
     if (reading == Reading::read) parsed = SettingsFile::parse(text);
     if (parsed) {
         settings_ = std::move(*parsed);
-        return;
+        if (!modeGrants(status, S_IWUSR, S_IWGRP, S_IWOTH))
+            return refuseToSave(shown + " is read-only; choices made in Velmo will not be kept");
+        return removeInterruptedSaves(real_);
     }
+    // A link is written through only to a settings file; whatever else it names stays as it is.
+    if (real_ != file_) return setLinkAside(shown);
+    if (reading == Reading::missing) return removeInterruptedSaves(real_);
+    if (reading == Reading::notAFile) return refuseToSave(shown + " is not a file; settings will not be saved");
+    // Unreadable for another reason (permissions, I/O): leave it where it is, untouched.
+    if (reading == Reading::cannotOpen) return refuseToSave(shown + " cannot be opened; settings will not be saved");
+
     const fs::path aside = real_.string() + ".corrupt-" + timestamp();
     if (g_rename(real_.c_str(), aside.c_str()) != 0)
         return refuseToSave(shown + " could not be read nor moved aside; settings will not be saved");
     if (reading == Reading::tooLarge)
         return report(shown + " is larger than a settings file can be (1 MiB); it was kept as " + aside.string());
     report(shown + " could not be read; it was kept as " + aside.string());
+}
+
+void KeyFileDefaults::setLinkAside(const std::string& shown) {
+    const fs::path target = real_;
+    const fs::path aside = file_.string() + ".corrupt-" + timestamp();
+    if (g_rename(file_.c_str(), aside.c_str()) != 0)
+        return refuseToSave(shown + " is a link to " + target.string() +
+                            ", which is not a settings file Velmo can read, and the link could not be moved aside;"
+                            " settings will not be saved");
+    real_ = file_;
+    report(shown + " is a link to " + target.string() +
+           ", which is not a settings file Velmo can read; the link was kept as " + aside.string());
+    removeInterruptedSaves(real_);
 }
 
 std::optional<std::string> KeyFileDefaults::stringForKey(std::string_view key) const {

@@ -10,11 +10,14 @@ namespace velmo::gtk {
 
 // User defaults in a key file a person can edit: "name=value" lines, read by name in any group (or
 // none) as the type the caller asks for, written in one [Settings] group. Every change is written at
-// once, atomically, into the file a symbolic link points at. A file that does not parse, or is larger
-// than any settings file (1 MiB), is moved aside (defaults.ini.corrupt-<time>) and the settings start
-// empty; one that cannot be opened, or cannot be moved, is left alone and nothing is written over it.
-// A change that cannot be written (a full disk, a folder that cannot be made) is said in the log and
-// holds for this run only.
+// once, atomically. A symbolic link is written through when it points at a settings file Velmo can
+// read; a link to anything else is itself moved aside (defaults.ini.corrupt-<time>), never what it
+// points at. A file that does not parse, or is larger than any settings file (1 MiB), is moved aside
+// the same way and the settings start empty; one that cannot be opened, or cannot be moved, is left
+// alone and nothing is written over it, and one whose mode makes it read-only is read but never
+// written. Every such case is said once, in loadProblem(). The temporary files of a save that was
+// interrupted are removed at start. A change that cannot be written (a full disk, a folder that cannot
+// be made) is said in the log and holds for this run only.
 class KeyFileDefaults final : public platform::UserDefaults {
 public:
     explicit KeyFileDefaults(std::filesystem::path file, BackendLog log = {});
@@ -31,6 +34,7 @@ public:
 
 private:
     void load();
+    void setLinkAside(const std::string& shown);
     void refuseToSave(const std::string& problem);
     void report(const std::string& problem);
     void set(std::string_view key, std::string value);
