@@ -29,10 +29,15 @@ void UpdateSession::check(CheckOrigin origin) {
     const auto feedUrl = platform::textValue(context_.bundle.objectForInfoDictionaryKey(feedUrlKey));
     if (!feedUrl || feedUrl->empty()) return finishTellingIfAsked(update_alerts::updatesOff(appName()));
     if (!isAllowedUpdateAddress(*feedUrl, context_.addresses)) {
+        note("update check refused: the feed address in Info.ini is not one the update rules allow");
         return finishTellingIfAsked(update_alerts::insecureFeedAddress(appName()));
     }
-    const auto running = Version::parse(context_.bundle.version().value_or(""));
-    if (!running) return finishTellingIfAsked(update_alerts::unknownRunningVersion(appName()));
+    const auto runningText = context_.bundle.version().value_or("");
+    const auto running = Version::parse(runningText);
+    if (!running) {
+        note("update check refused: the running version \"" + runningText + "\" cannot be compared");
+        return finishTellingIfAsked(update_alerts::unknownRunningVersion(appName()));
+    }
 
     const Pending pending{*running, publicKey().value_or(platform::Bytes{})};
     context_.fetcher.fetch(*feedUrl, FetchLimits{context_.timings.feedTimeoutSeconds, maxFeedSize},
@@ -66,7 +71,10 @@ void UpdateSession::feedArrived(const Pending& pending, const FetchResult& resul
     }
     // Without a key the feed's word is all there is: it is passed on to a user who asked, never as
     // a daily alert, and nothing is downloaded.
-    if (pending.publicKey.empty()) return finishTellingIfAsked(update_alerts::cannotVerify(appName(), feed));
+    if (pending.publicKey.empty()) {
+        note("update not downloaded: Info.ini has no usable signing key to check it with");
+        return finishTellingIfAsked(update_alerts::cannotVerify(appName(), feed));
+    }
     newerVersionFound(pending, feed);
 }
 
@@ -95,22 +103,34 @@ void UpdateSession::packageArrived(const Feed& feed, const FetchResult& result) 
 
     // The bytes are checked before they reach the disk; a stored copy under the same name, left by
     // an earlier attempt, goes too, so that nothing unverified is ever offered.
-    if (!matchesManifest(result.body, feed.manifest)) {
+    if (const auto mismatch = mismatchWithManifest(result.body, feed.manifest)) {
+        note("update package refused: " + *mismatch);
         context_.store.remove(feed.packageFileName);
         return finishTelling(update_alerts::verificationFailed(appName(), feed));
     }
     const auto stored = context_.store.save(feed.packageFileName, result.body);
-    if (!stored) return finishTelling(update_alerts::saveFailed(appName(), feed));
+    if (!stored) {
+        note("update package not kept: it could not be saved in the cache folder");
+        return finishTelling(update_alerts::saveFailed(appName(), feed));
+    }
     offerToOpen(feed, *stored);
 }
 
-bool UpdateSession::matchesManifest(const platform::Bytes& package, const Manifest& manifest) const {
-    return package.size() == manifest.size && context_.verifier.sha256Of(package) == manifest.sha256;
+std::optional<std::string> UpdateSession::mismatchWithManifest(const platform::Bytes& package,
+                                                               const Manifest& manifest) const {
+    if (package.size() != manifest.size) {
+        return std::to_string(package.size()) + " bytes where the signed manifest says " +
+               std::to_string(manifest.size);
+    }
+    if (context_.verifier.sha256Of(package) != manifest.sha256)
+        return "its SHA-256 digest is not the one the signed manifest names";
+    return std::nullopt;
 }
 
 void UpdateSession::offerToOpen(const Feed& feed, const std::filesystem::path& package) {
     const auto outcome = context_.alerts.runModal(update_alerts::readyToInstall(appName(), feed));
     if (outcome.response == update_alerts::openResponse && !context_.opener.open(package)) {
+        note("update package not opened: no installer opened it");
         return finishTelling(update_alerts::openFailed(appName(), feed));
     }
     finish();

@@ -39,8 +39,9 @@ private:
     void download(const Feed& feed);
     void packageArrived(const Feed& feed, const FetchResult& result);
     void offerToOpen(const Feed& feed, const std::filesystem::path& package);
-    // The package is the one the signed manifest describes: its size and SHA-256 digest.
-    bool matchesManifest(const platform::Bytes& package, const Manifest& manifest) const;
+    // How the package differs from the one the signed manifest describes (its size, then its
+    // SHA-256 digest); none when it is that one.
+    std::optional<std::string> mismatchWithManifest(const platform::Bytes& package, const Manifest& manifest) const;
 
     std::optional<platform::Bytes> publicKey() const;
     void note(const std::string& line) const;

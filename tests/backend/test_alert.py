@@ -36,6 +36,26 @@ def test_buttons_default_and_suppression(display, probes, sequence, outcome):
     assert probe.expect("response") == outcome
 
 
+def window_geometry(title):
+    window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title], capture_output=True, text=True,
+                            check=True).stdout.split()[0]
+    shape = dict(line.split("=") for line in subprocess.run(["xdotool", "getwindowgeometry", "--shell", window],
+                                                             capture_output=True, text=True, check=True).stdout.split())
+    return {key: int(value) for key, value in shape.items() if key in ("X", "Y", "WIDTH", "HEIGHT")}
+
+
+def test_a_long_unbroken_text_wraps_and_scrolls_so_the_buttons_stay_on_screen(display, probes):
+    # As long as release notes in an alert can be: the feed cuts them at 2000 bytes.
+    probe = probes("alert", "--unbroken-text", "2001", "Download", "Later")
+    probe.ask("show", "showing")
+    wait_for_dialog()
+    shape = window_geometry("Velmo is on")
+    assert shape["WIDTH"] <= 640 and shape["HEIGHT"] <= 480, shape
+    assert shape["X"] >= 0 and shape["Y"] >= 0, shape
+    keys("Left", "space")
+    assert probe.expect("response") == "response 1001 unchecked"
+
+
 def test_without_buttons_there_is_one_default_button(display, probes):
     probe = probes("alert")
     probe.ask("show", "showing")

@@ -362,6 +362,71 @@ TEST_F(UpdateFlowTest, WhyAScheduledCheckCameToNothingIsLoggedThoughNothingIsSho
     }
 }
 
+TEST_F(UpdateFlowTest, EveryRefusalIsLoggedWithItsReason) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"feed address",
+         [&] { fake.bundle.info[std::string(feedUrlKey)] = std::string("http://updates.example.org/feed.json"); },
+         "update check refused: the feed address in Info.ini is not one the update rules allow"},
+        {"running version", [&] { fake.bundle.shortVersion = "dev build"; },
+         "update check refused: the running version \"dev build\" cannot be compared"},
+        {"no key",
+         [&] {
+             fake.bundle.info.erase(std::string(publicKeyKey));
+             serveFeed();
+         },
+         "update not downloaded: Info.ini has no usable signing key to check it with"},
+        {"package size",
+         [&] {
+             serveFeed();
+             servePackage();
+             fetcher.results[packageUrl].body.pop_back();
+         },
+         "update package refused: 18 bytes where the signed manifest says 19"},
+        {"package digest",
+         [&] {
+             serveFeed();
+             servePackage();
+             verifier.digest = platform::Bytes(32, 7);
+         },
+         "update package refused: its SHA-256 digest is not the one the signed manifest names"},
+        {"not saved",
+         [&] {
+             serveFeed();
+             servePackage();
+             store.full = true;
+         },
+         "update package not kept: it could not be saved in the cache folder"},
+        {"not opened",
+         [&] {
+             serveFeed();
+             servePackage();
+             opener.opens = false;
+         },
+         "update package not opened: no installer opened it"},
+    };
+    for (const auto& [name, arrange, line] : cases) {
+        fake.alerts.shown.clear();
+        fake.bundle.shortVersion = "0.1.0";
+        fake.bundle.info[std::string(feedUrlKey)] = feedUrl;
+        fake.bundle.info[std::string(publicKeyKey)] = publicKey;
+        fetcher.results.clear();
+        verifier.digest = platform::Bytes(32, 0);
+        store.full = false;
+        opener.opens = true;
+        logged.clear();
+        arrange();
+        answerAlert(download);
+        answerAlert(openInstaller);
+        makeController()->checkForUpdates();
+        EXPECT_EQ(logged, std::vector<std::string>{line}) << name;
+    }
+}
+
 TEST_F(UpdateFlowTest, NoScheduledChecksWhenCheckingIsOffOrTheUpdaterWasNotStarted) {
     serveFeed();
     {

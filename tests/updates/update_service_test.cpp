@@ -297,6 +297,7 @@ TEST_F(UpdateServiceTest, AServerThatNeverAnswersTimesOut) {
     ASSERT_TRUE(waitForAlerts(1));
     EXPECT_TRUE(saysInformation("took too long to answer")) << lastAlert().informativeText;
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_EQ(logged, std::vector<std::string>{"update check failed: timed out after 0.3 seconds"});
 }
 
 TEST_F(UpdateServiceTest, AnUntrustedCertificateIsRefused) {

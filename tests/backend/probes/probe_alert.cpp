@@ -15,6 +15,9 @@ int runAlert(int argc, char** argv) {
         if (std::string_view(argv[index]) == "--suppression") {
             alert.showsSuppressionButton = true;
             alert.suppressionButtonTitle = "Don't show this again";
+        } else if (std::string_view(argv[index]) == "--unbroken-text" && index + 1 < argc) {
+            // One word as long as asked: what a feed's release notes without spaces look like.
+            alert.informativeText = std::string(std::stoul(argv[++index]), 'x');
         } else {
             alert.buttons.emplace_back(argv[index]);
         }

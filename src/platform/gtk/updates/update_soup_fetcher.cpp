@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 #include "platform/url.hpp"
 #include "updates/address_policy.hpp"
@@ -173,18 +174,26 @@ private:
         readMore();
     }
 
+    // Past the deadline the request was cancelled: GLib then speaks of a cancelled operation, which
+    // is not what happened.
     void fail(GError* error) {
         const auto failure = timedOut_ ? updates::FetchFailure::timedOut : failureOf(error);
-        const std::string detail = error->message;
+        const std::string detail = timedOut_ ? timedOutDetail() : error->message;
         g_error_free(error);
         finish(failure, detail);
+    }
+
+    std::string timedOutDetail() const {
+        std::ostringstream text;
+        text << "timed out after " << limits_.timeoutSeconds << " seconds";
+        return text.str();
     }
 
     // The deadline or the fetcher's end may cut in while an answer is already on its way; then
     // the answer is dropped. True when the request has ended.
     bool interrupted() {
         if (timedOut_) {
-            finish(updates::FetchFailure::timedOut, "deadline passed");
+            finish(updates::FetchFailure::timedOut, timedOutDetail());
             return true;
         }
         if (fetcher_ == nullptr) {
