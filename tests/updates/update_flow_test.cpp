@@ -318,13 +318,15 @@ TEST_F(UpdateFlowTest, AFailedScheduledCheckIsSilentAndTriedAgainAnHourLater) {
     EXPECT_TRUE(fake.alerts.shown.empty());
 }
 
+// A situation set up, and the one line the log must then hold.
+struct LoggedCase {
+    const char* name;
+    std::function<void()> arrange;
+    std::string line;
+};
+
 TEST_F(UpdateFlowTest, WhyAScheduledCheckCameToNothingIsLoggedThoughNothingIsShown) {
-    struct Case {
-        const char* name;
-        std::function<void()> arrange;
-        std::string line;
-    };
-    const Case cases[] = {
+    const LoggedCase cases[] = {
         {"no connection",
          [&] {
              fetcher.results[feedUrl] = FetchResult{FetchFailure::unreachable, 0, {}, "Could not connect"};
@@ -363,12 +365,7 @@ TEST_F(UpdateFlowTest, WhyAScheduledCheckCameToNothingIsLoggedThoughNothingIsSho
 }
 
 TEST_F(UpdateFlowTest, EveryRefusalIsLoggedWithItsReason) {
-    struct Case {
-        const char* name;
-        std::function<void()> arrange;
-        std::string line;
-    };
-    const Case cases[] = {
+    const LoggedCase cases[] = {
         {"feed address",
          [&] { fake.bundle.info[std::string(feedUrlKey)] = std::string("http://updates.example.org/feed.json"); },
          "update check refused: the feed address in Info.ini is not one the update rules allow"},
