@@ -1,5 +1,7 @@
-"""The Debian package that scripts/package writes to build/: its files in their FHS places, its control
-fields, a stripped binary, versions that agree, and lintian without errors."""
+"""The Debian packages that scripts/package writes to build/: the binary package's files in their FHS
+places, its control fields, a stripped and hardened binary whose debug information is in the -dbgsym
+package, versions and dates that agree with the changelog, and lintian without errors or warnings on the
+source package, the changes file and both binary packages."""
 
 import gzip
 import os
@@ -34,31 +36,53 @@ def run(*command):
 
 
 @pytest.fixture(scope="module")
-def package():
-    configured = os.environ.get("VELMO_PACKAGE")
-    found = [pathlib.Path(configured)] if configured else sorted((REPO / "build").glob("velmo_*.deb"))
+def output():
+    return pathlib.Path(os.environ.get("VELMO_PACKAGE_DIR", REPO / "build"))
+
+
+def only(folder, pattern):
+    found = sorted(folder.glob(pattern))
     if len(found) != 1:
-        pytest.fail(f"expected one package from scripts/package, found {found}")
+        pytest.fail(f"expected one {pattern} from scripts/package in {folder}, found {found}")
     return found[0]
 
 
 @pytest.fixture(scope="module")
-def unpacked(package, tmp_path_factory):
-    root = tmp_path_factory.mktemp("package")
+def package(output):
+    return only(output, "velmo_*.deb")
+
+
+@pytest.fixture(scope="module")
+def debug_package(output):
+    return only(output, "velmo-dbgsym_*.deb")
+
+
+def extracted(package, root):
     run("dpkg-deb", "--extract", str(package), str(root))
     return root
+
+
+@pytest.fixture(scope="module")
+def unpacked(package, tmp_path_factory):
+    return extracted(package, tmp_path_factory.mktemp("package"))
 
 
 def field(package, name):
     return run("dpkg-deb", "--field", str(package), name).strip()
 
 
-def test_the_package_holds_every_file_in_its_place(package):
+def files_of(package):
     listing = run("dpkg-deb", "--contents", str(package))
-    files = {line.split()[-1].removeprefix("./") for line in listing.splitlines() if not line.startswith("d")}
+    return {line.split()[-1].removeprefix("./") for line in listing.splitlines() if not line.startswith("d")}
+
+
+def test_the_package_holds_every_file_in_its_place_and_one_changelog(package):
+    files = files_of(package)
     assert EXPECTED_FILES <= files, f"missing: {sorted(EXPECTED_FILES - files)}"
     assert any(re.fullmatch(r"usr/share/velmo/orvanes/[0-9a-f]{64}\.pack", name) for name in files)
     assert all(name.startswith("usr/") for name in files), sorted(name for name in files if not name.startswith("usr/"))
+    documents = sorted(name for name in files if name.startswith("usr/share/doc/"))
+    assert documents == ["usr/share/doc/velmo/changelog.gz", "usr/share/doc/velmo/copyright"]
 
 
 def test_the_control_fields_describe_a_desktop_application(package):
@@ -73,8 +97,22 @@ def test_the_control_fields_describe_a_desktop_application(package):
     assert "libglib2.0-bin" in depends, "the launcher's actions call gdbus"
 
 
-def test_the_binary_is_stripped_and_the_launcher_and_the_service_start_it_from_usr_bin(unpacked):
-    assert ", stripped" in run("file", str(unpacked / "usr/bin/velmo"))
+def test_the_binary_is_stripped_and_hardened_and_its_debug_information_is_in_the_dbgsym_package(
+        unpacked, debug_package, tmp_path):
+    binary = unpacked / "usr/bin/velmo"
+    description = run("file", str(binary))
+    assert ", stripped" in description
+    build_id = re.search(r"BuildID\[sha1\]=([0-9a-f]+)", description).group(1)
+    assert field(debug_package, "Build-Ids") == build_id
+    debug_file = extracted(debug_package, tmp_path) / f"usr/lib/debug/.build-id/{build_id[:2]}/{build_id[2:]}.debug"
+    assert ".debug_info" in run("readelf", "--section-headers", "--wide", str(debug_file))
+
+    report = subprocess.run(["hardening-check", str(binary)], capture_output=True, text=True, timeout=60).stdout
+    checks = [line.strip() for line in report.splitlines()[1:]]
+    assert checks and all(re.search(r": yes\b", line) for line in checks), report
+
+
+def test_the_launcher_and_the_service_start_it_from_usr_bin(unpacked):
     service = (unpacked / f"usr/share/dbus-1/services/{IDENTIFIER}.service").read_text()
     assert f"Name={IDENTIFIER}\n" in service
     assert "Exec=/usr/bin/velmo --bus-activated\n" in service
@@ -83,15 +121,38 @@ def test_the_binary_is_stripped_and_the_launcher_and_the_service_start_it_from_u
     run("desktop-file-validate", str(launcher))
 
 
-def test_the_package_version_is_the_one_in_the_changelog_and_the_metainfo(package, unpacked):
+def test_the_version_and_the_man_page_date_are_the_changelog_s(package, unpacked):
     version = field(package, "Version")
     changelog = gzip.decompress((unpacked / "usr/share/doc/velmo/changelog.gz").read_bytes()).decode()
+    assert changelog == (REPO / "packaging/debian/changelog").read_text()
     assert changelog.startswith(f"velmo ({version}) ")
     metainfo = ElementTree.parse(unpacked / f"usr/share/metainfo/{IDENTIFIER}.metainfo.xml")
     assert metainfo.find("releases/release").get("version") == version
 
+    released = run("dpkg-parsechangelog", "-l", str(REPO / "packaging/debian/changelog"), "-S", "Timestamp").strip()
+    day = run("date", "--utc", f"--date=@{released}", "+%Y-%m-%d").strip()
+    man_page = gzip.decompress((unpacked / "usr/share/man/man1/velmo.1.gz").read_bytes()).decode()
+    assert man_page.startswith(f'.TH VELMO 1 "{day}" "Velmo {version}" ')
 
-def test_lintian_finds_no_errors(package):
-    report = subprocess.run(["lintian", "--allow-root", str(package)], capture_output=True, text=True, timeout=300)
+
+def test_the_source_package_is_native_and_carries_the_packaging(output, package):
+    dsc = only(output, "velmo_*.dsc").read_text()
+    assert "\nFormat: 3.0 (native)\n" in dsc
+    assert "\nBinary: velmo\n" in dsc
+    tarball = only(output, "velmo_*.tar.xz")
+    names = set(run("tar", "--list", "--file", str(tarball)).split())
+    source = f"velmo-{field(package, 'Version')}"
+    assert {f"{source}/debian/control", f"{source}/debian/rules", f"{source}/CMakeLists.txt"} <= names
+    assert not any("/build/" in name or "/obj-" in name for name in names)
+
+
+def test_lintian_finds_no_errors_or_warnings(output):
+    changes = only(output, "velmo_*.changes")
+    dsc = only(output, "velmo_*.dsc")
+    report = subprocess.run(
+        ["lintian", "--allow-root", "--display-info", "--display-experimental", "--pedantic", "--show-overrides",
+         str(dsc), str(changes)],
+        capture_output=True, text=True, timeout=600)
     print(report.stdout)
-    assert not [line for line in report.stdout.splitlines() if line.startswith("E:")], report.stdout
+    assert report.returncode == 0, report.stdout + report.stderr
+    assert not [line for line in report.stdout.splitlines() if line.startswith(("E:", "W:"))], report.stdout

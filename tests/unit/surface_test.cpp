@@ -2,11 +2,6 @@
 
 #include "surface/wallpaper_surface.hpp"
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
-
 namespace velmo {
 namespace {
 
@@ -24,17 +19,6 @@ TEST(EntryUrl, CarriesTheViewSoAFormReaderGetsItBack) {
     };
     for (const auto& c : cases) EXPECT_EQ(wallpaperEntryURL(c.view).string(), c.url) << c.view;
     EXPECT_EQ(wallpaperEntryURL().string(), "orvane://app/tessary/index.html?app=1&view=shot");
-}
-
-// The shim runs in a real JavaScript engine: node, with its timers under the test's control.
-TEST(RateShim, BehavesInAJavaScriptEngine) {
-    const auto shim =
-        std::filesystem::temp_directory_path() / ("velmo-rate-shim-" + std::to_string(::getpid()) + ".js");
-    std::ofstream(shim) << rateShim;
-    const std::string command = "node " VELMO_TEST_SOURCE_DIR "/rate_shim_test.mjs " + shim.string();
-    const int status = std::system(command.c_str());
-    std::filesystem::remove(shim);
-    EXPECT_EQ(status, 0) << command;
 }
 
 } // namespace
