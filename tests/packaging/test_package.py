@@ -107,9 +107,21 @@ def test_the_binary_is_stripped_and_hardened_and_its_debug_information_is_in_the
     debug_file = extracted(debug_package, tmp_path) / f"usr/lib/debug/.build-id/{build_id[:2]}/{build_id[2:]}.debug"
     assert ".debug_info" in run("readelf", "--section-headers", "--wide", str(debug_file))
 
-    report = subprocess.run(["hardening-check", str(binary)], capture_output=True, text=True, timeout=60).stdout
-    checks = [line.strip() for line in report.splitlines()[1:]]
-    assert checks and all(re.search(r": yes\b", line) for line in checks), report
+    # Debian 12's C library start files carry no control flow protection note, so no binary has one.
+    report = run("hardening-check", "--nocfprotection", str(binary))
+    for check in ("Position Independent Executable", "Stack protected", "Fortify Source functions",
+                  "Read-only relocations", "Immediate binding"):
+        assert re.search(rf"^ {check}: yes\b", report, re.MULTILINE), report
+
+    # Each compilation unit records its flags: the distribution's -O2 and hardening, nothing of our own
+    # build type on top.
+    units = run("readelf", "--debug-dump=info", "--dwarf-depth=1", str(debug_file))
+    producers = set(re.findall(r"DW_AT_producer\s*:.*?: (.*)", units))
+    assert producers
+    for producer in producers:
+        flags = producer.split()
+        assert "-O2" in flags and not {"-O3", "-O0", "-Os"} & set(flags), producer
+        assert {"-fstack-protector-strong", "-fstack-clash-protection"} <= set(flags), producer
 
 
 def test_the_launcher_and_the_service_start_it_from_usr_bin(unpacked):
@@ -137,8 +149,7 @@ def test_the_version_and_the_man_page_date_are_the_changelog_s(package, unpacked
 
 def test_the_source_package_is_native_and_carries_the_packaging(output, package):
     dsc = only(output, "velmo_*.dsc").read_text()
-    assert "\nFormat: 3.0 (native)\n" in dsc
-    assert "\nBinary: velmo\n" in dsc
+    assert {"Format: 3.0 (native)", "Binary: velmo"} <= set(dsc.splitlines())
     tarball = only(output, "velmo_*.tar.xz")
     names = set(run("tar", "--list", "--file", str(tarball)).split())
     source = f"velmo-{field(package, 'Version')}"
