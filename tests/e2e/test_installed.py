@@ -62,6 +62,9 @@ def processes_running(executable):
 
 
 def test_the_installed_copy_finds_its_bundle_and_plays_the_scene(desktop, prefix):
+    # The licence and the changelog are the packaging's to install, where each distribution wants them.
+    assert not (prefix / "share" / "doc").exists()
+    assert (prefix / "share" / "man" / "man1" / "velmo.1").is_file(), "distributions compress man pages"
     desktop.store_defaults(skipOnNote=True)
     app = Velmo(desktop, prefix)
     app.wait_until_settled()
