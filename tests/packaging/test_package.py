@@ -1,6 +1,6 @@
 """The Debian packages that scripts/package writes to build/: the binary package's files in their FHS
 places, its control fields, a stripped and hardened binary whose debug information is in the -dbgsym
-package, versions and dates that agree with the changelog, and lintian without errors or warnings on the
+package, no self-updater (apt updates it), versions and dates that agree with the changelog, and lintian without errors or warnings on the
 source package, the changes file and both binary packages."""
 
 import gzip
@@ -131,6 +131,16 @@ def test_the_launcher_and_the_service_start_it_from_usr_bin(unpacked):
     launcher = unpacked / f"usr/share/applications/{IDENTIFIER}.desktop"
     assert "\nExec=/usr/bin/velmo\n" in launcher.read_text()
     run("desktop-file-validate", str(launcher))
+
+
+def test_the_package_is_built_without_the_updater(unpacked):
+    binary = (unpacked / "usr/bin/velmo").read_bytes()
+    for text in ("Check for Updates", "Automatic Updates", "updateAutomaticallyChecks"):
+        assert text.encode() not in binary, text
+    info = (unpacked / "usr/share/velmo/Info.ini").read_text()
+    assert "UpdateFeedURL" not in info and "UpdatePublicKey" not in info, info
+    man_page = gzip.decompress((unpacked / "usr/share/man/man1/velmo.1.gz").read_bytes()).decode()
+    assert "update" not in man_page.lower()
 
 
 def test_the_version_and_the_man_page_date_are_the_changelog_s(package, unpacked):
