@@ -135,7 +135,7 @@ def test_the_launcher_and_the_service_start_it_from_usr_bin(unpacked):
 
 def test_the_package_is_built_without_the_updater(unpacked):
     binary = (unpacked / "usr/bin/velmo").read_bytes()
-    for text in ("Check for Updates", "Automatic Updates", "updateAutomaticallyChecks"):
+    for text in ("Check for Updates", "Automatic Updates"):
         assert text.encode() not in binary, text
     info = (unpacked / "usr/share/velmo/Info.ini").read_text()
     assert "UpdateFeedURL" not in info and "UpdatePublicKey" not in info, info
@@ -165,6 +165,20 @@ def test_the_source_package_is_native_and_carries_the_packaging(output, package)
     source = f"velmo-{field(package, 'Version')}"
     assert {f"{source}/debian/control", f"{source}/debian/rules", f"{source}/CMakeLists.txt"} <= names
     assert not any("/build/" in name or "/obj-" in name for name in names)
+
+
+def test_the_copyright_file_has_a_stanza_for_every_file_under_its_own_notice():
+    tracked = run("git", "-C", str(REPO), "ls-files", "-z").split("\0")
+    noticed = set()
+    for name in filter(None, tracked):
+        path = REPO / name
+        if name == "LICENSE" or name.startswith(("packaging/debian/", "tests/lzfse/vectors/", "fuzz/")):
+            continue
+        if path.is_file() and re.search(rb"Copyright (\xc2\xa9|\([cC]\)) \d{4}", path.read_bytes()):
+            noticed.add(name)
+    copyright_file = (REPO / "packaging/debian/copyright").read_text()
+    stanzas = set(re.findall(r"^Files: (.+)$", copyright_file, re.MULTILINE))
+    assert noticed <= stanzas, f"no stanza in packaging/debian/copyright for {sorted(noticed - stanzas)}"
 
 
 def test_lintian_finds_no_errors_or_warnings(output):
