@@ -1,7 +1,11 @@
 #include "support/log.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <system_error>
 
 #include "platform/app_identity.hpp"
@@ -23,21 +27,34 @@ std::string logBaseName(const std::string& displayName) {
 }
 
 // A full file becomes the old generation. When it cannot be moved (the folder is not writable, the
-// old generation's place is taken), the file starts over instead, so the log stays bounded.
+// old generation's place is taken), the line is appended to it and the next line tries again. Only
+// the log's own regular file is measured and moved: renaming never follows a link.
 void rotateWhenFull(const fs::path& logFile, const fs::path& oldLogFile) {
+    struct stat status {};
+    if (::lstat(logFile.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return;
+    if (std::uintmax_t(status.st_size) <= logRotationThreshold) return;
     std::error_code error;
-    const auto size = fs::file_size(logFile, error);
-    if (error || size <= logRotationThreshold) return;
     fs::remove(oldLogFile, error);
     fs::rename(logFile, oldLogFile, error);
-    if (error) std::ofstream(logFile, std::ios::binary | std::ios::trunc);
 }
 
-// Appends to an existing file, or writes the line as a new file when there is none; a missing
-// folder is never created, so the line is lost.
+// Appends to the log's own file, or writes the line as a new file when there is none; a missing
+// folder is never created, so the line is lost. Whatever else stands in the file's place (a link to a
+// file elsewhere, a pipe) is not written to, and the line is lost too.
 void append(const fs::path& logFile, const std::string& line) {
-    std::ofstream out(logFile, std::ios::binary | std::ios::app);
-    if (out) out.write(line.data(), static_cast<std::streamsize>(line.size()));
+    const int fd = ::open(logFile.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) return;
+    struct stat status {};
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        std::size_t written = 0;
+        while (written < line.size()) {
+            const ssize_t wrote = ::write(fd, line.data() + written, line.size() - written);
+            if (wrote < 0 && errno == EINTR) continue;
+            if (wrote <= 0) break;
+            written += std::size_t(wrote);
+        }
+    }
+    ::close(fd);
 }
 
 } // namespace

@@ -26,6 +26,12 @@ TEST(ControllerState, EmptyDefaultsGiveTheShotViewUnpausedAndIdleFlags) {
     EXPECT_FALSE(app.recovery().pending);
 }
 
+std::string repeated(std::string_view piece, int times) {
+    std::string text;
+    while (times-- > 0) text += piece;
+    return text;
+}
+
 TEST(ControllerState, StoredSettingsAreReadUnchanged) {
     struct Case {
         const char* label;
@@ -39,6 +45,9 @@ TEST(ControllerState, StoredSettingsAreReadUnchanged) {
         {"named view", PropertyValue{std::string("wide")}, PropertyValue{true}, "wide", true},
         {"odd text kept", PropertyValue{std::string("a+b&c=d #%é")}, PropertyValue{false}, "a+b&c=d #%é", false},
         {"non-text view is absent", PropertyValue{std::int64_t{3}}, PropertyValue{std::int64_t{1}}, "shot", true},
+        {"a 64-byte view is kept", PropertyValue{std::string(64, 'v')}, std::nullopt, std::string(64, 'v'), false},
+        {"a longer view is unknown", PropertyValue{std::string(65, 'v')}, std::nullopt, "shot", false},
+        {"bytes count, not letters", PropertyValue{repeated("\xC3\xA9", 33)}, std::nullopt, "shot", false},
     };
     for (const auto& c : cases) {
         fake::FakePlatform fake;

@@ -114,16 +114,38 @@ TEST(Log, ANameThatIsAPathNamesTheFileOnlyByItsLastPart) {
     EXPECT_FALSE(fs::exists(fake.folders.root / "Evil.log"));
 }
 
-TEST(Log, AFileThatCannotBeMovedAsideStartsOverInsteadOfGrowing) {
+TEST(Log, AFileThatCannotBeMovedAsideGrowsAndTheNextLineTriesAgain) {
     fake::FakePlatform fake;
     // A folder in the old generation's place: it can be neither removed nor replaced by the file.
     const fs::path oldLog = fake.folders.logFolder() / "Velmo.old.log";
     fs::create_directories(oldLog / "in the way");
     writeFile(fake.logFile(), 1'000'001, 'b');
     log("next");
-    EXPECT_EQ(fs::file_size(fake.logFile()), std::string("2026-12-31T05:29:00Z next\n").size());
-    EXPECT_EQ(contents(fake.logFile()), "2026-12-31T05:29:00Z next\n");
+    EXPECT_EQ(contents(fake.logFile()), std::string(1'000'001, 'b') + "2026-12-31T05:29:00Z next\n");
     EXPECT_TRUE(fs::is_directory(oldLog / "in the way"));
+
+    fs::remove_all(oldLog);
+    log("then");
+    EXPECT_EQ(contents(fake.logFile()), "2026-12-31T05:29:00Z then\n");
+    EXPECT_EQ(fs::file_size(oldLog), 1'000'001 + std::string("2026-12-31T05:29:00Z next\n").size());
+}
+
+// A log file that is a link names something that is not the log's own: it is never written through,
+// full or not, even when the rotation fails.
+TEST(Log, NothingIsWrittenThroughALinkInTheLogsPlace) {
+    fake::FakePlatform fake;
+    const fs::path outside = fake.folders.root / "mine";
+    fs::create_directories(outside);
+    fs::create_directories(fake.folders.logFolder() / "Velmo.old.log" / "in the way");
+    for (const std::size_t size : {std::size_t{10}, std::size_t{1'100'000}}) {
+        writeFile(outside / "photo.jpg", size, 'p');
+        fs::remove(fake.logFile());
+        fs::create_symlink(outside / "photo.jpg", fake.logFile());
+        log("next");
+        log("again");
+        EXPECT_EQ(contents(outside / "photo.jpg"), std::string(size, 'p')) << size;
+        EXPECT_TRUE(fs::is_symlink(fake.logFile())) << size;
+    }
 }
 
 TEST(Log, UnwritableFileIsAbsorbed) {
