@@ -57,6 +57,21 @@ TEST_F(KeyFileDefaultsTest, EveryValueComesBackFromTheFileAsTheTypeItWasWritten)
     EXPECT_EQ(reread.integerForKey("never set"), std::nullopt);
 }
 
+TEST_F(KeyFileDefaultsTest, TextIsWrittenAsGLibWritesItAndComesBackUnchanged) {
+    const std::string texts[] = {"every",         " leading space", "two\nlines", "tab\tand\rreturn",
+                                 "\tleading tab", "back\\slash",    "",           "[brackets] = signs; # not a comment",
+                                 "caf\xC3\xA9"};
+    for (const auto& text : texts) {
+        KeyFileDefaults(file).setString("text", text);
+        EXPECT_EQ(KeyFileDefaults(file).stringForKey("text"), text) << text;
+        GKeyFile* glib = g_key_file_new();
+        g_key_file_set_string(glib, "Settings", "text", text.c_str());
+        g_autofree gchar* written = g_key_file_to_data(glib, nullptr, nullptr);
+        g_key_file_free(glib);
+        EXPECT_EQ(contentsOf(file), written) << text;
+    }
+}
+
 TEST_F(KeyFileDefaultsTest, AChangedValueKeepsItsLineAndTheCommentAboveIt) {
     write(file, "# Start paused\nwallpaperPaused=false\n# The view\nwallpaperView=wide\n");
     {

@@ -195,7 +195,7 @@ void KeyFileDefaults::setBool(std::string_view key, bool value) { set(key, value
 
 void KeyFileDefaults::setInteger(std::string_view key, std::int64_t value) { set(key, std::to_string(value)); }
 
-void KeyFileDefaults::setString(std::string_view key, const std::string& value) { set(key, value); }
+void KeyFileDefaults::setString(std::string_view key, const std::string& value) { set(key, encodeText(value)); }
 
 void KeyFileDefaults::set(std::string_view key, std::string value) {
     settings_.set(key, std::move(value));

@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <utility>
 
@@ -9,6 +11,13 @@ namespace velmo::gtk {
 namespace {
 
 constexpr std::string_view settingsGroupLine = "[Settings]\n";
+
+// The escapes of GLib's key-file text, by the letter after the backslash.
+struct Escape {
+    char letter;
+    char character;
+};
+constexpr std::array<Escape, 5> escapes{{{'s', ' '}, {'n', '\n'}, {'t', '\t'}, {'r', '\r'}, {'\\', '\\'}}};
 
 bool isBlank(char c) { return g_ascii_isspace(c); }
 
@@ -125,27 +134,25 @@ std::optional<std::string> decodeText(std::string_view stored) {
             continue;
         }
         if (++i == stored.size()) return std::nullopt;
-        switch (stored[i]) {
-        case 's':
-            text.push_back(' ');
-            break;
-        case 'n':
-            text.push_back('\n');
-            break;
-        case 't':
-            text.push_back('\t');
-            break;
-        case 'r':
-            text.push_back('\r');
-            break;
-        case '\\':
-            text.push_back('\\');
-            break;
-        default:
-            return std::nullopt;
-        }
+        const auto escape = std::find_if(escapes.begin(), escapes.end(), [&](auto e) { return e.letter == stored[i]; });
+        if (escape == escapes.end()) return std::nullopt;
+        text.push_back(escape->character);
     }
     return text;
+}
+
+std::string encodeText(std::string_view text) {
+    std::string stored;
+    stored.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto escape =
+            std::find_if(escapes.begin(), escapes.end(), [&](auto e) { return e.character == text[i]; });
+        // Blanks are escaped only where the reader would drop them, at the start.
+        const bool blank = text[i] == ' ' || text[i] == '\t';
+        if (escape == escapes.end() || (blank && i > 0)) stored.push_back(text[i]);
+        else stored.append({'\\', escape->letter});
+    }
+    return stored;
 }
 
 std::optional<bool> decodeBoolean(std::string_view stored) {

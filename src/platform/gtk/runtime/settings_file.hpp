@@ -50,6 +50,10 @@ private:
 // holds an unknown escape.
 std::optional<std::string> decodeText(std::string_view stored);
 
+// Text encoded as GLib's key files write it, so that it reads back unchanged: a leading space or tab,
+// line breaks and backslashes escaped.
+std::string encodeText(std::string_view text);
+
 // "true", "yes", "on", "1" and "false", "no", "off", "0", in any case and between blanks.
 std::optional<bool> decodeBoolean(std::string_view stored);
 
