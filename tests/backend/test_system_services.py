@@ -230,10 +230,17 @@ def mutter(session_mock, mode):
                                            dbus_interface=dbus.PROPERTIES_IFACE)
 
 
-def gnome_screen_saver(session_mock, active):
-    screen_saver = session_mock("org.gnome.ScreenSaver", "/org/gnome/ScreenSaver", "org.gnome.ScreenSaver")
-    screen_saver.AddMethod("", "GetActive", "", "b", f"ret = {active}")
-    return lambda active: screen_saver.EmitSignal("org.gnome.ScreenSaver", "ActiveChanged", "b", [active])
+# The screen saver services, named as the probe's log names them: GNOME Shell's, and the freedesktop one
+# that kwin (KDE's lock screen), xfce4-screensaver and mate-screensaver serve. Both speak alike.
+SCREEN_SAVERS = {"gnome screen saver": ("org.gnome.ScreenSaver", "/org/gnome/ScreenSaver"),
+                 "freedesktop screen saver": ("org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver")}
+
+
+def screen_saver(session_mock, active, which="gnome screen saver"):
+    name, path = SCREEN_SAVERS[which]
+    service = session_mock(name, path, name)
+    service.AddMethod("", "GetActive", "", "b", f"ret = {active}")
+    return lambda active: service.EmitSignal(name, "ActiveChanged", "b", [active])
 
 
 def test_mutters_power_save_mode_puts_the_displays_to_sleep(session_mock, probes, sysfs):
@@ -247,11 +254,12 @@ def test_mutters_power_save_mode_puts_the_displays_to_sleep(session_mock, probes
     probe.absent("posted")
 
 
-def test_gnomes_lock_screen_puts_the_displays_to_sleep_and_is_asked_at_start(session_mock, probes, sysfs):
-    set_active = gnome_screen_saver(session_mock, True)
+@pytest.mark.parametrize("which", SCREEN_SAVERS)
+def test_the_lock_screen_puts_the_displays_to_sleep_and_is_asked_at_start(session_mock, probes, sysfs, which):
+    set_active = screen_saver(session_mock, True, which)
     probe = probes("system", str(sysfs))
     probe.expect("posted displaysDidSleep")  # locked before the probe started
-    probe.expect("log displays asleep from gnome screen saver")
+    probe.expect(f"log displays asleep from {which}")
     for active, name in [(False, "posted displaysDidWake"), (True, "posted displaysDidSleep")]:
         set_active(active)
         probe.expect(name)
@@ -259,7 +267,7 @@ def test_gnomes_lock_screen_puts_the_displays_to_sleep_and_is_asked_at_start(ses
 
 def test_screens_off_and_locked_are_one_fact(session_mock, probes, sysfs):
     set_mode = mutter(session_mock, 0)
-    set_active = gnome_screen_saver(session_mock, False)
+    set_active = screen_saver(session_mock, False)
     probe = probes("system", str(sysfs))
     probe.expect("log displays asleep from mutter")
     probe.expect("log displays asleep from gnome screen saver")
@@ -272,11 +280,13 @@ def test_screens_off_and_locked_are_one_fact(session_mock, probes, sysfs):
     probe.expect("posted displaysDidWake")
 
 
-def test_a_signal_from_another_connection_is_not_gnomes(session_mock, probes, sysfs):
-    gnome_screen_saver(session_mock, False)
+@pytest.mark.parametrize("which", SCREEN_SAVERS)
+def test_a_signal_from_another_connection_is_not_the_screen_savers(session_mock, probes, sysfs, which):
+    screen_saver(session_mock, False, which)
     probe = probes("system", str(sysfs))
-    probe.expect("log displays asleep from gnome screen saver")
-    signal = dbus.lowlevel.SignalMessage("/org/gnome/ScreenSaver", "org.gnome.ScreenSaver", "ActiveChanged")
+    probe.expect(f"log displays asleep from {which}")
+    name, path = SCREEN_SAVERS[which]
+    signal = dbus.lowlevel.SignalMessage(path, name, "ActiveChanged")
     signal.append(True, signature="b")
     session_bus().send_message(signal)
     probe.absent("posted")

@@ -1,7 +1,8 @@
 """Screens off on Wayland. Where the compositor tells the power mode of an output (wlroots'
-output power control), that mode; elsewhere the seat idle for the timeout stands for it. sway 1.7
+output power control, kwin's DPMS), that mode; elsewhere the seat idle for the timeout stands for it. sway 1.7
 offers KDE's idle protocol, kwin ext-idle-notify; the probe watches with a timeout of one second."""
 
+import contextlib
 import os
 
 import pytest
@@ -37,24 +38,54 @@ def test_without_an_idle_protocol_nothing_is_watched(tmp_path, probes):
 FAKE_COMPOSITOR = os.environ.get("VELMO_FAKE_OUTPUT_POWER_COMPOSITOR", "")
 
 
-def test_the_outputs_power_mode_puts_the_displays_to_sleep_and_wakes_them(tmp_path, probes):
-    # wlroots' headless outputs cannot be turned off, so a compositor of the test's own turns its one off.
+def start_fake_compositor(tmp_path, protocol):
+    """wlroots' headless outputs and kwin's virtual ones cannot be turned off, so a compositor of the test's own
+    tells the power of its one output, as wlroots' power control or as kwin's DPMS."""
     env = dict(os.environ, XDG_RUNTIME_DIR=str(tmp_path), WAYLAND_DISPLAY="power-e2e")
-    compositor = Probe("power-e2e", env=env, program=FAKE_COMPOSITOR)
-    try:
-        probe = probes("output-power", env=env)
-        probe.expect("watching")
-        probe.expect("displays asleep from output power")  # found at its first answer, named once
-        probe.absent("posted", wait=1.0)  # an output that is on says nothing
-        compositor.ask("off", "done")
-        probe.expect("posted displaysDidSleep", timeout=10)
-        compositor.ask("on", "done")
-        probe.expect("posted displaysDidWake", timeout=10)
+    compositor = Probe("power-e2e", protocol, env=env, program=FAKE_COMPOSITOR)
+    compositor.env = env
+    return compositor
+
+
+@pytest.fixture(params=["wlroots", "kwin"])
+def fake_compositor(request, tmp_path):
+    with contextlib.closing(start_fake_compositor(tmp_path, request.param)) as compositor:
+        yield compositor
+
+
+def test_the_outputs_power_mode_puts_the_displays_to_sleep_and_wakes_them(fake_compositor, probes):
+    probe = probes("output-power", env=fake_compositor.env)
+    probe.expect("watching")
+    probe.expect("displays asleep from output power")  # found at its first answer, named once
+    probe.absent("posted", wait=1.0)  # an output that is on says nothing
+    fake_compositor.ask("off", "done")
+    probe.expect("posted displaysDidSleep", timeout=10)
+    fake_compositor.ask("on", "done")
+    probe.expect("posted displaysDidWake", timeout=10)
+
+
+def test_wlroots_power_control_is_let_go_so_that_another_client_can_take_it(tmp_path, probes):
+    with contextlib.closing(start_fake_compositor(tmp_path, "wlroots")) as compositor:
+        probe = probes("output-power", env=compositor.env)
+        probe.expect("displays asleep from output power")
         # While another client holds the control, Velmo is refused and learns nothing, until it is let go.
         compositor.ask("hold", "done")
         compositor.ask("off", "done")
         probe.absent("posted", wait=6.0)
         compositor.ask("release", "done")
         probe.expect("posted displaysDidSleep", timeout=10)
-    finally:
-        compositor.close()
+
+
+def test_a_control_held_by_another_client_from_the_start_cannot_tell(tmp_path, probes):
+    with contextlib.closing(start_fake_compositor(tmp_path, "wlroots")) as compositor:
+        compositor.ask("hold", "done")
+        probe = probes("output-power", env=compositor.env)
+        probe.expect("cannot tell")
+        probe.absent("displays asleep from", wait=1.0)
+
+
+def test_kwins_virtual_output_has_no_dpms_so_its_mode_cannot_tell(tmp_path, probes):
+    with Kwin(tmp_path) as kwin:
+        probe = probes("output-power", env=kwin.env)
+        probe.expect("watching")
+        probe.expect("cannot tell")

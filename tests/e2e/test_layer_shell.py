@@ -122,3 +122,17 @@ def test_on_sway_a_tiled_window_over_the_workspace_stops_the_scene(tmp_path, fix
         shown = wait_until(lambda: (shot := sway.screenshot()) and shows_scene(shot) and shot, 10,
                            "the scene once the window closed")
         saved(sway, "window-closed", shown)
+
+
+def test_on_kwin_the_lock_screen_stops_the_scene(tmp_path, fixture_bundle):
+    with Kwin(tmp_path) as kwin:
+        app = start_velmo(kwin, fixture_bundle)
+        # kwin's virtual output has no DPMS, so the seat's idleness stands in beside its lock screen.
+        wait_until(lambda: "displays asleep from the screen locker or saver (org.freedesktop.ScreenSaver "
+                           "ActiveChanged)" in app.lines(), 10, f"the lock screen watched ({app.lines()})")
+        assert "displays asleep from ten minutes without input on the seat (the compositor's idle notification)" \
+            in app.lines()
+        kwin.run(["gdbus", "call", "--session", "-d", "org.freedesktop.ScreenSaver", "-o",
+                  "/org/freedesktop/ScreenSaver", "-m", "org.freedesktop.ScreenSaver.Lock"])
+        wait_until(lambda: app.rate_lines()[-1] == "rate 0 (not on screen)", 10,
+                   f"the scene stopped behind the lock screen ({app.rate_lines()})")

@@ -23,8 +23,8 @@
 #include "platform/gtk/runtime/user_folders.hpp"
 #include "platform/gtk/session/session_choice.hpp"
 #include "platform/gtk/system_events/displays_asleep.hpp"
-#include "platform/gtk/system_events/gnome_screen_saver.hpp"
 #include "platform/gtk/system_events/mutter_power_save.hpp"
+#include "platform/gtk/system_events/screen_saver_service.hpp"
 #include "platform/gtk/system_events/session_monitor.hpp"
 #include "platform/gtk/system_events/sleep_monitor.hpp"
 #include "platform/gtk/tray/tray_status_item.hpp"
@@ -107,11 +107,15 @@ private:
 
     SleepMonitor sleepMonitor_{poster()};
     SessionMonitor sessionMonitor_{poster()};
-    // GNOME's own word, on either session; it is silent elsewhere.
+    // The desktop's own word, on either session; each is silent where its service is not.
     MutterPowerSaveMonitor mutterPowerSave_{
         displaysAsleep_.source("mutter's screen power (org.gnome.Mutter.DisplayConfig PowerSaveMode)")};
-    GnomeScreenSaverMonitor gnomeScreenSaver_{
+    ScreenSaverServiceMonitor gnomeScreenSaver_{
+        gnomeScreenSaver,
         displaysAsleep_.source("GNOME's lock screen and blanking (org.gnome.ScreenSaver ActiveChanged)")};
+    ScreenSaverServiceMonitor freedesktopScreenSaver_{
+        freedesktopScreenSaver,
+        displaysAsleep_.source("the screen locker or saver (org.freedesktop.ScreenSaver ActiveChanged)")};
     // Screen blanking from the X server on X11 (made with the first window), from the seat's
     // idleness on Wayland.
     std::unique_ptr<ScreenSaverMonitor> screenSaverMonitor_;

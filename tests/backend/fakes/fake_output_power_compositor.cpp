@@ -1,7 +1,8 @@
-// A Wayland compositor that offers one output and wlroots' output power control and nothing else,
-// so a test can turn the output off and on (no headless compositor here can). Told on standard input:
-//   off | on      the output's power mode; every control held at that moment hears of it
-//   hold | release   another client holds the power control, so every new one fails
+// A Wayland compositor that offers one output and a way to tell its power, wlroots' output power
+// control or kwin's DPMS (the second argument: wlroots or kwin), and nothing else, so a test can turn
+// the output off and on (no headless compositor here can). Told on standard input:
+//   off | on      the output's power mode; every control or DPMS object at that moment hears of it
+//   hold | release   another client holds wlroots' power control, so every new one fails
 // It prints "ready" once its socket (named by the first argument) takes clients.
 #include <wayland-server.h>
 
@@ -10,14 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "kde-dpms-server.h"
 #include "wlr-output-power-management-unstable-v1-server.h"
 
 namespace {
 
 struct Compositor {
-    std::uint32_t mode = ZWLR_OUTPUT_POWER_V1_MODE_ON;
+    bool off = false;
     bool heldElsewhere = false;
-    std::vector<wl_resource*> controls;
+    std::vector<wl_resource*> controls; // wlroots' power controls
+    std::vector<wl_resource*> dpms;     // kwin's DPMS objects
 };
 
 Compositor compositor;
@@ -28,10 +31,9 @@ void setMode(wl_client*, wl_resource*, std::uint32_t) {}
 
 const struct zwlr_output_power_v1_interface controlImplementation = {setMode, destroyResource};
 
-void forgetControl(wl_resource* resource) {
-    auto& controls = compositor.controls;
-    std::erase(controls, resource);
-}
+void forgetControl(wl_resource* resource) { std::erase(compositor.controls, resource); }
+
+std::uint32_t wlrootsMode() { return compositor.off ? ZWLR_OUTPUT_POWER_V1_MODE_OFF : ZWLR_OUTPUT_POWER_V1_MODE_ON; }
 
 void getOutputPower(wl_client* client, wl_resource* manager, std::uint32_t id, wl_resource*) {
     wl_resource* control =
@@ -39,7 +41,7 @@ void getOutputPower(wl_client* client, wl_resource* manager, std::uint32_t id, w
     wl_resource_set_implementation(control, &controlImplementation, nullptr, forgetControl);
     if (compositor.heldElsewhere) return zwlr_output_power_v1_send_failed(control);
     compositor.controls.push_back(control);
-    zwlr_output_power_v1_send_mode(control, compositor.mode);
+    zwlr_output_power_v1_send_mode(control, wlrootsMode());
 }
 
 const struct zwlr_output_power_manager_v1_interface managerImplementation = {getOutputPower, destroyResource};
@@ -47,6 +49,32 @@ const struct zwlr_output_power_manager_v1_interface managerImplementation = {get
 void bindManager(wl_client* client, void*, std::uint32_t version, std::uint32_t id) {
     wl_resource* manager = wl_resource_create(client, &zwlr_output_power_manager_v1_interface, int(version), id);
     wl_resource_set_implementation(manager, &managerImplementation, nullptr, nullptr);
+}
+
+void setDpms(wl_client*, wl_resource*, std::uint32_t) {}
+
+const struct org_kde_kwin_dpms_interface dpmsImplementation = {setDpms, destroyResource};
+
+void forgetDpms(wl_resource* resource) { std::erase(compositor.dpms, resource); }
+
+void sendDpmsMode(wl_resource* dpms) {
+    org_kde_kwin_dpms_send_mode(dpms, compositor.off ? ORG_KDE_KWIN_DPMS_MODE_OFF : ORG_KDE_KWIN_DPMS_MODE_ON);
+    org_kde_kwin_dpms_send_done(dpms);
+}
+
+void getDpms(wl_client* client, wl_resource* manager, std::uint32_t id, wl_resource*) {
+    wl_resource* dpms = wl_resource_create(client, &org_kde_kwin_dpms_interface, wl_resource_get_version(manager), id);
+    wl_resource_set_implementation(dpms, &dpmsImplementation, nullptr, forgetDpms);
+    compositor.dpms.push_back(dpms);
+    org_kde_kwin_dpms_send_supported(dpms, 1);
+    sendDpmsMode(dpms);
+}
+
+const struct org_kde_kwin_dpms_manager_interface dpmsManagerImplementation = {getDpms};
+
+void bindDpmsManager(wl_client* client, void*, std::uint32_t version, std::uint32_t id) {
+    wl_resource* manager = wl_resource_create(client, &org_kde_kwin_dpms_manager_interface, int(version), id);
+    wl_resource_set_implementation(manager, &dpmsManagerImplementation, nullptr, nullptr);
 }
 
 void releaseOutput(wl_client*, wl_resource* resource) { wl_resource_destroy(resource); }
@@ -70,8 +98,9 @@ int readCommand(int, std::uint32_t, void* display) {
     }
     const std::string command(line, std::strcspn(line, "\n"));
     if (command == "off" || command == "on") {
-        compositor.mode = command == "off" ? ZWLR_OUTPUT_POWER_V1_MODE_OFF : ZWLR_OUTPUT_POWER_V1_MODE_ON;
-        for (wl_resource* control : compositor.controls) zwlr_output_power_v1_send_mode(control, compositor.mode);
+        compositor.off = command == "off";
+        for (wl_resource* control : compositor.controls) zwlr_output_power_v1_send_mode(control, wlrootsMode());
+        for (wl_resource* dpms : compositor.dpms) sendDpmsMode(dpms);
     } else if (command == "hold" || command == "release") {
         compositor.heldElsewhere = command == "hold";
     }
@@ -83,11 +112,14 @@ int readCommand(int, std::uint32_t, void* display) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) return 2;
+    if (argc != 3) return 2;
+    const std::string protocol = argv[2];
     wl_display* display = wl_display_create();
     if (wl_display_add_socket(display, argv[1]) != 0) return 1;
     wl_global_create(display, &wl_output_interface, 2, nullptr, bindOutput);
-    wl_global_create(display, &zwlr_output_power_manager_v1_interface, 1, nullptr, bindManager);
+    if (protocol == "wlroots")
+        wl_global_create(display, &zwlr_output_power_manager_v1_interface, 1, nullptr, bindManager);
+    else wl_global_create(display, &org_kde_kwin_dpms_manager_interface, 1, nullptr, bindDpmsManager);
     wl_event_loop_add_fd(wl_display_get_event_loop(display), 0, WL_EVENT_READABLE, readCommand, display);
     std::printf("ready\n");
     std::fflush(stdout);

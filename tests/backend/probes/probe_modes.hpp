@@ -12,7 +12,8 @@ int runAlert(int argc, char** argv);
 int runTray(int argc, char** argv);
 // idle MILLISECONDS: on a Wayland display, the seat's idleness standing for screens off.
 int runIdle(int argc, char** argv);
-// output-power: on a Wayland display (not through GTK), the output's power mode standing for screens off.
+// output-power: on a Wayland display (not through GTK), the output's power mode as wlroots or kwin tells it,
+// standing for screens off.
 int runOutputPower(int argc, char** argv);
 // application: org.freedesktop.Application, saying what each call it serves asks for.
 int runApplication(int argc, char** argv);

@@ -2,9 +2,11 @@
 #include <wayland-client.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "platform/gtk/wayland/compositor_globals.hpp"
+#include "platform/gtk/wayland/kwin_dpms_monitor.hpp"
 #include "platform/gtk/wayland/output_power_monitor.hpp"
 #include "probes/probe_console.hpp"
 #include "probes/probe_modes.hpp"
@@ -32,12 +34,13 @@ wl_output* firstOutput(wl_display* display) {
 } // namespace
 
 int runOutputPower(int, char**) {
-    // Not through GTK: the fake compositor offers nothing that GDK needs.
+    // Not through GTK: the fake compositor offers nothing that GDK needs. The monitor is the one the
+    // compositor's protocol calls for, as for the wallpaper: wlroots' power control, else kwin's DPMS.
     wl_display* display = wl_display_connect(nullptr);
     if (!display) return 2;
     const gtk::CompositorGlobals globals(display);
     wl_output* output = firstOutput(display);
-    if (!globals.outputPowerManager() || !output) {
+    if (!(globals.outputPowerManager() || globals.kwinDpmsManager()) || !output) {
         say("not watching");
         serveCommands([](const std::string& command) { say("unknown " + command); });
         return 0;
@@ -59,8 +62,14 @@ int runOutputPower(int, char**) {
     gtk::DisplaysAsleep displaysAsleep(
         [](platform::SystemEvent event) { say("posted " + std::string(platform::systemEventName(event))); },
         [](std::string_view line) { say(line); });
-    const gtk::OutputPowerMonitor monitor(
-        globals.outputPowerManager(), [output] { return output; }, displaysAsleep.source("output power"));
+    const auto cannotTell = [] { say("cannot tell"); };
+    std::optional<gtk::OutputPowerMonitor> wlroots;
+    std::optional<gtk::KwinDpmsMonitor> kwin;
+    if (globals.outputPowerManager())
+        wlroots.emplace(
+            globals.outputPowerManager(), [output] { return output; }, displaysAsleep.source("output power"),
+            cannotTell);
+    else kwin.emplace(globals.kwinDpmsManager(), output, displaysAsleep.source("output power"), cannotTell);
     say("watching");
     serveCommands([](const std::string& command) { say("unknown " + command); });
     return 0;

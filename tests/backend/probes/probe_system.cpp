@@ -3,8 +3,8 @@
 #include "platform/gtk/power/power_conditions.hpp"
 #include "platform/gtk/power/power_source_monitor.hpp"
 #include "platform/gtk/system_events/displays_asleep.hpp"
-#include "platform/gtk/system_events/gnome_screen_saver.hpp"
 #include "platform/gtk/system_events/mutter_power_save.hpp"
+#include "platform/gtk/system_events/screen_saver_service.hpp"
 #include "platform/gtk/system_events/session_monitor.hpp"
 #include "platform/gtk/system_events/sleep_monitor.hpp"
 #include "platform/gtk/x11/screen_saver_monitor.hpp"
@@ -43,7 +43,10 @@ int runSystem(int argc, char** argv) {
     gtk::SessionMonitor session(post);
     gtk::DisplaysAsleep displaysAsleep(post, [](std::string_view line) { say("log " + std::string(line)); });
     const gtk::MutterPowerSaveMonitor mutter(displaysAsleep.source("mutter"));
-    const gtk::GnomeScreenSaverMonitor gnomeScreenSaver(displaysAsleep.source("gnome screen saver"));
+    const gtk::ScreenSaverServiceMonitor gnomeScreenSaver(gtk::gnomeScreenSaver,
+                                                          displaysAsleep.source("gnome screen saver"));
+    const gtk::ScreenSaverServiceMonitor freedesktopScreenSaver(gtk::freedesktopScreenSaver,
+                                                                displaysAsleep.source("freedesktop screen saver"));
     std::unique_ptr<gtk::ScreenSaverMonitor> screens;
     if (withDisplay) screens = std::make_unique<gtk::ScreenSaverMonitor>(displaysAsleep.source("x screen saver"));
 

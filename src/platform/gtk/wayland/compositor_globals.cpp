@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "ext-idle-notify-v1-client.h"
+#include "kde-dpms-client.h"
 #include "kde-idle-client.h"
 #include "wlr-foreign-toplevel-management-unstable-v1-client.h"
 #include "wlr-output-power-management-unstable-v1-client.h"
@@ -16,6 +17,7 @@ constexpr std::uint32_t toplevelManagerVersion = 3;
 constexpr std::uint32_t idleNotifierVersion = 1;
 constexpr std::uint32_t kdeIdleVersion = 1;
 constexpr std::uint32_t outputPowerManagerVersion = 1;
+constexpr std::uint32_t kwinDpmsManagerVersion = 1;
 
 // Binds on the registry's private queue, then hands the object to the default queue before any of its
 // events can arrive, so that GDK's dispatch delivers them.
@@ -39,6 +41,8 @@ void CompositorGlobals::onGlobal(void* data, wl_registry*, std::uint32_t name, c
     else if (std::strcmp(interface, org_kde_kwin_idle_interface.name) == 0) offers.kdeIdle = {name, version};
     else if (std::strcmp(interface, zwlr_output_power_manager_v1_interface.name) == 0)
         offers.outputPowerManager = {name, version};
+    else if (std::strcmp(interface, org_kde_kwin_dpms_manager_interface.name) == 0)
+        offers.kwinDpmsManager = {name, version};
 }
 
 void CompositorGlobals::onGlobalRemoved(void*, wl_registry*, std::uint32_t) {}
@@ -64,6 +68,9 @@ CompositorGlobals::CompositorGlobals(wl_display* display) {
     outputPowerManager_ = bind<zwlr_output_power_manager_v1>(
         registry, offers.outputPowerManager.name, zwlr_output_power_manager_v1_interface,
         offers.outputPowerManager.version, outputPowerManagerVersion);
+    kwinDpmsManager_ =
+        bind<org_kde_kwin_dpms_manager>(registry, offers.kwinDpmsManager.name, org_kde_kwin_dpms_manager_interface,
+                                        offers.kwinDpmsManager.version, kwinDpmsManagerVersion);
     wl_registry_destroy(registry);
     wl_event_queue_destroy(queue);
 }
@@ -73,6 +80,7 @@ CompositorGlobals::~CompositorGlobals() {
     if (idleNotifier_) ext_idle_notifier_v1_destroy(idleNotifier_);
     if (kdeIdle_) org_kde_kwin_idle_destroy(kdeIdle_);
     if (outputPowerManager_) zwlr_output_power_manager_v1_destroy(outputPowerManager_);
+    if (kwinDpmsManager_) org_kde_kwin_dpms_manager_destroy(kwinDpmsManager_);
 }
 
 } // namespace velmo::gtk

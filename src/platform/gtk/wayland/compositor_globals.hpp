@@ -8,6 +8,7 @@ struct zwlr_foreign_toplevel_manager_v1;
 struct ext_idle_notifier_v1;
 struct org_kde_kwin_idle;
 struct zwlr_output_power_manager_v1;
+struct org_kde_kwin_dpms_manager;
 
 namespace velmo::gtk {
 
@@ -25,6 +26,7 @@ public:
     ext_idle_notifier_v1* idleNotifier() const { return idleNotifier_; }
     org_kde_kwin_idle* kdeIdle() const { return kdeIdle_; }
     zwlr_output_power_manager_v1* outputPowerManager() const { return outputPowerManager_; }
+    org_kde_kwin_dpms_manager* kwinDpmsManager() const { return kwinDpmsManager_; }
 
 private:
     struct Offer {
@@ -32,7 +34,7 @@ private:
         std::uint32_t version = 0;
     };
     struct Offers {
-        Offer toplevelManager, idleNotifier, kdeIdle, outputPowerManager;
+        Offer toplevelManager, idleNotifier, kdeIdle, outputPowerManager, kwinDpmsManager;
     };
 
     static void onGlobal(void* offers, wl_registry* registry, std::uint32_t name, const char* interface,
@@ -43,6 +45,7 @@ private:
     ext_idle_notifier_v1* idleNotifier_ = nullptr;
     org_kde_kwin_idle* kdeIdle_ = nullptr;
     zwlr_output_power_manager_v1* outputPowerManager_ = nullptr;
+    org_kde_kwin_dpms_manager* kwinDpmsManager_ = nullptr;
 };
 
 } // namespace velmo::gtk

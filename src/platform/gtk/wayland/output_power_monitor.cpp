@@ -2,6 +2,8 @@
 
 #include <wayland-client.h>
 
+#include <utility>
+
 #include "wlr-output-power-management-unstable-v1-client.h"
 
 namespace velmo::gtk {
@@ -12,14 +14,14 @@ constexpr guint askEverySeconds = 5;
 } // namespace
 
 OutputPowerMonitor::OutputPowerMonitor(zwlr_output_power_manager_v1* manager, std::function<wl_output*()> output,
-                                       DisplaysAsleepSource source)
-    : manager_(manager), output_(std::move(output)), source_(source) {
+                                       DisplaysAsleepSource source, std::function<void()> cannotTell)
+    : manager_(manager), output_(std::move(output)), source_(source), cannotTell_(std::move(cannotTell)) {
     ask(this);
     poll_ = g_timeout_add_seconds(askEverySeconds, &OutputPowerMonitor::ask, this);
 }
 
 OutputPowerMonitor::~OutputPowerMonitor() {
-    g_source_remove(poll_);
+    if (poll_) g_source_remove(poll_);
     letGo();
 }
 
@@ -37,13 +39,19 @@ gboolean OutputPowerMonitor::ask(gpointer data) {
 void OutputPowerMonitor::onMode(void* data, zwlr_output_power_v1*, std::uint32_t mode) {
     auto* self = static_cast<OutputPowerMonitor*>(data);
     self->letGo();
+    self->answered_ = true;
     self->source_.found();
     self->source_.report(mode == ZWLR_OUTPUT_POWER_V1_MODE_OFF);
 }
 
 void OutputPowerMonitor::onFailed(void* data, zwlr_output_power_v1*) {
     // Another client holds the control for now, or the output went away: nothing is known this time.
-    static_cast<OutputPowerMonitor*>(data)->letGo();
+    auto* self = static_cast<OutputPowerMonitor*>(data);
+    self->letGo();
+    if (self->answered_) return;
+    g_source_remove(self->poll_);
+    self->poll_ = 0;
+    if (auto cannotTell = std::exchange(self->cannotTell_, {})) cannotTell();
 }
 
 void OutputPowerMonitor::letGo() {

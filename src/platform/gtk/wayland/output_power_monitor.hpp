@@ -17,12 +17,13 @@ namespace velmo::gtk {
 // gives one client at a time an output's power control and refuses every later one, so holding it
 // would keep the user's own tools (wlopm, a shell) from turning the screen off: the control is taken
 // for its first answer only, and asked again every few seconds. The source is found at the first
-// answer and says asleep while the output is off.
+// answer and says asleep while the output is off. Refused before any answer (another client holds
+// the control for good, as a phone shell does), it tells `cannotTell`, once, and asks no more.
 class OutputPowerMonitor {
 public:
     // `output` names the wallpaper's output at each question; null while there is none.
     OutputPowerMonitor(zwlr_output_power_manager_v1* manager, std::function<wl_output*()> output,
-                       DisplaysAsleepSource source);
+                       DisplaysAsleepSource source, std::function<void()> cannotTell);
     ~OutputPowerMonitor();
     OutputPowerMonitor(const OutputPowerMonitor&) = delete;
     OutputPowerMonitor& operator=(const OutputPowerMonitor&) = delete;
@@ -36,7 +37,9 @@ private:
     zwlr_output_power_manager_v1* manager_;
     std::function<wl_output*()> output_;
     DisplaysAsleepSource source_;
+    std::function<void()> cannotTell_;
     zwlr_output_power_v1* control_ = nullptr; // taken until its answer comes
+    bool answered_ = false;
     guint poll_ = 0;
 };
 

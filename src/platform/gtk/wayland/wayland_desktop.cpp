@@ -42,13 +42,21 @@ WaylandDesktop::WaylandDesktop(std::string layerNamespace, DisplaysAsleep& displ
     if (!coverage_)
         log("coverage by other windows cannot be known here: the compositor lists no toplevels "
             "(zwlr_foreign_toplevel_manager_v1), so the wallpaper counts as visible");
-    // The seat's idleness only guesses at screens off, so it is left out where the compositor tells.
-    if (auto* manager = globals_.outputPowerManager()) {
+    // The seat's idleness only guesses at screens off, so it is watched only where the compositor
+    // does not tell.
+    if (auto* manager = globals_.outputPowerManager())
         outputPower_.emplace(
             manager, firstScreenOutput,
-            displaysAsleep.source("the power mode of the wallpaper's output (zwlr_output_power_manager_v1)"));
-        return;
-    }
+            displaysAsleep.source("the power mode of the wallpaper's output (zwlr_output_power_manager_v1)"),
+            [this, &displaysAsleep, log] { watchIdleSeat(displaysAsleep, log); });
+    else if (auto* kwinManager = globals_.kwinDpmsManager(); kwinManager && firstScreenOutput())
+        kwinDpms_.emplace(kwinManager, firstScreenOutput(),
+                          displaysAsleep.source("kwin's DPMS mode of the wallpaper's output (org_kde_kwin_dpms)"),
+                          [this, &displaysAsleep, log] { watchIdleSeat(displaysAsleep, log); });
+    else watchIdleSeat(displaysAsleep, log);
+}
+
+void WaylandDesktop::watchIdleSeat(DisplaysAsleep& displaysAsleep, const BackendLog& log) {
     idle_.emplace(globals_, gdkWaylandSeat(), screensOffAfter,
                   displaysAsleep.source("ten minutes without input on the seat (the compositor's idle notification)"));
     if (!idle_->watching())

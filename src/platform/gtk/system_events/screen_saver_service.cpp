@@ -1,4 +1,4 @@
-#include "platform/gtk/system_events/gnome_screen_saver.hpp"
+#include "platform/gtk/system_events/screen_saver_service.hpp"
 
 namespace velmo::gtk {
 namespace {
@@ -7,23 +7,23 @@ constexpr int askTimeoutMs = 2000;
 
 } // namespace
 
-GnomeScreenSaverMonitor::GnomeScreenSaverMonitor(DisplaysAsleepSource source)
+ScreenSaverServiceMonitor::ScreenSaverServiceMonitor(const ScreenSaverService& service, DisplaysAsleepSource source)
     : source_(source), cancellable_(g_cancellable_new()) {
     g_dbus_proxy_new_for_bus(
         G_BUS_TYPE_SESSION,
         GDBusProxyFlags(G_DBUS_PROXY_FLAGS_DO_NOT_AUTO_START | G_DBUS_PROXY_FLAGS_DO_NOT_LOAD_PROPERTIES), nullptr,
-        "org.gnome.ScreenSaver", "/org/gnome/ScreenSaver", "org.gnome.ScreenSaver", cancellable_,
-        &GnomeScreenSaverMonitor::created, this);
+        service.busName, service.objectPath, service.interfaceName, cancellable_, &ScreenSaverServiceMonitor::created,
+        this);
 }
 
-GnomeScreenSaverMonitor::~GnomeScreenSaverMonitor() {
+ScreenSaverServiceMonitor::~ScreenSaverServiceMonitor() {
     g_cancellable_cancel(cancellable_);
     if (proxy_) g_signal_handlers_disconnect_by_data(proxy_, this);
     g_clear_object(&proxy_);
     g_clear_object(&cancellable_);
 }
 
-void GnomeScreenSaverMonitor::created(GObject*, GAsyncResult* result, gpointer data) {
+void ScreenSaverServiceMonitor::created(GObject*, GAsyncResult* result, gpointer data) {
     GError* error = nullptr;
     GDBusProxy* proxy = g_dbus_proxy_new_for_bus_finish(result, &error);
     if (!proxy) {
@@ -31,19 +31,19 @@ void GnomeScreenSaverMonitor::created(GObject*, GAsyncResult* result, gpointer d
         g_error_free(error);
         return;
     }
-    auto* self = static_cast<GnomeScreenSaverMonitor*>(data);
+    auto* self = static_cast<ScreenSaverServiceMonitor*>(data);
     self->proxy_ = proxy;
     // A proxy for a well-known name only passes on signals from the connection that owns it.
-    g_signal_connect(proxy, "g-signal", G_CALLBACK(&GnomeScreenSaverMonitor::signalled), self);
-    g_signal_connect(proxy, "notify::g-name-owner", G_CALLBACK(&GnomeScreenSaverMonitor::ownerChanged), self);
+    g_signal_connect(proxy, "g-signal", G_CALLBACK(&ScreenSaverServiceMonitor::signalled), self);
+    g_signal_connect(proxy, "notify::g-name-owner", G_CALLBACK(&ScreenSaverServiceMonitor::ownerChanged), self);
     self->askActive();
 }
 
-void GnomeScreenSaverMonitor::ownerChanged(GObject*, GParamSpec*, gpointer data) {
-    static_cast<GnomeScreenSaverMonitor*>(data)->askActive();
+void ScreenSaverServiceMonitor::ownerChanged(GObject*, GParamSpec*, gpointer data) {
+    static_cast<ScreenSaverServiceMonitor*>(data)->askActive();
 }
 
-void GnomeScreenSaverMonitor::askActive() {
+void ScreenSaverServiceMonitor::askActive() {
     gchar* owner = g_dbus_proxy_get_name_owner(proxy_);
     if (!owner) {
         source_.report(false);
@@ -51,10 +51,10 @@ void GnomeScreenSaverMonitor::askActive() {
     }
     g_free(owner);
     g_dbus_proxy_call(proxy_, "GetActive", nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START, askTimeoutMs, cancellable_,
-                      &GnomeScreenSaverMonitor::answered, this);
+                      &ScreenSaverServiceMonitor::answered, this);
 }
 
-void GnomeScreenSaverMonitor::answered(GObject* source, GAsyncResult* result, gpointer data) {
+void ScreenSaverServiceMonitor::answered(GObject* source, GAsyncResult* result, gpointer data) {
     GError* error = nullptr;
     GVariant* reply = g_dbus_proxy_call_finish(G_DBUS_PROXY(source), result, &error);
     if (!reply) {
@@ -62,7 +62,7 @@ void GnomeScreenSaverMonitor::answered(GObject* source, GAsyncResult* result, gp
         g_error_free(error);
         return;
     }
-    auto* self = static_cast<GnomeScreenSaverMonitor*>(data);
+    auto* self = static_cast<ScreenSaverServiceMonitor*>(data);
     if (g_variant_is_of_type(reply, G_VARIANT_TYPE("(b)"))) {
         gboolean active = FALSE;
         g_variant_get(reply, "(b)", &active);
@@ -72,12 +72,12 @@ void GnomeScreenSaverMonitor::answered(GObject* source, GAsyncResult* result, gp
     g_variant_unref(reply);
 }
 
-void GnomeScreenSaverMonitor::signalled(GDBusProxy*, const gchar*, const gchar* signal, GVariant* parameters,
-                                        gpointer data) {
+void ScreenSaverServiceMonitor::signalled(GDBusProxy*, const gchar*, const gchar* signal, GVariant* parameters,
+                                          gpointer data) {
     if (g_strcmp0(signal, "ActiveChanged") != 0 || !g_variant_is_of_type(parameters, G_VARIANT_TYPE("(b)"))) return;
     gboolean active = FALSE;
     g_variant_get(parameters, "(b)", &active);
-    auto* self = static_cast<GnomeScreenSaverMonitor*>(data);
+    auto* self = static_cast<ScreenSaverServiceMonitor*>(data);
     self->source_.found();
     self->source_.report(active);
 }
