@@ -64,24 +64,22 @@ def test_the_outputs_power_mode_puts_the_displays_to_sleep_and_wakes_them(fake_c
     probe.expect("posted displaysDidWake", timeout=10)
 
 
-def test_wlroots_power_control_is_let_go_so_that_another_client_can_take_it(tmp_path, probes):
+def test_wlroots_power_control_is_let_go_so_that_another_client_can_hold_it(tmp_path, probes):
     with contextlib.closing(start_fake_compositor(tmp_path, "wlroots")) as compositor:
+        # Held by another client from the start (a phone shell holds it for good): it cannot tell.
+        compositor.ask("hold", "done")
+        refused = probes("output-power", env=compositor.env)
+        refused.expect("cannot tell")
+        refused.absent("displays asleep from", wait=1.0)
+        compositor.ask("release", "done")
+        # Held by another client for a while after the first answer: nothing is learnt until it is let go.
         probe = probes("output-power", env=compositor.env)
         probe.expect("displays asleep from output power")
-        # While another client holds the control, Velmo is refused and learns nothing, until it is let go.
         compositor.ask("hold", "done")
         compositor.ask("off", "done")
         probe.absent("posted", wait=6.0)
         compositor.ask("release", "done")
         probe.expect("posted displaysDidSleep", timeout=10)
-
-
-def test_a_control_held_by_another_client_from_the_start_cannot_tell(tmp_path, probes):
-    with contextlib.closing(start_fake_compositor(tmp_path, "wlroots")) as compositor:
-        compositor.ask("hold", "done")
-        probe = probes("output-power", env=compositor.env)
-        probe.expect("cannot tell")
-        probe.absent("displays asleep from", wait=1.0)
 
 
 def test_kwins_virtual_output_has_no_dpms_so_its_mode_cannot_tell(tmp_path, probes):
