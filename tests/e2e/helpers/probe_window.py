@@ -4,6 +4,8 @@
   probe_window.py cover             a full-screen window over everything else
   probe_window.py over X Y W H      an ordinary window (full-screen windows sit above even raised ones)
   probe_window.py root              no window: prints "press X Y" for every click that reaches the root window
+  probe_window.py maximised         an ordinary window, maximised
+  probe_window.py plain             an ordinary window of its own small size (tiled where the manager tiles)
 """
 
 import sys
@@ -41,6 +43,11 @@ def main(mode, *geometry):
     window.override_background_color(Gtk.StateFlags.NORMAL, Gdk.RGBA(1, 1, 1, 1))
     if mode == "cover":
         window.fullscreen()
+    elif mode == "maximised":
+        window.set_default_size(300, 200)
+        window.maximize()
+    elif mode == "plain":
+        window.set_default_size(300, 200)
     else:
         x, y, width, height = (int(value) for value in geometry)
         window.set_default_size(width, height)

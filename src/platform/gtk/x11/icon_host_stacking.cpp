@@ -2,13 +2,24 @@
 
 #include <gdk/gdkx.h>
 
+#include <optional>
+
 #include "platform/gtk/x11/x11_stacking.hpp"
 
 namespace velmo::gtk {
+namespace {
 
-IconHostStacking::IconHostStacking(GtkWidget* window) : window_(window) {
+// Window managers answer a restack request within a check or two; more in a row means it is ignored.
+constexpr unsigned requestsBeforeGivingUp = 3;
+constexpr guint answerWaitMs = 300;
+
+} // namespace
+
+IconHostStacking::IconHostStacking(GtkWidget* window, StackingWay way, StuckReport stuck)
+    : window_(window), way_(way), stuck_(std::move(stuck)) {
     GdkWindow* root = gdk_get_default_root_window();
-    gdk_window_set_events(root, GdkEventMask(gdk_window_get_events(root) | GDK_PROPERTY_CHANGE_MASK));
+    gdk_window_set_events(root,
+                          GdkEventMask(gdk_window_get_events(root) | GDK_PROPERTY_CHANGE_MASK | GDK_SUBSTRUCTURE_MASK));
     gdk_window_add_filter(nullptr, filterEvent, this);
 }
 
@@ -25,11 +36,24 @@ void IconHostStacking::setActive(bool active) {
 GdkFilterReturn IconHostStacking::filterEvent(GdkXEvent* xevent, GdkEvent*, gpointer self) {
     auto* stacking = static_cast<IconHostStacking*>(self);
     const auto* event = static_cast<const XEvent*>(xevent);
-    if (stacking->active_ && event->type == PropertyNotify &&
-        event->xproperty.atom == gdk_x11_get_xatom_by_name_for_display(gtk_widget_get_display(stacking->window_),
-                                                                       "_NET_CLIENT_LIST_STACKING"))
+    if (!stacking->active_) return GDK_FILTER_CONTINUE;
+    if (stacking->way_ == StackingWay::desktopWindow) {
+        if (event->type == PropertyNotify &&
+            event->xproperty.atom == gdk_x11_get_xatom_by_name_for_display(gtk_widget_get_display(stacking->window_),
+                                                                           "_NET_CLIENT_LIST_STACKING"))
+            stacking->scheduleCheck();
+        return GDK_FILTER_CONTINUE;
+    }
+    // The root's children mapped or restacked: one may now lie beneath the wallpaper.
+    if ((event->type == MapNotify && event->xmap.event == DefaultRootWindow(event->xmap.display)) ||
+        (event->type == ConfigureNotify && event->xconfigure.event == DefaultRootWindow(event->xconfigure.display)))
         stacking->scheduleCheck();
     return GDK_FILTER_CONTINUE;
+}
+
+void IconHostStacking::setWay(StackingWay way) {
+    way_ = way;
+    unansweredRequests_ = 0;
 }
 
 void IconHostStacking::scheduleCheck() {
@@ -39,20 +63,38 @@ void IconHostStacking::scheduleCheck() {
 gboolean IconHostStacking::runCheck(gpointer self) {
     auto* stacking = static_cast<IconHostStacking*>(self);
     stacking->pendingCheck_ = 0;
-    if (stacking->active_) stacking->goBeneathIconHosts();
+    if (stacking->active_) stacking->goBeneath();
     return G_SOURCE_REMOVE;
 }
 
-void IconHostStacking::goBeneathIconHosts() const {
+void IconHostStacking::goBeneath() {
     GdkWindow* gdkWindow = gtk_widget_get_window(window_);
     if (!gdkWindow || !gtk_widget_get_mapped(window_)) return;
     GdkDisplay* gdkDisplay = gdk_window_get_display(gdkWindow);
     Display* display = GDK_DISPLAY_XDISPLAY(gdkDisplay);
     const ::Window self = GDK_WINDOW_XID(gdkWindow);
+    std::optional<std::string> stuckOn;
     // Windows come and go while they are being read; their errors mean "not there".
     gdk_x11_display_error_trap_push(gdkDisplay);
-    if (const auto sibling = lowestDesktopWindowBeneath(display, self)) restackBelow(display, self, *sibling);
+    if (way_ == StackingWay::bottomOfStack) {
+        const auto isOwnWindow = [gdkDisplay](::Window window) {
+            return gdk_x11_window_lookup_for_display(gdkDisplay, window) != nullptr;
+        };
+        if (hasViewableWindowBeneath(display, self, isOwnWindow)) XLowerWindow(display, self);
+    } else if (const auto sibling = lowestDesktopWindowBeneath(display, self)) {
+        if (unansweredRequests_ < requestsBeforeGivingUp) {
+            ++unansweredRequests_;
+            restackBelow(display, self, *sibling);
+            // An ignored request changes nothing that would bring a check, so the answer is looked for.
+            if (!pendingCheck_) pendingCheck_ = g_timeout_add(answerWaitMs, runCheck, this);
+        } else {
+            stuckOn = programOf(display, *sibling);
+        }
+    } else {
+        unansweredRequests_ = 0;
+    }
     gdk_x11_display_error_trap_pop_ignored(gdkDisplay);
+    if (stuckOn) stuck_(*stuckOn);
 }
 
 } // namespace velmo::gtk

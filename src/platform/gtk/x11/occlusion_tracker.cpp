@@ -14,13 +14,19 @@ namespace {
 constexpr guint checkDelayMs = 100;
 
 constexpr std::array watchedProperties{"_NET_CLIENT_LIST_STACKING", "_NET_CURRENT_DESKTOP", "_NET_WM_STATE",
-                                       "_NET_WM_DESKTOP", "_NET_FRAME_EXTENTS"};
+                                       "_NET_WM_DESKTOP",           "_NET_FRAME_EXTENTS",   "_NET_WORKAREA",
+                                       "_NET_WM_OPAQUE_REGION"};
 
 // GDK caches the atoms, so this costs no round trip to the server.
 bool isWatchedProperty(GdkDisplay* display, Atom atom) {
     for (const char* property : watchedProperties)
         if (gdk_x11_get_xatom_by_name_for_display(display, property) == atom) return true;
     return false;
+}
+
+bool isOverrideRedirect(Display* display, ::Window window) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) && attributes.override_redirect;
 }
 
 } // namespace
@@ -115,7 +121,8 @@ OcclusionTracker::StackingVerdict OcclusionTracker::readStackingVerdict() const 
 
     // Windows come and go while they are being read; their errors mean "not there".
     gdk_x11_display_error_trap_push(gdkDisplay);
-    const auto view = readStacking(display, GDK_WINDOW_XID(gdkWindow));
+    const ::Window self = GDK_WINDOW_XID(gdkWindow);
+    const auto view = isOverrideRedirect(display, self) ? readTreeStacking(display, self) : readStacking(display, self);
     watchStackedClients(display, [gdkDisplay](::Window window) {
         return gdk_x11_window_lookup_for_display(gdkDisplay, window) != nullptr;
     });
@@ -124,11 +131,15 @@ OcclusionTracker::StackingVerdict OcclusionTracker::readStackingVerdict() const 
         return {};
     }
     std::vector<platform::Rect> inFront;
-    for (const auto& window : view->inFront) inFront.push_back(window.area);
+    for (const auto& window : view->inFront) {
+        const auto cover = coverOf(window.facts, view->self, view->workArea);
+        inFront.insert(inFront.end(), cover.begin(), cover.end());
+    }
     StackingVerdict verdict{view->selfHidden || isFullyCovered(view->self, inFront), std::nullopt};
     if (verdict.hidden && !view->selfHidden)
         for (const auto& window : view->inFront)
-            if (isFullyCovered(view->self, {window.area}) && isDesktopType(display, window.id)) {
+            if (isDesktopType(display, window.id) &&
+                isFullyCovered(view->self, coverOf(window.facts, view->self, view->workArea))) {
                 verdict.desktop = programOf(display, window.id);
                 break;
             }

@@ -3,6 +3,9 @@
 #include <gdk/gdkx.h>
 
 #include <cmath>
+#include <utility>
+
+#include "platform/gtk/x11/x11_stacking.hpp"
 
 namespace velmo::gtk {
 namespace {
@@ -18,11 +21,25 @@ int levelClass(platform::WindowLevel level) { return isDesktopLevel(level) ? -1 
 
 int pixels(double points) { return int(std::lround(points)); }
 
+// Every screen's window takes the same way; the log says it once.
+bool stackingWayLogged = false;
+
+std::optional<std::string> runningWindowManager() {
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display || !GDK_IS_X11_DISPLAY(display)) return std::nullopt;
+    gdk_x11_display_error_trap_push(display);
+    auto name = windowManagerName(GDK_DISPLAY_XDISPLAY(display));
+    gdk_x11_display_error_trap_pop_ignored(display);
+    return name;
+}
+
 } // namespace
 
 X11DesktopWindow::X11DesktopWindow(platform::Rect contentRect, std::uint64_t styleMask,
                                    const platform::WindowRole& role, BackendLog log)
-    : WindowShell(contentRect, styleMask, role), log_(std::move(log)) {
+    : WindowShell(contentRect, styleMask, role), log_(std::move(log)), windowManager_(runningWindowManager()),
+      way_(stackingWayFor(windowManager_)) {
+    if (!std::exchange(stackingWayLogged, true)) log_(describeStackingWay(way_, windowManager_));
     applyHints();
     placeAtFrame();
 
@@ -31,7 +48,8 @@ X11DesktopWindow::X11DesktopWindow(platform::Rect contentRect, std::uint64_t sty
     occlusion_ = std::make_unique<OcclusionTracker>(
         widget(), [this] { tellOcclusionChanged(); },
         [this](const std::string& program) { noteDesktopCover(program); });
-    stacking_ = std::make_unique<IconHostStacking>(widget());
+    stacking_ = std::make_unique<IconHostStacking>(widget(), way_,
+                                                   [this](const std::string& program) { cannotGoBeneath(program); });
 }
 
 X11DesktopWindow::~X11DesktopWindow() {
@@ -57,16 +75,20 @@ void X11DesktopWindow::setLevel(platform::WindowLevel level) {
     const bool retype = levelClass(level) != levelClass(level_);
     level_ = level;
     stacking_->setActive(isDesktopLevel(level_));
+    if (way_ == StackingWay::bottomOfStack) {
+        // No manager reads its hints: a peek simply raises it. Lowered again in place, xfwm4's compositor
+        // would go on painting it over everything; shown anew, it is lowered before it is ever painted.
+        if (!gtk_widget_get_visible(widget()) || retypeFallback_) return;
+        if (isRaisedLevel(level_)) gdk_window_raise(gtk_widget_get_window(widget()));
+        else if (retype) withdrawAndShowAgain();
+        return;
+    }
     if (!retype || retypeFallback_) return; // a retype under way takes the newest level
     if (!gtk_widget_get_visible(widget())) {
         applyHints();
         return;
     }
-    // Window managers read the type and state only when they take a window on, and clear the
-    // state when they let it go; so the window is withdrawn, and shown again with its new hints
-    // once the manager has finished letting it go (it updates WM_STATE then).
-    gtk_widget_hide(widget());
-    retypeFallback_ = g_timeout_add(retypeFallbackMs, finishRetype, this);
+    withdrawAndShowAgain();
 }
 
 GdkFilterReturn X11DesktopWindow::watchWithdrawal(GdkXEvent* xevent, GdkEvent*, gpointer self) {
@@ -89,8 +111,18 @@ gboolean X11DesktopWindow::finishRetype(gpointer self) {
     return G_SOURCE_REMOVE;
 }
 
+void X11DesktopWindow::withdrawAndShowAgain() {
+    // Window managers read the type and state only when they take a window on, and clear the
+    // state when they let it go; so the window is withdrawn, and shown again with its new hints
+    // once the manager has finished letting it go (it updates WM_STATE then).
+    gtk_widget_hide(widget());
+    retypeFallback_ = g_timeout_add(retypeFallbackMs, finishRetype, this);
+}
+
 void X11DesktopWindow::applyHints() {
     GtkWindow* window = gtkWindow();
+    if (GdkWindow* gdkWindow = gtk_widget_get_window(widget()))
+        gdk_window_set_override_redirect(gdkWindow, way_ == StackingWay::bottomOfStack);
     gtk_window_set_type_hint(window,
                              isDesktopLevel(level_) ? GDK_WINDOW_TYPE_HINT_DESKTOP : GDK_WINDOW_TYPE_HINT_NORMAL);
     gtk_window_set_keep_below(window, isDesktopLevel(level_));
@@ -117,7 +149,9 @@ void X11DesktopWindow::orderFrontRegardless() {
     // shown before that, it would be taken on again with the hints of its old level.
     if (retypeFallback_) return;
     if (gtk_widget_get_visible(widget())) {
-        gdk_window_raise(gtk_widget_get_window(widget()));
+        // At the bottom of the stack only a peek stands in front; the stacking keeps it down otherwise.
+        if (way_ == StackingWay::desktopWindow || isRaisedLevel(level_))
+            gdk_window_raise(gtk_widget_get_window(widget()));
         return;
     }
     showSoon();
@@ -138,8 +172,21 @@ void X11DesktopWindow::noteDesktopCover(const std::string& program) {
     log_("covered by the desktop window of " + program + ", which paints its own background over the wallpaper");
 }
 
+void X11DesktopWindow::cannotGoBeneath(const std::string& program) {
+    if (way_ == StackingWay::bottomOfStack) return;
+    log_((windowManager_ ? *windowManager_ : std::string("the window manager")) +
+         " does not put the wallpaper beneath the desktop window of " + program +
+         ", so the wallpaper goes to the bottom of the stacking order and stays behind its icons");
+    way_ = StackingWay::bottomOfStack;
+    stacking_->setWay(way_);
+    if (isDesktopLevel(level_) && gtk_widget_get_visible(widget()) && !retypeFallback_) withdrawAndShowAgain();
+}
+
 void X11DesktopWindow::onRealized(GtkWidget* widget, gpointer self) {
-    gdk_window_add_filter(gtk_widget_get_window(widget), watchWithdrawal, self);
+    GdkWindow* gdkWindow = gtk_widget_get_window(widget);
+    gdk_window_add_filter(gdkWindow, watchWithdrawal, self);
+    keepComposited(GDK_WINDOW_XDISPLAY(gdkWindow), GDK_WINDOW_XID(gdkWindow));
+    static_cast<X11DesktopWindow*>(self)->applyHints();
 }
 
 gboolean X11DesktopWindow::onMapped(GtkWidget*, GdkEvent*, gpointer self) {

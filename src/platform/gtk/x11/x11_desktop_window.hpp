@@ -8,13 +8,16 @@
 #include "platform/gtk/window/window_shell.hpp"
 #include "platform/gtk/x11/icon_host_stacking.hpp"
 #include "platform/gtk/x11/occlusion_tracker.hpp"
+#include "platform/gtk/x11/stacking_way.hpp"
 
 namespace velmo::gtk {
 
 // The desktop window on X11: a level below zero makes it a desktop-type, keep-below window kept
 // beneath the icon hosts' windows, the floating level a normal keep-above one. Everything is set
 // before the window is mapped; a change of level on a mapped window hides, retypes and shows it
-// again, which is what window managers follow.
+// again, which is what window managers follow. Under window managers that do not keep a desktop window
+// beneath the others it is an override-redirect window that Velmo keeps at the bottom itself, and
+// raises for a peek.
 class X11DesktopWindow final : public WindowShell {
 public:
     X11DesktopWindow(platform::Rect contentRect, std::uint64_t styleMask, const platform::WindowRole& role,
@@ -39,9 +42,14 @@ private:
     // Type, layer, stickiness and taskbar hints from the level and the collection behaviour.
     void applyHints();
     void placeAtFrame();
+    void withdrawAndShowAgain();
     void noteDesktopCover(const std::string& program);
+    // The window manager keeps the window above an icon host: it goes to the bottom of the stack instead.
+    void cannotGoBeneath(const std::string& program);
 
     BackendLog log_;
+    std::optional<std::string> windowManager_;
+    StackingWay way_;
     std::unique_ptr<OcclusionTracker> occlusion_;
     std::unique_ptr<IconHostStacking> stacking_;
     std::set<std::string> namedCovers_; // each program that covers the wallpaper is logged once

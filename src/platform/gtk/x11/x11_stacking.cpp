@@ -36,10 +36,49 @@ std::optional<unsigned long> cardinal(Display* display, ::Window window, const c
     return values.front();
 }
 
+bool hasAtom(Display* display, ::Window window, const char* property, const char* atom) {
+    const Atom wanted = XInternAtom(display, atom, False);
+    const auto atoms = cardinals(display, window, property, XA_ATOM);
+    return std::find(atoms.begin(), atoms.end(), wanted) != atoms.end();
+}
+
 bool isHidden(Display* display, ::Window window) {
-    const Atom hidden = XInternAtom(display, "_NET_WM_STATE_HIDDEN", False);
-    const auto states = cardinals(display, window, "_NET_WM_STATE", XA_ATOM);
-    return std::find(states.begin(), states.end(), hidden) != states.end();
+    return hasAtom(display, window, "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN");
+}
+
+// A compositing manager owns the screen's _NET_WM_CM_Sn selection.
+bool isComposited(Display* display) {
+    const std::string selection = "_NET_WM_CM_S" + std::to_string(DefaultScreen(display));
+    return XGetSelectionOwner(display, XInternAtom(display, selection.c_str(), False)) != None;
+}
+
+std::optional<platform::Rect> workAreaOf(Display* display, std::optional<unsigned long> desktop) {
+    const auto areas = cardinals(display, DefaultRootWindow(display), "_NET_WORKAREA", XA_CARDINAL);
+    const std::size_t first = 4 * std::size_t(desktop.value_or(0));
+    if (areas.size() < first + 4) return std::nullopt;
+    return platform::Rect{{double(areas[first]), double(areas[first + 1])},
+                          {double(areas[first + 2]), double(areas[first + 3])}};
+}
+
+int depthOf(Display* display, ::Window window) {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) ? attributes.depth : 0;
+}
+
+// How the client covers what lies beneath, its frame at `frame` and its own area at `client`.
+WindowInFront factsOf(Display* display, ::Window window, platform::Rect frame, platform::Rect client, bool composited) {
+    WindowInFront facts;
+    facts.area = frame;
+    facts.maximisedBothWays = hasAtom(display, window, "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_VERT") &&
+                              hasAtom(display, window, "_NET_WM_STATE", "_NET_WM_STATE_MAXIMIZED_HORZ");
+    // Only icon hosts are taken at their word: their transparent background is the whole point.
+    facts.seeThrough = composited && depthOf(display, window) == 32 && isDesktopType(display, window);
+    if (!facts.seeThrough) return facts;
+    const auto region = cardinals(display, window, "_NET_WM_OPAQUE_REGION", XA_CARDINAL);
+    for (std::size_t index = 0; index + 4 <= region.size(); index += 4)
+        facts.opaque.push_back({{client.origin.x + double(region[index]), client.origin.y + double(region[index + 1])},
+                                {double(region[index + 2]), double(region[index + 3])}});
+    return facts;
 }
 
 // The client's area on the root window, or none when it is gone or not viewable.
@@ -83,11 +122,86 @@ std::optional<StackingView> readStacking(Display* display, ::Window self) {
     view.self = *selfArea;
     view.selfHidden = isHidden(display, self);
     const auto current = cardinal(display, DefaultRootWindow(display), "_NET_CURRENT_DESKTOP");
+    view.workArea = workAreaOf(display, current);
+    const bool composited = isComposited(display);
     for (auto client = std::next(position); client != clients.end(); ++client) {
         const ::Window window = *client;
         const auto area = viewableArea(display, window);
         if (!area || isHidden(display, window) || !onDesktop(display, window, current)) continue;
-        view.inFront.push_back({window, withFrame(display, window, *area)});
+        view.inFront.push_back(
+            {window, factsOf(display, window, withFrame(display, window, *area), *area, composited)});
+    }
+    return view;
+}
+
+namespace {
+
+bool isClient(Display* display, ::Window window) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    const bool has = XGetWindowProperty(display, window, XInternAtom(display, "WM_STATE", False), 0, 0, False,
+                                        AnyPropertyType, &type, &format, &count, &remaining, &data) == Success &&
+                     type != None;
+    if (data) XFree(data);
+    return has;
+}
+
+std::vector<::Window> childrenOf(Display* display, ::Window window) {
+    ::Window root = None, parent = None;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    std::vector<::Window> found;
+    if (XQueryTree(display, window, &root, &parent, &children, &count)) found.assign(children, children + count);
+    if (children) XFree(children);
+    return found;
+}
+
+// The managed client a child of the root stands for: itself, or the client its frame holds.
+std::optional<::Window> clientOf(Display* display, ::Window topLevel) {
+    if (isClient(display, topLevel)) return topLevel;
+    for (const ::Window child : childrenOf(display, topLevel))
+        if (isClient(display, child)) return child;
+    return std::nullopt;
+}
+
+// A viewable child of the root with its border (X places a window by its border's outer corner);
+// tiling window managers draw their frames as borders.
+std::optional<platform::Rect> outerArea(Display* display, ::Window window) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable ||
+        attributes.c_class != InputOutput)
+        return std::nullopt;
+    const double border = attributes.border_width;
+    return platform::Rect{{double(attributes.x), double(attributes.y)},
+                          {attributes.width + 2 * border, attributes.height + 2 * border}};
+}
+
+} // namespace
+
+std::optional<StackingView> readTreeStacking(Display* display, ::Window self) {
+    const auto children = childrenOf(display, DefaultRootWindow(display));
+    const auto position = std::find(children.begin(), children.end(), self);
+    if (position == children.end()) return std::nullopt;
+    const auto selfArea = viewableArea(display, self);
+    if (!selfArea) return std::nullopt;
+
+    StackingView view;
+    view.self = *selfArea;
+    const auto current = cardinal(display, DefaultRootWindow(display), "_NET_CURRENT_DESKTOP");
+    view.workArea = workAreaOf(display, current);
+    const bool composited = isComposited(display);
+    for (auto child = std::next(position); child != children.end(); ++child) {
+        const auto frame = outerArea(display, *child);
+        if (!frame) continue;
+        // Windows that stand for no client (a compositor's overlay, menus, the manager's own helpers)
+        // come and go with the pointer or cover nothing the user sees as a window.
+        const auto client = clientOf(display, *child);
+        if (!client) continue;
+        const auto area = viewableArea(display, *client);
+        if (!area || isHidden(display, *client) || !onDesktop(display, *client, current)) continue;
+        view.inFront.push_back({*client, factsOf(display, *client, *frame, *area, composited)});
     }
     return view;
 }
@@ -129,6 +243,11 @@ std::optional<::Window> lowestDesktopWindowBeneath(Display* display, ::Window se
 }
 
 void restackBelow(Display* display, ::Window self, ::Window sibling) {
+    if (!hasAtom(display, DefaultRootWindow(display), "_NET_SUPPORTED", "_NET_RESTACK_WINDOW")) {
+        XLowerWindow(display, self);
+        XFlush(display);
+        return;
+    }
     constexpr long fromPager = 2; // a request on the user's behalf, which managers do not second-guess
     XEvent event{};
     event.xclient.type = ClientMessage;
@@ -140,6 +259,44 @@ void restackBelow(Display* display, ::Window self, ::Window sibling) {
     event.xclient.data.l[2] = Below;
     XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XFlush(display);
+}
+
+bool hasViewableWindowBeneath(Display* display, ::Window self, const std::function<bool(::Window)>& isOwnWindow) {
+    for (const ::Window child : childrenOf(display, DefaultRootWindow(display))) {
+        if (child == self) return false;
+        if (isOwnWindow(child)) continue;
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, child, &attributes) && attributes.map_state == IsViewable &&
+            attributes.c_class == InputOutput)
+            return true;
+    }
+    return false;
+}
+
+void keepComposited(Display* display, ::Window window) {
+    constexpr long neverBypass = 2;
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_BYPASS_COMPOSITOR", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&neverBypass), 1);
+}
+
+std::optional<std::string> windowManagerName(Display* display) {
+    const auto check = cardinals(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+    if (check.empty()) return std::nullopt;
+    // A check window left behind by a manager that has gone no longer names itself.
+    const auto self = cardinals(display, ::Window(check.front()), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+    if (self.empty() || self.front() != check.front()) return std::nullopt;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    std::string name;
+    if (XGetWindowProperty(display, ::Window(check.front()), XInternAtom(display, "_NET_WM_NAME", False), 0, 1024,
+                           False, XInternAtom(display, "UTF8_STRING", False), &type, &format, &count, &remaining,
+                           &data) == Success &&
+        data && format == 8)
+        name.assign(reinterpret_cast<const char*>(data), count);
+    if (data) XFree(data);
+    return name;
 }
 
 } // namespace velmo::gtk

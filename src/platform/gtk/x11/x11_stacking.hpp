@@ -8,24 +8,32 @@
 #include <vector>
 
 #include "platform/geometry.hpp"
+#include "platform/gtk/window/occlusion_geometry.hpp"
 
 namespace velmo::gtk {
 
-// A client window in front of another one: its id and its area on the root window, frame included.
+// A client window in front of another one: its id and what is known of how it covers.
 struct StackedWindow {
     ::Window id = None;
-    platform::Rect area;
+    WindowInFront facts;
 };
 
-// What the window manager's stacking list says about the windows in front of one client window.
+// What the stacking order says about the windows in front of one window.
 struct StackingView {
-    platform::Rect self;                // the client's own area on the root window
-    bool selfHidden = false;            // minimised or otherwise hidden by the window manager
-    std::vector<StackedWindow> inFront; // viewable, not hidden, on the current desktop
+    platform::Rect self;                    // the window's own area on the root window
+    bool selfHidden = false;                // minimised or otherwise hidden by the window manager
+    std::vector<StackedWindow> inFront;     // viewable, not hidden, on the current desktop
+    std::optional<platform::Rect> workArea; // of the current desktop, when the window manager gives one
 };
 
-// None when there is no stacking list (no window manager) or the window is not in it yet.
+// From the window manager's stacking list. None when there is no list (no window manager) or the
+// window is not in it yet.
 std::optional<StackingView> readStacking(Display* display, ::Window self);
+
+// From the X server's own stacking order of the root's children, for a window the window manager does
+// not manage (override-redirect): every managed client framed above it is in front. None when the
+// window is not a child of the root.
+std::optional<StackingView> readTreeStacking(Display* display, ::Window self);
 
 // Asks for the property and structure changes of every client in the stacking list, so that moves,
 // resizes and state changes of windows in front reach the event filter. The process's own windows
@@ -42,7 +50,21 @@ std::string programOf(Display* display, ::Window window);
 // the sibling that `self` must go under to be beneath every icon host. None when it already is.
 std::optional<::Window> lowestDesktopWindowBeneath(Display* display, ::Window self);
 
-// Asks the window manager to put `self` directly beneath `sibling` (_NET_RESTACK_WINDOW).
+// Asks the window manager to put `self` directly beneath `sibling`: with _NET_RESTACK_WINDOW where the
+// manager supports it, else by lowering it to the bottom of its layer, which managers such as marco honour.
 void restackBelow(Display* display, ::Window self, ::Window sibling);
+
+// Whether a viewable child of the root other than the process's own windows (the wallpapers of other
+// screens) lies beneath `self`, itself a child of the root.
+bool hasViewableWindowBeneath(Display* display, ::Window self, const std::function<bool(::Window)>& isOwnWindow);
+
+// Asks compositing managers never to take the window out of compositing (_NET_WM_BYPASS_COMPOSITOR 2):
+// one that paints a screen-sized window straight to the screen while it is on top (xfwm4 does so with
+// override-redirect windows) would go on showing it there once it is lowered again.
+void keepComposited(Display* display, ::Window window);
+
+// The running window manager as it names itself (_NET_SUPPORTING_WM_CHECK's _NET_WM_NAME); none
+// without an EWMH window manager.
+std::optional<std::string> windowManagerName(Display* display);
 
 } // namespace velmo::gtk

@@ -1,0 +1,146 @@
+"""Velmo in whole X11 desktop sessions: beneath the icons, seen where nothing covers it, stopped under
+maximised, fullscreen and tiled windows and playing again once they close, and shown over them by
+Show Wallpaper. One session per desktop; the checks run in order within it."""
+
+import re
+import time
+
+import dbus
+
+from desktop_services import WATCHER, ExportedMenu, registered_menu
+from pixels import PALETTE, close_to, pixel
+from sessions import wait_until
+
+ICON_AREA = [(x, y) for x in range(20, 200, 3) for y in range(20, 240, 3)]
+
+
+def scene_in_view(shot):
+    """The scene's bands across the middle of the screen: panels may hide its top and bottom edges."""
+    width, height, _ = shot
+    band = width // len(PALETTE)
+    return all(close_to(pixel(shot, index * band + band // 2, y), colour)
+               for index, colour in enumerate(PALETTE) for y in (height // 3, height // 2, 2 * height // 3))
+
+
+def icons_in_view(shot):
+    """Icon labels at the top left: light pixels that no band of the scene has."""
+    light = [point for point in ICON_AREA if all(channel > 150 for channel in pixel(shot, *point))]
+    return len(light) > 10
+
+
+def save(session, shot, name):
+    (session.root / f"{name}.ppm").write_bytes(b"P6 %d %d 255\n" % shot[:2] + shot[2])
+
+
+def screenshot_when(session, condition, what, timeout=15):
+    return wait_until(lambda: (shot := session.screenshot()) and condition(shot) and shot, timeout, what)
+
+
+def root_children(session):
+    """The root's viewable children, bottom to top."""
+    text = session.run(["xwininfo", "-root", "-children"]).stdout
+    ids = [int(match, 16) for match in re.findall(r"^\s+(0x[0-9a-f]+) ", text, re.MULTILINE)]
+    viewable = []
+    for window in reversed(ids):
+        info = session.run(["xwininfo", "-id", hex(window)], check=False).stdout
+        if "IsViewable" in info and "InputOutput" in info:
+            viewable.append(window)
+    return viewable
+
+
+def wallpaper_window(session):
+    def find():
+        shown = session.run(["xdotool", "search", "--onlyvisible", "--name", "^Velmo$"], check=False).stdout.split()
+        return int(shown[0]) if shown else None
+    return wait_until(find, 20, "the wallpaper window")
+
+
+def beneath_everything(session, wallpaper):
+    if session.spec.stacking_way == "override-redirect":
+        children = root_children(session)
+        return bool(children) and children[0] == wallpaper
+    stacking = session.stacking()
+    desktops = [window for window in stacking if session.window_kind(window)[0] == "DESKTOP"]
+    return bool(desktops) and desktops[0] == wallpaper
+
+
+def rate_is(app, rate, timeout=15):
+    wait_until(lambda: app.rate_lines() and app.rate_lines()[-1].startswith(rate), timeout,
+               f"{rate!r} (rate lines: {app.rate_lines()})")
+
+
+def tray_menu(session, app):
+    """Velmo's tray menu, found through whichever watcher the desktop runs: panels such as mate-panel bring
+    their own StatusNotifierWatcher and take the name over."""
+    bus = session.services.session_bus
+    daemon = dbus.Interface(bus.get_object("org.freedesktop.DBus", "/org/freedesktop/DBus"), "org.freedesktop.DBus")
+
+    def find():
+        try:
+            return registered_menu(session.services.watcher, bus, app.process.pid, timeout=0.2)
+        except (AssertionError, dbus.exceptions.DBusException):
+            pass  # the stand-in watcher was replaced by the panel's own
+        watcher = dbus.Interface(bus.get_object(WATCHER, "/StatusNotifierWatcher"), dbus.PROPERTIES_IFACE)
+        for entry in watcher.Get(WATCHER, "RegisteredStatusNotifierItems"):
+            name, _, path = str(entry).partition("/")
+            try:
+                if daemon.GetConnectionUnixProcessID(name) == app.process.pid:
+                    return ExportedMenu(bus, name, "/" + path if path else "/StatusNotifierItem")
+            except dbus.exceptions.DBusException:
+                pass
+        return None
+    return wait_until(find, 15, "Velmo's item among the watcher's registered items")
+
+
+def test_the_wallpaper_lies_beneath_the_icons_and_plays_unless_their_host_paints_over_it(session):
+    app, spec = session.app, session.spec
+    wait_until(lambda: any(f"the wallpaper is an {spec.stacking_way} window" in line or
+                           f"the wallpaper is a {spec.stacking_way}" in line for line in app.lines()), 15,
+               f"the log to say the wallpaper is a {spec.stacking_way} window ({app.lines()})")
+    wallpaper = wallpaper_window(session)
+    wait_until(lambda: beneath_everything(session, wallpaper), 15, "the wallpaper beneath everything")
+    if spec.icon_host:
+        app.wait_for_line(f"covered by the desktop window of {spec.icon_host}")
+        rate_is(app, "rate 0")
+        shot = screenshot_when(session, lambda shot: icons_in_view(shot) and not scene_in_view(shot),
+                               "the icon host's icons over its own background")
+    else:
+        rate_is(app, "rate 60")
+        shot = screenshot_when(session, scene_in_view, "the scene on screen")
+        if spec.has_icons:
+            shot = screenshot_when(session, lambda shot: icons_in_view(shot) and scene_in_view(shot),
+                                   "the icons in front of the scene")
+    save(session, shot, "desktop")
+
+
+def test_maximised_fullscreen_and_tiled_windows_stop_the_scene_and_closing_them_plays_it_again(session):
+    app, spec = session.app, session.spec
+    if spec.icon_host:
+        return  # the icon host's own background already keeps it at rate 0
+    for kind in ["maximised", "cover"] + (["plain"] if spec.tiling else []):
+        probe = session.probe(kind)
+        rate_is(app, "rate 0")
+        save(session, screenshot_when(session, lambda shot: not scene_in_view(shot), f"the {kind} window in front"),
+             kind)
+        probe.close()
+        rate_is(app, "rate 60")
+        screenshot_when(session, scene_in_view, f"the scene once the {kind} window closed")
+
+
+def test_show_wallpaper_shows_it_over_windows_for_a_moment(session):
+    app, spec = session.app, session.spec
+    menu = tray_menu(session, app)
+    for kind in ["maximised"] + (["cover"] if spec.peeks_over_fullscreen else []):
+        probe = session.probe(kind)
+        rate_is(app, "rate 0")
+        menu.click("Show Wallpaper")
+        save(session, screenshot_when(session, scene_in_view, f"the scene over the {kind} window", timeout=4),
+             f"show-wallpaper-{kind}")
+        time.sleep(4.5)
+        screenshot_when(session, lambda shot: not scene_in_view(shot), f"the {kind} window in front again")
+        probe.close()
+
+
+def test_velmo_said_nothing_critical(session):
+    output = (session.root / "velmo.out").read_text(errors="replace")
+    assert "-CRITICAL" not in output, output

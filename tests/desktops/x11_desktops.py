@@ -1,0 +1,124 @@
+"""The X11 desktops as their sessions start them: window manager, settings daemon, panel and icon host.
+Each entry says which programs it needs, how to start it in a session, whose desktop window hides the
+wallpaper (none where the wallpaper stands behind the icons in view), and how to read its version."""
+
+import dataclasses
+import re
+import subprocess
+import time
+
+from sessions import wait_until
+
+
+def wait_for_window_manager(session, timeout=20):
+    wait_until(lambda: "window id" in session.xprop_root("_NET_SUPPORTING_WM_CHECK"), timeout, "the window manager")
+
+
+def wait_for_desktop_window(session, program, timeout=30):
+    """The X id of the desktop-type window whose WM_CLASS names `program`."""
+    def find():
+        for window in session.stacking():
+            text = session.run(["xprop", "-id", hex(window), "WM_CLASS", "_NET_WM_WINDOW_TYPE"], check=False).stdout
+            if f'"{program}"' in text and "_NET_WM_WINDOW_TYPE_DESKTOP" in text:
+                return window
+        return None
+    return wait_until(find, timeout, f"the desktop window of {program}")
+
+
+def desktop_icons(session):
+    """Two files in ~/Desktop, so that an icon host has icons to draw."""
+    desktop = session.root / "home" / "Desktop"
+    desktop.mkdir(exist_ok=True)
+    for name in ("notes.txt", "photo.png"):
+        (desktop / name).write_text("an icon on the desktop\n")
+
+
+def package_version(package):
+    shown = subprocess.run(["dpkg-query", "-W", "-f=${Version}", package], capture_output=True, text=True).stdout
+    return re.sub(r"[-+].*", "", shown)
+
+
+@dataclasses.dataclass
+class X11Desktop:
+    name: str
+    programs: list            # what must be installed
+    commands: list            # (command, log name, ready) started in this order, each waited for by `ready`
+    icon_host: str = None     # WM_CLASS of the desktop window that paints over the wallpaper
+    has_icons: bool = False   # an icon host whose icons stand in front of the scene
+    # Whether a peek comes over a focused fullscreen window: marco and openbox keep that window above
+    # every keep-above one.
+    peeks_over_fullscreen: bool = True
+    tiling: bool = False      # the window manager tiles ordinary windows
+    stacking_way: str = "desktop window"
+    package: str = ""         # whose version the session table gives
+    settings: list = dataclasses.field(default_factory=list)  # gsettings the session needs beforehand
+    session_name: str = ""    # XDG_CURRENT_DESKTOP, as the display manager sets it for the whole session
+    after_wallpaper: list = dataclasses.field(default_factory=list)  # started once Velmo is up, as at login
+
+    def start(self, session):
+        desktop_icons(session)
+        if self.session_name:
+            session.env.update(XDG_CURRENT_DESKTOP=self.session_name, XDG_SESSION_DESKTOP=self.session_name.lower().removeprefix("x-"),
+                               DESKTOP_SESSION=self.session_name.lower().removeprefix("x-"))
+        for schema, key, value in self.settings:
+            session.run(["gsettings", "set", schema, key, value])
+        self._run(session, self.commands)
+
+    def start_after_wallpaper(self, session):
+        self._run(session, self.after_wallpaper)
+
+    @staticmethod
+    def _run(session, commands):
+        for command, log, ready in commands:
+            session.spawn(command(session) if callable(command) else command, log=log)
+            if ready:
+                ready(session)
+
+    def version(self):
+        return package_version(self.package)
+
+
+def i3_config(session):
+    config = session.root / "i3.config"
+    config.write_text("font pango:monospace 8\nbar {\n}\n")
+    return ["i3", "-c", str(config)]
+
+
+DESKTOPS = {
+    "xfce": X11Desktop(
+        "XFCE", ["xfwm4", "xfsettingsd", "xfce4-panel", "xfdesktop"],
+        [(["xfsettingsd", "--no-daemon"], "xfsettingsd", None),
+         (["xfwm4", "--replace"], "xfwm4", wait_for_window_manager),
+         (["xfce4-panel"], "xfce4-panel", None),
+         (["xfdesktop"], "xfdesktop", lambda s: wait_for_desktop_window(s, "Xfdesktop"))],
+        icon_host="Xfdesktop", stacking_way="override-redirect", package="xfwm4", session_name="XFCE"),
+    "mate": X11Desktop(
+        "MATE", ["marco", "mate-settings-daemon", "mate-panel", "caja"],
+        [(["mate-settings-daemon"], "mate-settings-daemon", None),
+         (["marco", "--replace"], "marco", wait_for_window_manager),
+         (["mate-panel"], "mate-panel", None),
+         (["caja", "-n", "--force-desktop"], "caja", lambda s: wait_for_desktop_window(s, "Caja"))],
+        icon_host="Caja", package="marco", session_name="MATE", peeks_over_fullscreen=False),
+    "cinnamon": X11Desktop(
+        "Cinnamon", ["cinnamon", "nemo-desktop"],
+        [(["cinnamon", "--replace"], "cinnamon", lambda s: wait_for_window_manager(s, 60))],
+        # nemo-desktop and Velmo start together at login; muffin paints desktop windows in the order they
+        # were mapped, so nemo's transparent window goes over the wallpaper when it comes second. It then
+        # draws its icons only with Velmo among its ignored desktop handlers, as the README tells. The
+        # tests run as root, which nemo-desktop refuses unless told to treat it as anyone.
+        after_wallpaper=[(["nemo-desktop"], "nemo-desktop", lambda s: wait_for_desktop_window(s, "Nemo-desktop"))],
+        settings=[("org.nemo.preferences", "treat-root-as-normal", "true"),
+                  ("org.nemo.desktop", "ignored-desktop-handlers", "['conky', 'velmo']")],
+        has_icons=True, package="cinnamon", session_name="X-Cinnamon"),
+    "lxqt": X11Desktop(
+        "LXQt", ["openbox", "pcmanfm-qt"],
+        [(["openbox"], "openbox", wait_for_window_manager),
+         (["pcmanfm-qt", "--desktop"], "pcmanfm-qt", lambda s: wait_for_desktop_window(s, "pcmanfm-qt"))],
+        icon_host="pcmanfm-qt", package="pcmanfm-qt", session_name="LXQt", peeks_over_fullscreen=False),
+    "i3": X11Desktop(
+        "i3", ["i3", "i3bar"], [(i3_config, "i3", wait_for_window_manager)],
+        tiling=True, stacking_way="override-redirect", package="i3-wm", session_name="i3"),
+    "xmonad": X11Desktop(
+        "xmonad", ["xmonad"], [(["xmonad"], "xmonad", None)],
+        tiling=True, stacking_way="override-redirect", package="xmonad"),
+}
