@@ -7,22 +7,11 @@ import re
 import subprocess
 import time
 
-from sessions import wait_until
+from sessions import desktop_window_of, wait_until
 
 
 def wait_for_window_manager(session, timeout=20):
     wait_until(lambda: "window id" in session.xprop_root("_NET_SUPPORTING_WM_CHECK"), timeout, "the window manager")
-
-
-def wait_for_desktop_window(session, program, timeout=30):
-    """The X id of the desktop-type window whose WM_CLASS names `program`."""
-    def find():
-        for window in session.stacking():
-            text = session.run(["xprop", "-id", hex(window), "WM_CLASS", "_NET_WM_WINDOW_TYPE"], check=False).stdout
-            if f'"{program}"' in text and "_NET_WM_WINDOW_TYPE_DESKTOP" in text:
-                return window
-        return None
-    return wait_until(find, timeout, f"the desktop window of {program}")
 
 
 def desktop_icons(session):
@@ -90,14 +79,14 @@ DESKTOPS = {
         [(["xfsettingsd", "--no-daemon"], "xfsettingsd", None),
          (["xfwm4", "--replace"], "xfwm4", wait_for_window_manager),
          (["xfce4-panel"], "xfce4-panel", None),
-         (["xfdesktop"], "xfdesktop", lambda s: wait_for_desktop_window(s, "Xfdesktop"))],
+         (["xfdesktop"], "xfdesktop", lambda s: desktop_window_of(s, "Xfdesktop", 30))],
         icon_host="Xfdesktop", stacking_way="override-redirect", package="xfwm4", session_name="XFCE"),
     "mate": X11Desktop(
         "MATE", ["marco", "mate-settings-daemon", "mate-panel", "caja"],
         [(["mate-settings-daemon"], "mate-settings-daemon", None),
          (["marco", "--replace"], "marco", wait_for_window_manager),
          (["mate-panel"], "mate-panel", None),
-         (["caja", "-n", "--force-desktop"], "caja", lambda s: wait_for_desktop_window(s, "Caja"))],
+         (["caja", "-n", "--force-desktop"], "caja", lambda s: desktop_window_of(s, "Caja", 30))],
         icon_host="Caja", package="marco", session_name="MATE", peeks_over_fullscreen=False),
     "cinnamon": X11Desktop(
         "Cinnamon", ["cinnamon", "nemo-desktop"],
@@ -106,14 +95,14 @@ DESKTOPS = {
         # were mapped, so nemo's transparent window goes over the wallpaper when it comes second. It then
         # draws its icons only with Velmo among its ignored desktop handlers, as the README tells. The
         # tests run as root, which nemo-desktop refuses unless told to treat it as anyone.
-        after_wallpaper=[(["nemo-desktop"], "nemo-desktop", lambda s: wait_for_desktop_window(s, "Nemo-desktop"))],
+        after_wallpaper=[(["nemo-desktop"], "nemo-desktop", lambda s: desktop_window_of(s, "Nemo-desktop", 30))],
         settings=[("org.nemo.preferences", "treat-root-as-normal", "true"),
                   ("org.nemo.desktop", "ignored-desktop-handlers", "['conky', 'velmo']")],
         has_icons=True, package="cinnamon", session_name="X-Cinnamon"),
     "lxqt": X11Desktop(
         "LXQt", ["openbox", "pcmanfm-qt"],
         [(["openbox"], "openbox", wait_for_window_manager),
-         (["pcmanfm-qt", "--desktop"], "pcmanfm-qt", lambda s: wait_for_desktop_window(s, "pcmanfm-qt"))],
+         (["pcmanfm-qt", "--desktop"], "pcmanfm-qt", lambda s: desktop_window_of(s, "pcmanfm-qt", 30))],
         icon_host="pcmanfm-qt", package="pcmanfm-qt", session_name="LXQt", peeks_over_fullscreen=False),
     "i3": X11Desktop(
         "i3", ["i3", "i3bar"], [(i3_config, "i3", wait_for_window_manager)],

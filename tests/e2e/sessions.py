@@ -25,6 +25,17 @@ def wait_until(condition, timeout, what):
     raise AssertionError(f"timed out after {timeout} s waiting for {what}")
 
 
+def desktop_window_of(session, program, timeout=20):
+    """The X id of the first desktop-type window whose WM_CLASS names `program`, once there is one."""
+    def find():
+        for window in session.stacking():
+            text = session.run(["xprop", "-id", hex(window), "WM_CLASS", "_NET_WM_WINDOW_TYPE"], check=False).stdout
+            if f'"{program}"' in text and "_NET_WM_WINDOW_TYPE_DESKTOP" in text:
+                return window
+        return None
+    return wait_until(find, timeout, f"the desktop window of {program}")
+
+
 def start_xvfb(screen, env=None, output=subprocess.DEVNULL):
     """A new Xvfb of one screen of that size, and its display name. Xvfb picks a free display number
     itself and names it on a pipe, so tests running in parallel never race for one."""

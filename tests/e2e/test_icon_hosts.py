@@ -8,23 +8,13 @@ import shutil
 import pytest
 
 from conftest import Velmo, wait_until
+from sessions import desktop_window_of
 from pixels import PALETTE, close_to, pixel, shows_scene
 
 ICON_HOSTS = {
     "pcmanfm": (["pcmanfm", "--desktop"], "Pcmanfm"),
     "xfdesktop": (["xfdesktop", "--disable-wm-check"], "Xfdesktop"),
 }
-
-
-def desktop_window_of(desktop, program):
-    """The X id of the first desktop-type window whose WM_CLASS names `program`, once there is one."""
-    def find():
-        for window in desktop.stacking():
-            text = desktop.run(["xprop", "-id", hex(window), "WM_CLASS", "_NET_WM_WINDOW_TYPE"], check=False).stdout
-            if f'"{program}"' in text and "_NET_WM_WINDOW_TYPE_DESKTOP" in text:
-                return window
-        return None
-    return wait_until(find, 20, f"the desktop window of {program}")
 
 
 def start_host(desktop, name):

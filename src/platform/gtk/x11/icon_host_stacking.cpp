@@ -76,12 +76,12 @@ void IconHostStacking::goBeneath() {
     std::optional<std::string> stuckOn;
     // Windows come and go while they are being read; their errors mean "not there".
     gdk_x11_display_error_trap_push(gdkDisplay);
+    const auto isOwnWindow = [gdkDisplay](::Window window) {
+        return gdk_x11_window_lookup_for_display(gdkDisplay, window) != nullptr;
+    };
     if (way_ == StackingWay::bottomOfStack) {
-        const auto isOwnWindow = [gdkDisplay](::Window window) {
-            return gdk_x11_window_lookup_for_display(gdkDisplay, window) != nullptr;
-        };
         if (hasViewableWindowBeneath(display, self, isOwnWindow)) XLowerWindow(display, self);
-    } else if (const auto sibling = lowestDesktopWindowBeneath(display, self)) {
+    } else if (const auto sibling = lowestDesktopWindowBeneath(display, self, isOwnWindow)) {
         if (unansweredRequests_ < requestsBeforeGivingUp) {
             ++unansweredRequests_;
             restackBelow(display, self, *sibling);

@@ -109,33 +109,6 @@ std::vector<unsigned long> stackingList(Display* display) {
     return cardinals(display, DefaultRootWindow(display), "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
 }
 
-} // namespace
-
-std::optional<StackingView> readStacking(Display* display, ::Window self) {
-    const auto clients = stackingList(display);
-    const auto position = std::find(clients.begin(), clients.end(), self);
-    if (position == clients.end()) return std::nullopt;
-    const auto selfArea = viewableArea(display, self);
-    if (!selfArea) return std::nullopt;
-
-    StackingView view;
-    view.self = *selfArea;
-    view.selfHidden = isHidden(display, self);
-    const auto current = cardinal(display, DefaultRootWindow(display), "_NET_CURRENT_DESKTOP");
-    view.workArea = workAreaOf(display, current);
-    const bool composited = isComposited(display);
-    for (auto client = std::next(position); client != clients.end(); ++client) {
-        const ::Window window = *client;
-        const auto area = viewableArea(display, window);
-        if (!area || isHidden(display, window) || !onDesktop(display, window, current)) continue;
-        view.inFront.push_back(
-            {window, factsOf(display, window, withFrame(display, window, *area), *area, composited)});
-    }
-    return view;
-}
-
-namespace {
-
 bool isClient(Display* display, ::Window window) {
     Atom type = None;
     int format = 0;
@@ -178,32 +151,55 @@ std::optional<platform::Rect> outerArea(Display* display, ::Window window) {
                           {attributes.width + 2 * border, attributes.height + 2 * border}};
 }
 
-} // namespace
+// A client in front and its frame, as one entry of a stacking order stands for them.
+using ClientAndFrame = std::optional<std::pair<::Window, platform::Rect>>;
 
-std::optional<StackingView> readTreeStacking(Display* display, ::Window self) {
-    const auto children = childrenOf(display, DefaultRootWindow(display));
-    const auto position = std::find(children.begin(), children.end(), self);
-    if (position == children.end()) return std::nullopt;
+// The windows above `self` in `order` (bottom to top), each read by `entry`; none when `self` is not in
+// the order or not viewable.
+std::optional<StackingView> readAbove(Display* display, ::Window self, const std::vector<::Window>& order,
+                                      const std::function<ClientAndFrame(::Window)>& entry) {
+    const auto position = std::find(order.begin(), order.end(), self);
+    if (position == order.end()) return std::nullopt;
     const auto selfArea = viewableArea(display, self);
     if (!selfArea) return std::nullopt;
 
     StackingView view;
     view.self = *selfArea;
+    view.selfHidden = isHidden(display, self);
     const auto current = cardinal(display, DefaultRootWindow(display), "_NET_CURRENT_DESKTOP");
     view.workArea = workAreaOf(display, current);
     const bool composited = isComposited(display);
-    for (auto child = std::next(position); child != children.end(); ++child) {
-        const auto frame = outerArea(display, *child);
-        if (!frame) continue;
-        // Windows that stand for no client (a compositor's overlay, menus, the manager's own helpers)
-        // come and go with the pointer or cover nothing the user sees as a window.
-        const auto client = clientOf(display, *child);
-        if (!client) continue;
-        const auto area = viewableArea(display, *client);
-        if (!area || isHidden(display, *client) || !onDesktop(display, *client, current)) continue;
-        view.inFront.push_back({*client, factsOf(display, *client, *frame, *area, composited)});
+    for (auto above = std::next(position); above != order.end(); ++above) {
+        const auto found = entry(*above);
+        if (!found) continue;
+        const auto [client, frame] = *found;
+        const auto area = viewableArea(display, client);
+        if (!area || isHidden(display, client) || !onDesktop(display, client, current)) continue;
+        view.inFront.push_back({client, factsOf(display, client, frame, *area, composited)});
     }
     return view;
+}
+
+} // namespace
+
+std::optional<StackingView> readStacking(Display* display, ::Window self) {
+    return readAbove(display, self, stackingList(display), [display](::Window client) -> ClientAndFrame {
+        const auto area = viewableArea(display, client);
+        if (!area) return std::nullopt;
+        return std::pair{client, withFrame(display, client, *area)};
+    });
+}
+
+std::optional<StackingView> readTreeStacking(Display* display, ::Window self) {
+    const auto children = childrenOf(display, DefaultRootWindow(display));
+    return readAbove(display, self, children, [display](::Window child) -> ClientAndFrame {
+        const auto frame = outerArea(display, child);
+        // Windows that stand for no client (a compositor's overlay, menus, the manager's own helpers)
+        // come and go with the pointer or cover nothing the user sees as a window.
+        const auto client = frame ? clientOf(display, child) : std::nullopt;
+        if (!client) return std::nullopt;
+        return std::pair{*client, *frame};
+    });
 }
 
 void watchStackedClients(Display* display, const std::function<bool(::Window)>& isOwnWindow) {
@@ -226,7 +222,8 @@ std::string programOf(Display* display, ::Window window) {
     return name.empty() ? "an unnamed program" : name;
 }
 
-std::optional<::Window> lowestDesktopWindowBeneath(Display* display, ::Window self) {
+std::optional<::Window> lowestDesktopWindowBeneath(Display* display, ::Window self,
+                                                   const std::function<bool(::Window)>& isOwnWindow) {
     const auto clients = stackingList(display);
     bool selfSeen = false;
     for (const ::Window window : clients) {
@@ -234,7 +231,7 @@ std::optional<::Window> lowestDesktopWindowBeneath(Display* display, ::Window se
             selfSeen = true;
             continue;
         }
-        if (!isDesktopType(display, window)) continue;
+        if (isOwnWindow(window) || !isDesktopType(display, window)) continue;
         if (selfSeen) return std::nullopt; // already beneath the lowest one
         if (std::find(clients.begin(), clients.end(), self) == clients.end()) return std::nullopt;
         return window;

@@ -46,9 +46,11 @@ bool isDesktopType(Display* display, ::Window window);
 // The program that made the window, by the class part of its WM_CLASS (else its instance part).
 std::string programOf(Display* display, ::Window window);
 
-// The lowest desktop-type window other than `self` in the stacking list, when it lies beneath `self`:
-// the sibling that `self` must go under to be beneath every icon host. None when it already is.
-std::optional<::Window> lowestDesktopWindowBeneath(Display* display, ::Window self);
+// The lowest desktop-type window of another program in the stacking list, when it lies beneath `self`:
+// the sibling that `self` must go under to be beneath every icon host. None when it already is. The
+// process's own windows (the wallpapers of other screens) are no icon hosts.
+std::optional<::Window> lowestDesktopWindowBeneath(Display* display, ::Window self,
+                                                   const std::function<bool(::Window)>& isOwnWindow);
 
 // Asks the window manager to put `self` directly beneath `sibling`: with _NET_RESTACK_WINDOW where the
 // manager supports it, else by lowering it to the bottom of its layer, which managers such as marco honour.
