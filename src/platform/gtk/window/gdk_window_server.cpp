@@ -28,15 +28,35 @@ std::string uniqueName(GdkMonitor* monitor, const std::vector<platform::Screen>&
 } // namespace
 
 GdkWindowServer::GdkWindowServer(SystemEventPoster post, DesktopWindowMaker makeWindow)
-    : post_(std::move(post)), makeWindow_(std::move(makeWindow)), screen_(gdk_screen_get_default()) {
+    : post_(std::move(post)), makeWindow_(std::move(makeWindow)), screen_(gdk_screen_get_default()),
+      display_(gdk_display_get_default()) {
     g_signal_connect(screen_, "monitors-changed", G_CALLBACK(onScreenChanged), this);
     g_signal_connect(screen_, "size-changed", G_CALLBACK(onScreenChanged), this);
+    g_signal_connect(display_, "monitor-added", G_CALLBACK(onMonitorAdded), this);
+    g_signal_connect(display_, "monitor-removed", G_CALLBACK(onMonitorRemoved), this);
+    for (int index = 0; index < gdk_display_get_n_monitors(display_); ++index)
+        onMonitorAdded(display_, gdk_display_get_monitor(display_, index), this);
 }
 
 GdkWindowServer::~GdkWindowServer() {
+    for (int index = 0; index < gdk_display_get_n_monitors(display_); ++index)
+        g_signal_handlers_disconnect_by_data(gdk_display_get_monitor(display_, index), this);
+    g_signal_handlers_disconnect_by_data(display_, this);
     g_signal_handlers_disconnect_by_data(screen_, this);
     if (pendingPost_) g_source_remove(pendingPost_);
 }
+
+// A Wayland output is announced before its place and name are: the screens change again when they come.
+void GdkWindowServer::onMonitorAdded(GdkDisplay*, GdkMonitor* monitor, gpointer self) {
+    g_signal_connect(monitor, "notify::geometry", G_CALLBACK(onMonitorChanged), self);
+    g_signal_connect(monitor, "notify::model", G_CALLBACK(onMonitorChanged), self);
+}
+
+void GdkWindowServer::onMonitorRemoved(GdkDisplay*, GdkMonitor* monitor, gpointer self) {
+    g_signal_handlers_disconnect_by_data(monitor, self);
+}
+
+void GdkWindowServer::onMonitorChanged(GdkMonitor*, GParamSpec*, gpointer self) { onScreenChanged(nullptr, self); }
 
 std::vector<platform::Screen> GdkWindowServer::screens() const {
     GdkDisplay* display = gdk_display_get_default();

@@ -14,7 +14,8 @@ using DesktopWindowMaker = std::function<std::unique_ptr<platform::Window>(
     platform::Rect contentRect, std::uint64_t styleMask, const platform::WindowRole& role)>;
 
 // Screens are the GDK display's monitors (on Wayland, the outputs), the primary one first. A change of
-// monitors or of the screen's size posts screens-changed once per burst of changes.
+// monitors, of a monitor's place or name, or of the screen's size posts screens-changed once per burst
+// of changes.
 class GdkWindowServer final : public platform::WindowServer {
 public:
     // The level of the desktop icons as the product expects it; the wallpaper sits one below.
@@ -32,11 +33,15 @@ public:
 
 private:
     static void onScreenChanged(GdkScreen* screen, gpointer self);
+    static void onMonitorAdded(GdkDisplay* display, GdkMonitor* monitor, gpointer self);
+    static void onMonitorRemoved(GdkDisplay* display, GdkMonitor* monitor, gpointer self);
+    static void onMonitorChanged(GdkMonitor* monitor, GParamSpec* property, gpointer self);
     static gboolean postScreenChange(gpointer self);
 
     SystemEventPoster post_;
     DesktopWindowMaker makeWindow_;
     GdkScreen* screen_;
+    GdkDisplay* display_;
     guint pendingPost_ = 0;
 };
 
