@@ -72,6 +72,7 @@ public:
 struct Screen {
     Rect frame;
     std::string name;
+    friend bool operator==(const Screen&, const Screen&) = default;
 };
 
 // Screens, window levels and window creation.

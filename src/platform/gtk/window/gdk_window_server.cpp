@@ -1,5 +1,7 @@
 #include "platform/gtk/window/gdk_window_server.hpp"
 
+#include <gdk/gdkwayland.h>
+
 #include <algorithm>
 #include <string>
 
@@ -32,6 +34,9 @@ GdkWindowServer::GdkWindowServer(SystemEventPoster post, DesktopWindowMaker make
       display_(gdk_display_get_default()) {
     g_signal_connect(screen_, "monitors-changed", G_CALLBACK(onScreenChanged), this);
     g_signal_connect(screen_, "size-changed", G_CALLBACK(onScreenChanged), this);
+    // A Wayland output is announced before its place and name are: the screens change again when they
+    // come. X11 tells a monitor's place along with the change itself.
+    if (!GDK_IS_WAYLAND_DISPLAY(display_)) return;
     g_signal_connect(display_, "monitor-added", G_CALLBACK(onMonitorAdded), this);
     g_signal_connect(display_, "monitor-removed", G_CALLBACK(onMonitorRemoved), this);
     for (int index = 0; index < gdk_display_get_n_monitors(display_); ++index)
@@ -46,7 +51,6 @@ GdkWindowServer::~GdkWindowServer() {
     if (pendingPost_) g_source_remove(pendingPost_);
 }
 
-// A Wayland output is announced before its place and name are: the screens change again when they come.
 void GdkWindowServer::onMonitorAdded(GdkDisplay*, GdkMonitor* monitor, gpointer self) {
     g_signal_connect(monitor, "notify::geometry", G_CALLBACK(onMonitorChanged), self);
     g_signal_connect(monitor, "notify::model", G_CALLBACK(onMonitorChanged), self);
@@ -56,7 +60,12 @@ void GdkWindowServer::onMonitorRemoved(GdkDisplay*, GdkMonitor* monitor, gpointe
     g_signal_handlers_disconnect_by_data(monitor, self);
 }
 
-void GdkWindowServer::onMonitorChanged(GdkMonitor*, GParamSpec*, gpointer self) { onScreenChanged(nullptr, self); }
+// Told only when it changes what the product was last told: the same change often comes as
+// monitors-changed first and as the monitor's own notification after it.
+void GdkWindowServer::onMonitorChanged(GdkMonitor*, GParamSpec*, gpointer self) {
+    auto* server = static_cast<GdkWindowServer*>(self);
+    if (server->screens() != server->told_) onScreenChanged(nullptr, self);
+}
 
 std::vector<platform::Screen> GdkWindowServer::screens() const {
     GdkDisplay* display = gdk_display_get_default();
@@ -90,6 +99,7 @@ void GdkWindowServer::onScreenChanged(GdkScreen*, gpointer self) {
 gboolean GdkWindowServer::postScreenChange(gpointer self) {
     auto* server = static_cast<GdkWindowServer*>(self);
     server->pendingPost_ = 0;
+    server->told_ = server->screens();
     server->post_(platform::SystemEvent::screensDidChange);
     return G_SOURCE_REMOVE;
 }

@@ -42,6 +42,7 @@ private:
     DesktopWindowMaker makeWindow_;
     GdkScreen* screen_;
     GdkDisplay* display_;
+    std::vector<platform::Screen> told_; // the screens when the product was last told they changed
     guint pendingPost_ = 0;
 };
 
