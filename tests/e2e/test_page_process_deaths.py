@@ -48,5 +48,8 @@ def test_page_processes_killed_at_once_are_stopped_pages_and_velmo_keeps_running
         return "rate 60" in lines[last:]
     wait_until(page_loaded_after_the_last_reload, 20, f"the page after the last reload; log: {app.lines()}")
     assert count(app, "reloading after the page stopped") == 8
+    # Killed before it could tell WebKit its pid, a process is answered for; that is said once at most.
+    answered = [line for line in app.lines() if line.startswith("a web process ended before it told WebKit its pid")]
+    assert len(answered) <= 1, app.lines()
     assert app.process.poll() is None
     assert app.web_processes()

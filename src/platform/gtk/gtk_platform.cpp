@@ -33,7 +33,7 @@ std::unique_ptr<platform::StatusItem> GtkPlatform::statusItemWithLength(double) 
 
 std::unique_ptr<platform::WebView> GtkPlatform::makeWebView(platform::Rect frame,
                                                             const platform::WebViewConfiguration& configuration) {
-    return std::make_unique<WebKitView>(frame, configuration);
+    return std::make_unique<WebKitView>(frame, configuration, log_);
 }
 
 std::unique_ptr<platform::Window> GtkPlatform::makeDesktopWindow(platform::Rect contentRect, std::uint64_t styleMask,

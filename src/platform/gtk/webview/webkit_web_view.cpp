@@ -49,7 +49,8 @@ platform::Error errorOf(const GError* error) {
 
 } // namespace
 
-WebKitView::WebKitView(platform::Rect frame, const platform::WebViewConfiguration& configuration) {
+WebKitView::WebKitView(platform::Rect frame, const platform::WebViewConfiguration& configuration, BackendLog log)
+    : log_(std::move(log)) {
     prepareWebProcessEnvironment(frame.size.width * frame.size.height); // before a web process starts
     WebKitWebContext* context = makeContext(configuration);
     WebKitUserContentManager* contentManager = makeContentManager(configuration);
@@ -84,6 +85,7 @@ void WebKitView::evaluateJavaScript(const std::string& statement) {
 
 void WebKitView::loadRequest(const platform::UrlRequest& request) {
     WebKitURIRequest* uriRequest = webkit_uri_request_new(request.url.string().c_str());
+    processStart_.expect(); // a view without a running web process starts one for the load
     webkit_web_view_load_request(view_, uriRequest);
     g_object_unref(uriRequest);
 }
@@ -97,6 +99,7 @@ void WebKitView::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer s
         break;
     case WEBKIT_LOAD_COMMITTED:
         view->committed_ = true;
+        view->processStart_.settle();
         break;
     case WEBKIT_LOAD_FINISHED:
         // WebKit also reports a failed load as finished; the failure has been told already.
@@ -110,6 +113,7 @@ void WebKitView::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer s
 gboolean WebKitView::onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, gpointer self) {
     auto* view = static_cast<WebKitView*>(self);
     view->failed_ = true;
+    view->processStart_.settle();
     if (view->delegate_) {
         if (view->committed_) view->delegate_->didFailNavigation(errorOf(error));
         else view->delegate_->didFailProvisionalNavigation(errorOf(error));
@@ -119,6 +123,13 @@ gboolean WebKitView::onLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GErro
 
 void WebKitView::onProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self) {
     auto* view = static_cast<WebKitView*>(self);
+    view->processStart_.settle();
+    static bool toldOfStandIn = false;
+    if (takeStandInAnswered() && !toldOfStandIn && view->log_) {
+        toldOfStandIn = true;
+        view->log_("a web process ended before it told WebKit its pid; Velmo answered for it, so that WebKit reports "
+                   "it stopped instead of ending Velmo");
+    }
     if (view->delegate_) view->delegate_->webContentProcessDidTerminate();
 }
 

@@ -2,6 +2,8 @@
 
 #include <webkit2/webkit2.h>
 
+#include "platform/gtk/runtime/backend_log.hpp"
+#include "platform/gtk/webview/web_process_start.hpp"
 #include "platform/gtk/window/widget_view.hpp"
 #include "platform/web_view.hpp"
 
@@ -12,7 +14,7 @@ namespace velmo::gtk {
 class WebKitView final : public platform::WebView, public WidgetView {
 public:
     // The frame is not kept: the window the view goes into gives it its size.
-    WebKitView(platform::Rect frame, const platform::WebViewConfiguration& configuration);
+    WebKitView(platform::Rect frame, const platform::WebViewConfiguration& configuration, BackendLog log);
     ~WebKitView() override;
     WebKitView(const WebKitView&) = delete;
     WebKitView& operator=(const WebKitView&) = delete;
@@ -30,8 +32,10 @@ private:
     static gboolean onLoadFailed(WebKitWebView* view, WebKitLoadEvent event, gchar* uri, GError* error, gpointer self);
     static void onProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer self);
 
+    BackendLog log_;
     WebKitWebView* view_;
     platform::NavigationDelegate* delegate_ = nullptr;
+    WebProcessStart processStart_; // from a load until WebKit commits it, fails it or loses its process
     bool committed_ = false;
     bool failed_ = false;
 };
