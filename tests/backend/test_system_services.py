@@ -290,3 +290,50 @@ def test_a_signal_from_another_connection_is_not_the_screen_savers(session_mock,
     signal.append(True, signature="b")
     session_bus().send_message(signal)
     probe.absent("posted")
+
+
+SHELL_EXTENSION = ("/app/velmo/wallpaper/Shell", "app.velmo.wallpaper.Shell")
+
+
+def shell_extension(session_mock, covered):
+    """A stand-in for GNOME Shell with Velmo's extension: it owns org.gnome.Shell and exports the object."""
+    shell = session_mock("org.gnome.Shell", "/org/gnome/Shell", "org.gnome.Shell")
+    shell.AddObject(SHELL_EXTENSION[0], SHELL_EXTENSION[1], {"CoveredMonitors": dbus.Array(covered, signature="(iiii)")}, [])
+    extension = dbus.Interface(session_bus().get_object("org.gnome.Shell", SHELL_EXTENSION[0]), dbus.PROPERTIES_IFACE)
+    return lambda covered: extension.Set(SHELL_EXTENSION[1], "CoveredMonitors", dbus.Array(covered, signature="(iiii)"))
+
+
+@pytest.mark.parametrize("covered, expected", [
+    ([], "covers no"),
+    ([(0, 0, 640, 480)], "covers yes"),
+    ([(640, 0, 640, 480)], "covers no"),  # another monitor
+    ([(0, 0, 320, 480), (320, 0, 320, 480)], "covers yes"),
+])
+def test_the_shell_extension_says_which_monitors_are_covered(session_mock, probes, sysfs, covered, expected):
+    set_covered = shell_extension(session_mock, [])
+    probe = probes("system", str(sysfs))
+    probe.expect("log coverage by GNOME Shell's windows")
+    probe.expect("coverage changed")  # the first reading
+    set_covered(covered)
+    probe.expect("coverage changed")
+    assert probe.ask("covers 0 0 640 480", "covers") == expected
+
+
+def test_only_the_shell_itself_is_heard(session_mock, probes, sysfs):
+    shell_extension(session_mock, [])
+    probe = probes("system", str(sysfs))
+    probe.expect("log coverage by GNOME Shell's windows")
+    probe.expect("coverage changed")  # the first reading
+    signal = dbus.lowlevel.SignalMessage(SHELL_EXTENSION[0], dbus.PROPERTIES_IFACE, "PropertiesChanged")
+    signal.append(SHELL_EXTENSION[1], {"CoveredMonitors": dbus.Array([(0, 0, 640, 480)], signature="(iiii)")},
+                  dbus.Array([], signature="s"), signature="sa{sv}as")
+    session_bus().send_message(signal)
+    probe.absent("coverage changed")
+    assert probe.ask("covers 0 0 640 480", "covers") == "covers no"
+
+
+def test_without_the_extension_under_gnome_shell_the_log_says_so_once(session_mock, probes, sysfs):
+    session_mock("org.gnome.Shell", "/org/gnome/Shell", "org.gnome.Shell")
+    probe = probes("system", str(sysfs))
+    probe.expect("log coverage by Wayland windows cannot be known here")
+    probe.absent("log coverage")

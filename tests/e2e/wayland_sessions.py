@@ -154,6 +154,10 @@ class Mutter(Compositor):
     def _start_compositor(self):
         mutter = self.spawn(["mutter", "--headless", "--wayland", "--virtual-monitor",
                              f"{self.screen[0]}x{self.screen[1]}"], log="mutter")
+        self._wait_for_display(mutter)
+
+    def _wait_for_display(self, mutter):
+        """Waits for the Wayland socket and the XWayland display that mutter (or a shell built on it) names."""
         announced = wait_until(lambda: re.search(r"Using public X11 display (:\d+)", self.output("mutter"))
                                or mutter.poll() is not None, 20, "mutter's X11 display")
         if mutter.poll() is not None:

@@ -9,6 +9,7 @@
 #include "platform/gtk/copies/session_bus_notifications.hpp"
 #include "platform/gtk/copies/session_bus_presence.hpp"
 #include "platform/gtk/copies/session_bus_running_applications.hpp"
+#include "platform/gtk/gnome/shell_extension_coverage.hpp"
 #include "platform/gtk/power/power_conditions.hpp"
 #include "platform/gtk/power/power_source_monitor.hpp"
 #include "platform/gtk/power/sysfs_values.hpp"
@@ -116,6 +117,8 @@ private:
     ScreenSaverServiceMonitor freedesktopScreenSaver_{
         freedesktopScreenSaver,
         displaysAsleep_.source("the screen locker or saver (org.freedesktop.ScreenSaver ActiveChanged)")};
+    // On X11, what GNOME Shell says covers the wallpaper, where its extension is enabled.
+    ShellExtensionCoverage shellCoverage_{log_};
     // Screen blanking from the X server on X11 (made with the first window), from the seat's
     // idleness on Wayland.
     std::unique_ptr<ScreenSaverMonitor> screenSaverMonitor_;

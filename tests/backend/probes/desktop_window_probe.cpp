@@ -72,10 +72,13 @@ int main(int argc, char** argv) {
             if (event == platform::SystemEvent::screensDidChange) Reporter::say("screens changed");
         },
         [](platform::Rect frame, std::uint64_t style, const platform::WindowRole& role) {
-            return std::make_unique<gtk::X11DesktopWindow>(frame, style, role, [](std::string_view line) {
-                std::printf("log %.*s\n", int(line.size()), line.data());
-                std::fflush(stdout);
-            });
+            return std::make_unique<gtk::X11DesktopWindow>(
+                frame, style, role,
+                [](std::string_view line) {
+                    std::printf("log %.*s\n", int(line.size()), line.data());
+                    std::fflush(stdout);
+                },
+                nullptr);
         });
 
     Role role;

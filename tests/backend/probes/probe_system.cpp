@@ -1,5 +1,8 @@
 #include <gtk/gtk.h>
 
+#include <cstdio>
+
+#include "platform/gtk/gnome/shell_extension_coverage.hpp"
 #include "platform/gtk/power/power_conditions.hpp"
 #include "platform/gtk/power/power_source_monitor.hpp"
 #include "platform/gtk/system_events/displays_asleep.hpp"
@@ -26,6 +29,13 @@ const char* batteryAnswer(platform::OnBattery onBattery) {
     return "unknown";
 }
 
+// "covers X Y W H": the rectangle asked about.
+platform::Rect rectangle(const std::string& command) {
+    double x = 0, y = 0, width = 0, height = 0;
+    std::sscanf(command.c_str(), "covers %lf %lf %lf %lf", &x, &y, &width, &height);
+    return {{x, y}, {width, height}};
+}
+
 } // namespace
 
 int runSystem(int argc, char** argv) {
@@ -47,6 +57,8 @@ int runSystem(int argc, char** argv) {
                                                           displaysAsleep.source("gnome screen saver"));
     const gtk::ScreenSaverServiceMonitor freedesktopScreenSaver(gtk::freedesktopScreenSaver,
                                                                 displaysAsleep.source("freedesktop screen saver"));
+    gtk::ShellExtensionCoverage shellCoverage([](std::string_view line) { say("log " + std::string(line)); });
+    shellCoverage.observe(&shellCoverage, [] { say("coverage changed"); });
     std::unique_ptr<gtk::ScreenSaverMonitor> screens;
     if (withDisplay) screens = std::make_unique<gtk::ScreenSaverMonitor>(displaysAsleep.source("x screen saver"));
 
@@ -54,6 +66,8 @@ int runSystem(int argc, char** argv) {
         if (command == "power") say(std::string("power ") + batteryAnswer(powerSources.onBattery()));
         else if (command == "lowpower") say(conditions.isLowPowerModeEnabled() ? "lowpower on" : "lowpower off");
         else if (command == "thermal") say("thermal " + std::to_string(conditions.thermalState()));
+        else if (command.starts_with("covers "))
+            say(shellCoverage.covers(rectangle(command)) ? "covers yes" : "covers no");
         else say("unknown " + command);
     });
     return 0;

@@ -20,6 +20,12 @@ GVariant* BusProxy::property(const char* name) const {
     return proxy_ ? g_dbus_proxy_get_cached_property(proxy_, name) : nullptr;
 }
 
+bool BusProxy::hasOwner() const {
+    gchar* owner = proxy_ ? g_dbus_proxy_get_name_owner(proxy_) : nullptr;
+    g_free(owner);
+    return owner != nullptr;
+}
+
 void BusProxy::created(GObject*, GAsyncResult* result, gpointer data) {
     GError* error = nullptr;
     GDBusProxy* proxy = g_dbus_proxy_new_for_bus_finish(result, &error);

@@ -21,6 +21,8 @@ public:
 
     // A new reference to the cached value, or null.
     GVariant* property(const char* name) const;
+    // Whether a connection owns the service's name now.
+    bool hasOwner() const;
 
 private:
     static void created(GObject* source, GAsyncResult* result, gpointer self);

@@ -36,8 +36,9 @@ std::optional<std::string> runningWindowManager() {
 } // namespace
 
 X11DesktopWindow::X11DesktopWindow(platform::Rect contentRect, std::uint64_t styleMask,
-                                   const platform::WindowRole& role, BackendLog log)
-    : WindowShell(contentRect, styleMask, role), log_(std::move(log)), windowManager_(runningWindowManager()),
+                                   const platform::WindowRole& role, BackendLog log, DesktopCoverage* desktopCoverage)
+    : WindowShell(contentRect, styleMask, role), log_(std::move(log)), desktopCoverage_(desktopCoverage),
+      windowManager_(runningWindowManager()),
       way_(stackingWayFor(windowManager_)) {
     if (!std::exchange(stackingWayLogged, true)) log_(describeStackingWay(way_, windowManager_));
     applyHints();
@@ -50,9 +51,11 @@ X11DesktopWindow::X11DesktopWindow(platform::Rect contentRect, std::uint64_t sty
         [this](const std::string& program) { noteDesktopCover(program); });
     stacking_ = std::make_unique<IconHostStacking>(widget(), way_,
                                                    [this](const std::string& program) { cannotGoBeneath(program); });
+    if (desktopCoverage_) desktopCoverage_->observe(this, [this] { tellOcclusionChanged(); });
 }
 
 X11DesktopWindow::~X11DesktopWindow() {
+    if (desktopCoverage_) desktopCoverage_->observe(this, {});
     if (retypeFallback_) g_source_remove(retypeFallback_);
     if (GdkWindow* gdkWindow = gtk_widget_get_window(widget()))
         gdk_window_remove_filter(gdkWindow, watchWithdrawal, this);
@@ -164,7 +167,8 @@ void X11DesktopWindow::setFrame(platform::Rect frame, bool display) {
 }
 
 std::uint64_t X11DesktopWindow::occlusionState() const {
-    return occlusion_->isVisible() ? platform::occlusion_state::visible : 0;
+    const bool coveredByDesktop = desktopCoverage_ && !isRaisedLevel(level_) && desktopCoverage_->covers(frame_);
+    return occlusion_->isVisible() && !coveredByDesktop ? platform::occlusion_state::visible : 0;
 }
 
 void X11DesktopWindow::noteDesktopCover(const std::string& program) {
@@ -186,6 +190,10 @@ void X11DesktopWindow::onRealized(GtkWidget* widget, gpointer self) {
     GdkWindow* gdkWindow = gtk_widget_get_window(widget);
     gdk_window_add_filter(gdkWindow, watchWithdrawal, self);
     keepComposited(GDK_WINDOW_XDISPLAY(gdkWindow), GDK_WINDOW_XID(gdkWindow));
+    // Every function but maximising: mutter maximises a window as large as the screen when it maps it,
+    // and keeps a maximised window out of the layer above others, so a raised wallpaper would stay
+    // beneath a fullscreen window.
+    gdk_window_set_functions(gdkWindow, GdkWMFunction(GDK_FUNC_ALL | GDK_FUNC_MAXIMIZE));
     static_cast<X11DesktopWindow*>(self)->applyHints();
 }
 

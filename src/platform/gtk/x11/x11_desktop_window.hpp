@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/gtk/runtime/backend_log.hpp"
+#include "platform/gtk/window/desktop_coverage.hpp"
 #include "platform/gtk/window/window_shell.hpp"
 #include "platform/gtk/x11/icon_host_stacking.hpp"
 #include "platform/gtk/x11/occlusion_tracker.hpp"
@@ -17,11 +18,12 @@ namespace velmo::gtk {
 // before the window is mapped; a change of level on a mapped window hides, retypes and shows it
 // again, which is what window managers follow. Under window managers that do not keep a desktop window
 // beneath the others it is an override-redirect window that Velmo keeps at the bottom itself, and
-// raises for a peek.
+// raises for a peek. What the desktop itself says covers the wallpaper
+// (`desktopCoverage`, when given) hides it too, except while it is raised.
 class X11DesktopWindow final : public WindowShell {
 public:
     X11DesktopWindow(platform::Rect contentRect, std::uint64_t styleMask, const platform::WindowRole& role,
-                     BackendLog log);
+                     BackendLog log, DesktopCoverage* desktopCoverage);
     ~X11DesktopWindow() override;
     X11DesktopWindow(const X11DesktopWindow&) = delete;
     X11DesktopWindow& operator=(const X11DesktopWindow&) = delete;
@@ -48,6 +50,7 @@ private:
     void cannotGoBeneath(const std::string& program);
 
     BackendLog log_;
+    DesktopCoverage* desktopCoverage_;
     std::optional<std::string> windowManager_;
     StackingWay way_;
     std::unique_ptr<OcclusionTracker> occlusion_;

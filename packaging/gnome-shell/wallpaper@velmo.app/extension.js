@@ -1,0 +1,208 @@
+/* Tells Velmo, over the session bus, which monitors a fullscreen or maximised window or the lock screen
+ * hides, and shows Velmo's scene behind the overview's workspaces in place of the shell's background.
+ * Nothing else of the shell changes. */
+'use strict';
+
+const { Clutter, Gio, GLib, Meta } = imports.gi;
+const Main = imports.ui.main;
+
+// Velmo's windows are known by their class, the application's identifier.
+const WALLPAPER_CLASS = 'app.velmo.wallpaper';
+const OBJECT_PATH = '/app/velmo/wallpaper/Shell';
+const INTERFACE_NAME = 'app.velmo.wallpaper.Shell';
+const INTERFACE = `<node><interface name="${INTERFACE_NAME}">
+  <property name="CoveredMonitors" type="a(iiii)" access="read"/>
+</interface></node>`;
+
+function isWallpaper(window) {
+    return window.get_wm_class() === WALLPAPER_CLASS || window.get_wm_class_instance() === WALLPAPER_CLASS;
+}
+
+function hidesDesktop(window, workspace) {
+    return !isWallpaper(window) && !window.minimized && window.showing_on_its_workspace() &&
+        window.located_on_workspace(workspace) &&
+        (window.is_fullscreen() || window.get_maximized() === Meta.MaximizeFlags.BOTH);
+}
+
+// Which monitors the wallpaper cannot be seen on, as [x, y, width, height] each.
+function coveredMonitors() {
+    const monitors = Main.layoutManager.monitors;
+    const locked = Main.sessionMode.isLocked || Boolean(Main.screenShield?.active);
+    if (locked)
+        return monitors.map(m => [m.x, m.y, m.width, m.height]);
+    // The overview shows the scene behind its workspaces.
+    if (Main.overview.visible)
+        return [];
+    const workspace = global.workspace_manager.get_active_workspace();
+    const covered = new Set();
+    for (const actor of global.get_window_actors()) {
+        const window = actor.get_meta_window();
+        if (window && hidesDesktop(window, workspace))
+            covered.add(window.get_monitor());
+    }
+    return [...covered].filter(index => monitors[index])
+        .map(index => monitors[index])
+        .map(m => [m.x, m.y, m.width, m.height]);
+}
+
+class CoverageService {
+    constructor() {
+        this._covered = [];
+        this._pending = 0;
+        this._exported = Gio.DBusExportedObject.wrapJSObject(INTERFACE, this);
+    }
+
+    get CoveredMonitors() {
+        return new GLib.Variant('a(iiii)', this._covered);
+    }
+
+    enable() {
+        this._covered = coveredMonitors();
+        this._exported.export(Gio.DBus.session, OBJECT_PATH);
+        // Velmo may be listening already: it hears the whole value now.
+        this._exported.emit_property_changed('CoveredMonitors', this.CoveredMonitors);
+        const update = () => this._scheduleUpdate();
+        global.display.connectObject('window-created', (display, window) => this._watchWindow(window),
+            'restacked', update, 'in-fullscreen-changed', update, this);
+        global.workspace_manager.connectObject('active-workspace-changed', update, this);
+        global.window_manager.connectObject('minimize', update, 'unminimize', update, 'size-changed', update, this);
+        Main.overview.connectObject('showing', update, 'hidden', update, this);
+        Main.sessionMode.connectObject('updated', update, this);
+        Main.screenShield?.connectObject('active-changed', update, 'locked-changed', update, this);
+        for (const actor of global.get_window_actors())
+            this._watchWindow(actor.get_meta_window());
+    }
+
+    disable() {
+        if (this._pending)
+            GLib.source_remove(this._pending);
+        this._pending = 0;
+        for (const emitter of [global.display, global.workspace_manager, global.window_manager, Main.overview,
+            Main.sessionMode, Main.screenShield]) {
+            emitter?.disconnectObject(this);
+        }
+        for (const actor of global.get_window_actors())
+            actor.get_meta_window()?.disconnectObject(this);
+        // Velmo forgets the value, and counts nothing as covered, when it is invalidated.
+        Gio.DBus.session.emit_signal(null, OBJECT_PATH, 'org.freedesktop.DBus.Properties', 'PropertiesChanged',
+            new GLib.Variant('(sa{sv}as)', [INTERFACE_NAME, {}, ['CoveredMonitors']]));
+        this._exported.unexport();
+    }
+
+    _watchWindow(window) {
+        if (!window)
+            return;
+        const update = () => this._scheduleUpdate();
+        window.connectObject('notify::fullscreen', update, 'notify::maximized-horizontally', update,
+            'notify::maximized-vertically', update, 'notify::minimized', update, 'workspace-changed', update,
+            'unmanaged', () => {
+                window.disconnectObject(this);
+                update();
+            }, this);
+        update();
+    }
+
+    _scheduleUpdate() {
+        if (this._pending)
+            return;
+        this._pending = GLib.idle_add(GLib.PRIORITY_DEFAULT, () => {
+            this._pending = 0;
+            const covered = coveredMonitors();
+            if (JSON.stringify(covered) !== JSON.stringify(this._covered)) {
+                this._covered = covered;
+                this._exported.emit_property_changed('CoveredMonitors', this.CoveredMonitors);
+            }
+            return GLib.SOURCE_REMOVE;
+        });
+    }
+}
+
+// While the overview shows, a clone of Velmo's window stands above each background of the overview
+// (the workspaces and their thumbnails) and behind the whole overview, on the monitor it covers.
+class OverviewScene {
+    constructor() {
+        this._clones = [];
+    }
+
+    enable() {
+        Main.overview.connectObject('showing', () => this._show(), 'hidden', () => this._hide(), this);
+        if (Main.overview.visible)
+            this._show();
+    }
+
+    disable() {
+        Main.overview.disconnectObject(this);
+        this._hide();
+    }
+
+    _wallpapers() {
+        const byMonitor = new Map();
+        for (const actor of global.get_window_actors()) {
+            const window = actor.get_meta_window();
+            if (window && isWallpaper(window) && window.get_window_type() === Meta.WindowType.DESKTOP)
+                byMonitor.set(window.get_monitor(), actor);
+        }
+        return byMonitor;
+    }
+
+    _show() {
+        this._hide();
+        const wallpapers = this._wallpapers();
+        if (wallpapers.size === 0)
+            return;
+        for (const [monitorIndex, source] of wallpapers) {
+            const monitor = Main.layoutManager.monitors[monitorIndex];
+            if (!monitor)
+                continue;
+            const behind = new Clutter.Clone({ source, x: monitor.x, y: monitor.y, width: monitor.width,
+                height: monitor.height });
+            Main.layoutManager.overviewGroup.insert_child_below(behind, null);
+            this._clones.push(behind);
+        }
+        const visit = actor => {
+            for (const child of actor.get_children()) {
+                if (child instanceof Meta.BackgroundActor) {
+                    const source = wallpapers.get(child.monitor);
+                    if (source)
+                        this._coverBackground(child, source);
+                } else {
+                    visit(child);
+                }
+            }
+        };
+        visit(Main.layoutManager.overviewGroup);
+    }
+
+    _coverBackground(background, source) {
+        const clone = new Clutter.Clone({ source });
+        clone.add_constraint(new Clutter.BindConstraint({ source: background, coordinate: Clutter.BindCoordinate.ALL }));
+        background.get_parent().insert_child_above(clone, background);
+        this._clones.push(clone);
+    }
+
+    _hide() {
+        for (const clone of this._clones)
+            clone.destroy();
+        this._clones = [];
+    }
+}
+
+class Extension {
+    enable() {
+        this._coverage = new CoverageService();
+        this._coverage.enable();
+        this._scene = new OverviewScene();
+        this._scene.enable();
+    }
+
+    disable() {
+        this._scene.disable();
+        this._scene = null;
+        this._coverage.disable();
+        this._coverage = null;
+    }
+}
+
+function init() {
+    return new Extension();
+}

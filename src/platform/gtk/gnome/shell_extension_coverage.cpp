@@ -1,0 +1,48 @@
+#include "platform/gtk/gnome/shell_extension_coverage.hpp"
+
+#include "platform/gtk/window/occlusion_geometry.hpp"
+
+namespace velmo::gtk {
+
+std::vector<platform::Rect> coveredMonitors(GVariant* value) {
+    std::vector<platform::Rect> rects;
+    if (!value || !g_variant_is_of_type(value, G_VARIANT_TYPE("a(iiii)"))) return rects;
+    GVariantIter iter;
+    g_variant_iter_init(&iter, value);
+    gint32 x = 0, y = 0, width = 0, height = 0;
+    while (g_variant_iter_next(&iter, "(iiii)", &x, &y, &width, &height))
+        if (width > 0 && height > 0) rects.push_back({{double(x), double(y)}, {double(width), double(height)}});
+    return rects;
+}
+
+ShellExtensionCoverage::ShellExtensionCoverage(BackendLog log)
+    : log_(std::move(log)), extension_(G_BUS_TYPE_SESSION, "org.gnome.Shell", "/app/velmo/wallpaper/Shell",
+                                       "app.velmo.wallpaper.Shell", [this] { changed(); }) {}
+
+bool ShellExtensionCoverage::covers(platform::Rect area) const { return isFullyCovered(area, covered_); }
+
+void ShellExtensionCoverage::observe(const void* observer, std::function<void()> changed) {
+    if (changed) observers_[observer] = std::move(changed);
+    else observers_.erase(observer);
+}
+
+void ShellExtensionCoverage::changed() {
+    GVariant* value = extension_.property("CoveredMonitors");
+    covered_ = coveredMonitors(value);
+    const bool found = value != nullptr;
+    if (value) g_variant_unref(value);
+    if (found && !toldFound_) {
+        toldFound_ = true;
+        log_("coverage by GNOME Shell's windows and its lock screen from Velmo's shell extension");
+    } else if (!found && !toldFound_ && !toldMissing_ && extension_.hasOwner()) {
+        // Only under GNOME Shell, which owns its name: elsewhere there is nothing to miss.
+        toldMissing_ = true;
+        log_("coverage by Wayland windows cannot be known here: GNOME Shell runs without Velmo's extension "
+             "(gnome-extensions enable wallpaper@velmo.app), so only XWayland's windows count");
+    }
+    // A copy: an observer may stop observing while it hears of the change.
+    const auto observers = observers_;
+    for (const auto& [observer, tell] : observers) tell();
+}
+
+} // namespace velmo::gtk

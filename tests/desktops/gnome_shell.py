@@ -1,0 +1,101 @@
+"""GNOME Shell headless on a virtual monitor, as a GNOME session runs it: the shell is the Wayland
+compositor and starts XWayland; logind comes from a mocked private system bus, settings from a key file
+(there is no dconf service here). Velmo's shell extension is installed in the home's data folder."""
+
+import os
+import pathlib
+import shutil
+import subprocess
+import sys
+
+import dbus
+
+HERE = pathlib.Path(__file__).parent
+sys.path.insert(0, str(HERE.parent / "e2e"))
+
+from desktop_services import SystemServices, mock_object, spawn_mock  # noqa: E402
+from sessions import wait_until  # noqa: E402
+from wayland_sessions import Mutter, read_ppm  # noqa: E402
+
+EXTENSION_UUID = "wallpaper@velmo.app"
+EXTENSION_SOURCE = pathlib.Path(os.environ.get("VELMO_SHELL_EXTENSION",
+                                               HERE.parent.parent / "packaging" / "gnome-shell" / EXTENSION_UUID))
+
+
+class GnomeShell(Mutter):
+    """gnome-shell --headless --wayland --virtual-monitor WxH, with Velmo's extension installed but not
+    yet enabled."""
+
+    def _start_compositor(self):
+        self.system = SystemServices(self.env)
+        # The shell has a lock screen only where GDM answers on the system bus.
+        gdm = "org.gnome.DisplayManager"
+        self.system.processes.append(spawn_mock(["--system", gdm, "/org/gnome/DisplayManager/Manager", f"{gdm}.Manager"],
+                                                gdm, self.system.bus, dict(self.env, **self.system.client_env())))
+        mock_object(self.system.bus, gdm, "/org/gnome/DisplayManager/Manager").AddProperty(f"{gdm}.Manager", "Version",
+                                                                                           "43.0")
+        self.env.update(self.system.client_env(), GSETTINGS_BACKEND="keyfile", XDG_CURRENT_DESKTOP="GNOME")
+        # A plain colour for the desktop and lock screen backgrounds: Debian's GNOME wallpaper is a WebP
+        # image that no installed loader reads, and a lock screen waiting for it never starts the shell.
+        settings = pathlib.Path(self.env["XDG_CONFIG_HOME"]) / "glib-2.0" / "settings"
+        settings.mkdir(parents=True)
+        (settings / "keyfile").write_text("[org/gnome/desktop/background]\npicture-options='none'\n"
+                                          "[org/gnome/desktop/screensaver]\npicture-options='none'\n")
+        extensions = pathlib.Path(self.env["XDG_DATA_HOME"]) / "gnome-shell" / "extensions"
+        shutil.copytree(EXTENSION_SOURCE, extensions / EXTENSION_UUID)
+        shell = self.spawn(["gnome-shell", "--headless", "--wayland", "--virtual-monitor",
+                            f"{self.screen[0]}x{self.screen[1]}"], log="mutter")
+        self._wait_for_display(shell)
+        self.bus = dbus.bus.BusConnection(self.env["DBUS_SESSION_BUS_ADDRESS"])
+        wait_until(lambda: self.bus.name_has_owner("org.gnome.Shell"), 20, "GNOME Shell on the bus")
+        # The shell takes screenshots only for the callers it knows; the tests take that caller's name.
+        self.bus.request_name("org.gnome.Screenshot")
+        # A session starts in the overview; the tests start on the desktop.
+        wait_until(lambda: self.overview_active(), 60, "the overview of a new session")
+        self.set_overview(False)
+        wait_until(lambda: not self.overview_active(), 10, "the overview to close")
+        # The session's own services start GNOME's screen saver service on the bus (it is activated on
+        # demand and forwards the shell's lock screen); here the first question does.
+        self.screen_saver().GetActive()
+
+    def enable_extension(self):
+        self.run(["gnome-extensions", "enable", EXTENSION_UUID])
+        wait_until(lambda: "State: ENABLED" in self.run(["gnome-extensions", "info", EXTENSION_UUID]).stdout, 10,
+                   "the extension to be enabled")
+
+    def shell(self, path, interface):
+        return dbus.Interface(self.bus.get_object("org.gnome.Shell", path), interface)
+
+    def overview_active(self):
+        try:
+            return bool(self.shell("/org/gnome/Shell", dbus.PROPERTIES_IFACE).Get("org.gnome.Shell", "OverviewActive"))
+        except dbus.exceptions.DBusException:
+            return False  # the shell owns its name before it exports its objects
+
+    def set_overview(self, active):
+        self.shell("/org/gnome/Shell", dbus.PROPERTIES_IFACE).Set("org.gnome.Shell", "OverviewActive", active)
+
+    def screen_saver(self):
+        return dbus.Interface(self.bus.get_object("org.gnome.ScreenSaver", "/org/gnome/ScreenSaver"),
+                              "org.gnome.ScreenSaver")
+
+    def set_power_save_mode(self, mode):
+        config = dbus.Interface(self.bus.get_object("org.gnome.Mutter.DisplayConfig", "/org/gnome/Mutter/DisplayConfig"),
+                                dbus.PROPERTIES_IFACE)
+        config.Set("org.gnome.Mutter.DisplayConfig", "PowerSaveMode", dbus.Int32(mode))
+
+    def screenshot(self, name="shot"):
+        """What the shell shows, through its own screenshot interface, as (width, height, rgb bytes)."""
+        path = self.root / f"{name}.png"
+        taken, _ = self.shell("/org/gnome/Shell/Screenshot", "org.gnome.Shell.Screenshot").Screenshot(
+            False, False, str(path))
+        assert taken, "the shell took no screenshot"
+        return read_ppm(subprocess.run(["convert", str(path), "-depth", "8", "ppm:-"], check=True,
+                                       capture_output=True, timeout=30).stdout)
+
+    def close(self):
+        if getattr(self, "bus", None):
+            self.bus.close()
+        super().close()
+        if getattr(self, "system", None):
+            self.system.close()

@@ -1,0 +1,163 @@
+"""GNOME Shell 43 as its session runs it, headless, with Velmo's shell extension enabled the way the
+README says. Velmo takes its X11 path through XWayland there; the extension tells it what native Wayland
+windows and the lock screen cover, and shows the scene in the overview."""
+
+import pathlib
+import time
+
+import pytest
+
+from conftest import Velmo, wait_until  # noqa: E402
+from gnome_shell import GnomeShell  # noqa: E402
+from pixels import PALETTE, close_to, pixel  # noqa: E402
+from sessions import Probe  # noqa: E402
+
+SCREEN = (1280, 800)
+
+
+def last_rate(app):
+    rates = app.rate_lines()
+    return rates[-1] if rates else None
+
+
+def settles_at(app, rate, timeout=20):
+    wait_until(lambda: last_rate(app) == rate, timeout, f"{rate!r}; rates so far: {app.rate_lines()}")
+
+
+@pytest.fixture(scope="module")
+def gnome(tmp_path_factory):
+    with GnomeShell(tmp_path_factory.mktemp("gnome"), screen=SCREEN) as shell:
+        yield shell
+
+
+MISSING = ("coverage by Wayland windows cannot be known here: GNOME Shell runs without Velmo's extension "
+           "(gnome-extensions enable wallpaper@velmo.app), so only XWayland's windows count")
+
+
+@pytest.fixture(scope="module")
+def velmo(gnome, fixture_bundle):
+    """Velmo started before the extension is enabled, as on a first start after installing it."""
+    gnome.store_defaults(skipOnNote=True)
+    app = Velmo(gnome, fixture_bundle)
+    app.wait_for_line(MISSING, timeout=30)
+    gnome.enable_extension()
+    settles_at(app, "rate 60", timeout=30)
+    yield app
+    pids = descendants(app.process.pid)
+    app.process.terminate()
+    app.process.wait(timeout=10)
+    wait_until(lambda: not [pid for pid in pids if pathlib.Path(f"/proc/{pid}").exists()], 10,
+               "Velmo's web processes to end with it")
+
+
+def descendants(pid):
+    """The process and every process below it."""
+    found = [pid]
+    for child in pathlib.Path(f"/proc/{pid}/task/{pid}/children").read_text().split():
+        found += descendants(int(child))
+    return found
+
+
+def show_wallpaper(gnome):
+    gnome.run(["gdbus", "call", "--session", "--dest", "app.velmo.wallpaper", "--object-path", "/app/velmo/wallpaper",
+               "--method", "org.freedesktop.Application.ActivateAction", "show", "[]", "{}"])
+
+
+def native(gnome, mode):
+    """A native Wayland window of GTK's, fullscreen or maximised."""
+    probe = Probe(dict_env(gnome, GDK_BACKEND="wayland"), [mode])
+    probe.wait_for("ready")
+    return probe
+
+
+class dict_env:
+    """The session, with a few more variables for one client."""
+
+    def __init__(self, session, **extra):
+        self.env = dict(session.env, **extra)
+        self.processes = session.processes
+
+
+def test_the_log_names_gnomes_sources(velmo):
+    lines = velmo.lines()
+    assert lines.count(MISSING) == 1, lines
+    assert "coverage by GNOME Shell's windows and its lock screen from Velmo's shell extension" in lines, lines
+    assert "displays asleep from mutter's screen power (org.gnome.Mutter.DisplayConfig PowerSaveMode)" in lines
+    assert "displays asleep from GNOME's lock screen and blanking (org.gnome.ScreenSaver ActiveChanged)" in lines
+
+
+@pytest.mark.parametrize("mode", ["cover", "maximised"], ids=["fullscreen", "maximised"])
+def test_a_native_wayland_window_over_the_wallpaper_stops_the_scene(gnome, velmo, mode):
+    window = native(gnome, mode)
+    try:
+        settles_at(velmo, "rate 0 (not on screen)")
+    finally:
+        window.close()
+    settles_at(velmo, "rate 60")
+
+
+TOP_BAR = 120  # below the top bar, where mutter keeps a window that is not fullscreen, and the notice of a root login
+
+
+def white(shot):
+    return all(close_to(pixel(shot, x, y), (255, 255, 255)) for x, y in [(20, 400), (640, 400), (1260, 780)])
+
+
+def scene_below_the_top_bar(shot):
+    width, height, _ = shot
+    band = width // len(PALETTE)
+    return all(close_to(pixel(shot, index * band + band // 2, y), colour)
+               for index, colour in enumerate(PALETTE) for y in (TOP_BAR, height // 2, height - 5))
+
+
+@pytest.mark.parametrize("backend", ["x11", "wayland"])
+def test_show_wallpaper_comes_over_a_fullscreen_window_for_four_seconds(gnome, velmo, backend):
+    window = Probe(dict_env(gnome, GDK_BACKEND=backend), ["cover"])
+    try:
+        window.wait_for("ready")
+        settles_at(velmo, "rate 0 (not on screen)")
+        wait_until(lambda: white(gnome.screenshot(f"fullscreen-{backend}")), 10, "the fullscreen window on screen")
+        shown = time.monotonic()
+        show_wallpaper(gnome)
+        settles_at(velmo, "rate 60")
+        wait_until(lambda: scene_below_the_top_bar(gnome.screenshot(f"peek-{backend}")), 10,
+                   "the scene over the fullscreen window")
+        settles_at(velmo, "rate 0 (not on screen)", timeout=10)
+        assert time.monotonic() - shown >= 3.5
+        wait_until(lambda: white(gnome.screenshot(f"after-peek-{backend}")), 10, "the fullscreen window back in front")
+    finally:
+        window.close()
+    settles_at(velmo, "rate 60")
+
+
+def test_the_overview_shows_the_scene_behind_its_workspaces(gnome, velmo):
+    gnome.set_overview(True)
+    try:
+        wait_until(lambda: gnome.overview_active(), 10, "the overview")
+        time.sleep(1)  # its opening animation
+        shot = gnome.screenshot("overview")
+        # Behind the workspace, at the screen's left and right edges, and in the workspace's preview.
+        width, height, _ = shot
+        band = width // len(PALETTE)
+        assert close_to(pixel(shot, band // 2, height // 2), PALETTE[0]), pixel(shot, band // 2, height // 2)
+        assert close_to(pixel(shot, width - band // 2, height // 2), PALETTE[-1])
+        assert close_to(pixel(shot, width // 2, height // 2), PALETTE[2])
+        assert last_rate(velmo) == "rate 60"
+    finally:
+        gnome.set_overview(False)
+        wait_until(lambda: not gnome.overview_active(), 10, "the overview to close")
+
+
+def test_locking_and_blanking_stop_the_scene(gnome, velmo):
+    screen_saver = gnome.screen_saver()
+    screen_saver.SetActive(True)
+    settles_at(velmo, "rate 0 (not on screen)")
+    screen_saver.SetActive(False)
+    settles_at(velmo, "rate 60")
+
+
+def test_mutter_turning_the_screens_off_stops_the_scene(gnome, velmo):
+    gnome.set_power_save_mode(3)
+    settles_at(velmo, "rate 0 (not on screen)")
+    gnome.set_power_save_mode(0)
+    settles_at(velmo, "rate 60")
