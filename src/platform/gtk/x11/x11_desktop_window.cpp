@@ -38,8 +38,7 @@ std::optional<std::string> runningWindowManager() {
 X11DesktopWindow::X11DesktopWindow(platform::Rect contentRect, std::uint64_t styleMask,
                                    const platform::WindowRole& role, BackendLog log, DesktopCoverage* desktopCoverage)
     : WindowShell(contentRect, styleMask, role), log_(std::move(log)), desktopCoverage_(desktopCoverage),
-      windowManager_(runningWindowManager()),
-      way_(stackingWayFor(windowManager_)) {
+      windowManager_(runningWindowManager()), way_(stackingWayFor(windowManager_)) {
     if (!std::exchange(stackingWayLogged, true)) log_(describeStackingWay(way_, windowManager_));
     applyHints();
     placeAtFrame();
