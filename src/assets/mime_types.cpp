@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "platform/ascii.hpp"
+
 namespace velmo {
 namespace {
 
@@ -21,9 +23,7 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 21> types{{
 } // namespace
 
 std::string_view mimeTypeForExtension(std::string_view extension) {
-    std::string lower(extension);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : char(c); });
+    const std::string lower = platform::asciiLowercase(extension);
     const auto found = std::find_if(types.begin(), types.end(), [&](const auto& row) { return row.first == lower; });
     return found == types.end() ? octetStream : found->second;
 }

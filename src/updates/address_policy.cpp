@@ -1,75 +1,57 @@
 #include "updates/address_policy.hpp"
 
 #include <algorithm>
-#include <charconv>
 
-#include "platform/url.hpp"
+#include "platform/ascii.hpp"
 
 namespace velmo::updates {
 namespace {
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
+// Printable ASCII without the characters a URL never holds unencoded.
+bool isUrlText(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        return c > ' ' && c < 0x7f && std::string_view("\"<>\\^`{|}").find(c) == std::string_view::npos;
     });
 }
 
-// Exactly four decimal octets without leading zeros (which some resolvers read as octal).
-bool isLoopbackIpv4(std::string_view host) {
-    int octets = 0;
-    int first = -1;
-    while (true) {
-        const auto dot = host.find('.');
-        const auto part = host.substr(0, dot);
-        const bool digitsOnly = !part.empty() && part.size() <= 3 && (part.size() == 1 || part.front() != '0') &&
-                                std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
-        if (!digitsOnly) return false;
-        int value = 0;
-        std::from_chars(part.data(), part.data() + part.size(), value);
-        if (value > 255) return false;
-        if (first < 0) first = value;
-        ++octets;
-        if (dot == std::string_view::npos) break;
-        host.remove_prefix(dot + 1);
-    }
-    return octets == 4 && first == 127;
+// A DNS name or an IP address, in ASCII letters, digits, dots, hyphens and, for IPv6, colons.
+bool isPlainHost(std::string_view host) {
+    return !host.empty() && std::all_of(host.begin(), host.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-' ||
+               c == ':';
+    });
 }
 
-// "localhost", "::1" or a dotted IPv4 address in 127.0.0.0/8.
-bool isLoopbackHost(std::string_view host) {
-    host = withoutBrackets(host);
-    return equalsIgnoringCase(host, "localhost") || host == "::1" || isLoopbackIpv4(host);
-}
-
-// The authority holds no user information: parsers disagree on where a host behind "@" begins.
-bool hasPlainAuthority(std::string_view url) {
+// The parser hands the host out decoded; the text must hold it as it is, right after "//", so
+// that no escape, user information or conversion stands between what was written and what is
+// fetched.
+bool isWrittenAsParsed(std::string_view url, const ParsedAddress& address) {
     const auto start = url.find("//");
     if (start == std::string_view::npos) return false;
-    const auto authority = url.substr(start + 2, url.find_first_of("/?#", start + 2) - (start + 2));
-    return authority.find('@') == std::string_view::npos;
+    const auto authority = url.substr(start + 2);
+    const bool bracketed = address.host.find(':') != std::string::npos;
+    if (!bracketed) return authority.starts_with(address.host);
+    return authority.starts_with("[") && authority.substr(1).starts_with(address.host) &&
+           authority.substr(1 + address.host.size()).starts_with("]");
+}
+
+bool isLoopbackHost(const ParsedAddress& address) {
+    return address.hostIsLoopbackIp || platform::equalsIgnoringAsciiCase(address.host, "localhost");
 }
 
 } // namespace
 
-std::string_view withoutBrackets(std::string_view host) {
-    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') return host.substr(1, host.size() - 2);
-    return host;
+bool isAllowedUpdateAddress(std::string_view url, const ParsedAddress& address, AddressRule rule) {
+    if (!isUrlText(url) || address.hasUserInfo || !isPlainHost(address.host) || !isWrittenAsParsed(url, address))
+        return false;
+    if (address.port < 1 || address.port > 65535) return false;
+    if (address.scheme == "https") return true;
+    return rule.allowsPlainHttpToLoopback && address.scheme == "http" && isLoopbackHost(address);
 }
 
-bool isAllowedEndpoint(std::string_view scheme, std::string_view host, AddressRule rule) {
-    if (host.empty()) return false;
-    if (equalsIgnoringCase(scheme, "https")) return true;
-    return rule.allowsPlainHttpToLoopback && equalsIgnoringCase(scheme, "http") && isLoopbackHost(host);
-}
-
-bool isAllowedUpdateAddress(std::string_view url, AddressRule rule) {
-    const auto parsed = platform::Url::parse(url);
-    if (!parsed || !hasPlainAuthority(url)) return false;
-    const auto host = parsed->host();
-    if (!host || host->find('%') != std::string::npos) return false;
-    if (const auto port = parsed->port(); port && (*port < 1 || *port > 65535)) return false;
-    return isAllowedEndpoint(parsed->scheme(), *host, rule);
+bool isAllowedUpdateAddress(std::string_view url, const AddressPolicy& policy) {
+    const auto address = policy.parser.parse(url);
+    return address && isAllowedUpdateAddress(url, *address, policy.rule);
 }
 
 } // namespace velmo::updates

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "updates/services.hpp"
+
 namespace velmo::updates {
 
 // Update feeds and packages travel over https only. Plain http to loopback hosts is for tests that
@@ -10,16 +12,18 @@ struct AddressRule {
     bool allowsPlainHttpToLoopback = false;
 };
 
-// Also refuses every address that URL parsers read differently: user information ("a@b@host"),
-// percent-encoded hosts and ports outside 1-65535. Backslashes and other characters outside a URL
-// never pass.
-bool isAllowedUpdateAddress(std::string_view url, AddressRule rule);
+// The rule with the parser that reads addresses for it.
+struct AddressPolicy {
+    const AddressParser& parser;
+    AddressRule rule;
+};
 
-// The same rule on parts already taken apart by another URL parser, so that a fetcher can check
-// what its own parser sees. The host may be bracketed ("[::1]") or not ("::1").
-bool isAllowedEndpoint(std::string_view scheme, std::string_view host, AddressRule rule);
+// Also refuses every address that could be read more than one way: user information
+// ("a@b@host"), a host not written out plainly (percent-encoded, international, an IPv6 zone),
+// ports outside 1-65535. Backslashes, spaces and other characters outside a URL never pass.
+bool isAllowedUpdateAddress(std::string_view url, const AddressPolicy& policy);
 
-// An IPv6 literal as URLs write it ("[::1]") or as parsers hand it out ("::1"), without brackets.
-std::string_view withoutBrackets(std::string_view host);
+// The same rule on an address the fetcher has already parsed; `url` is the text it read.
+bool isAllowedUpdateAddress(std::string_view url, const ParsedAddress& address, AddressRule rule);
 
 } // namespace velmo::updates

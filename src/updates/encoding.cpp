@@ -1,62 +1,43 @@
 #include "updates/encoding.hpp"
 
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+
+#include <algorithm>
+#include <string>
+
 namespace velmo::updates {
-namespace {
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-int base64Digit(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-}
-
-} // namespace
 
 std::optional<platform::Bytes> decodeHex(std::string_view text) {
-    if (text.size() % 2 != 0) return std::nullopt;
-    platform::Bytes bytes;
-    bytes.reserve(text.size() / 2);
-    for (std::size_t i = 0; i < text.size(); i += 2) {
-        const int high = hexDigit(text[i]);
-        const int low = hexDigit(text[i + 1]);
-        if (high < 0 || low < 0) return std::nullopt;
-        bytes.push_back(static_cast<std::uint8_t>(high * 16 + low));
-    }
+    // OpenSSL reads the text up to its terminating zero; a zero inside would end it early.
+    if (text.find('\0') != std::string_view::npos) return std::nullopt;
+    if (text.empty()) return platform::Bytes{};
+    const std::string terminated(text);
+    platform::Bytes bytes(text.size() / 2);
+    std::size_t length = 0;
+    // No separator between the pairs of digits: every character must be a digit.
+    if (OPENSSL_hexstr2buf_ex(bytes.data(), bytes.size(), &length, terminated.c_str(), '\0') != 1) return std::nullopt;
+    bytes.resize(length);
     return bytes;
 }
 
 std::optional<platform::Bytes> decodeBase64(std::string_view text) {
     if (text.size() % 4 != 0) return std::nullopt;
-    std::size_t padding = 0;
-    while (padding < 2 && padding < text.size() && text[text.size() - 1 - padding] == '=') ++padding;
-    const auto digits = text.substr(0, text.size() - padding);
-
-    platform::Bytes bytes;
-    bytes.reserve(digits.size() * 3 / 4);
-    std::uint32_t accumulator = 0;
-    int bits = 0;
-    for (const char c : digits) {
-        const int value = base64Digit(c);
-        if (value < 0) return std::nullopt;
-        accumulator = (accumulator << 6) | static_cast<std::uint32_t>(value);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            bytes.push_back(static_cast<std::uint8_t>(accumulator >> bits));
-            accumulator &= (1u << bits) - 1;
-        }
-    }
-    // The bits left over must be zero, or two texts would decode to the same bytes.
-    if (accumulator != 0) return std::nullopt;
+    if (text.empty()) return platform::Bytes{};
+    platform::Bytes bytes(text.size() / 4 * 3);
+    const int decoded = EVP_DecodeBlock(bytes.data(), reinterpret_cast<const unsigned char*>(text.data()),
+                                        static_cast<int>(text.size()));
+    if (decoded < 0) return std::nullopt;
+    // The decoder counts padding as zero bytes, skips whitespace and allows non-zero spare bits:
+    // only text that the same bytes encode back to exactly is the canonical form.
+    const auto padding = static_cast<std::size_t>(text.ends_with("==") ? 2 : text.ends_with("=") ? 1 : 0);
+    if (static_cast<std::size_t>(decoded) < padding) return std::nullopt;
+    bytes.resize(static_cast<std::size_t>(decoded) - padding);
+    std::string encoded(text.size() + 1, '\0');
+    const int length =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()), bytes.data(), static_cast<int>(bytes.size()));
+    encoded.resize(static_cast<std::size_t>(std::max(length, 0)));
+    if (encoded != text) return std::nullopt;
     return bytes;
 }
 

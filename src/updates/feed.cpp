@@ -1,7 +1,5 @@
 #include "updates/feed.hpp"
 
-#include <json-glib/json-glib.h>
-
 #include "updates/encoding.hpp"
 #include "updates/package_name.hpp"
 
@@ -10,16 +8,16 @@ namespace {
 
 FeedReading refuse(std::string problem) { return FeedReading{std::nullopt, std::move(problem)}; }
 
+using Members = std::map<std::string, std::string>;
+
 // The member's text; none when it is missing or not a JSON string.
-std::optional<std::string> textMember(JsonObject* object, const char* name) {
-    JsonNode* node = json_object_get_member(object, name);
-    if (node == nullptr || !JSON_NODE_HOLDS_VALUE(node) || json_node_get_value_type(node) != G_TYPE_STRING) {
-        return std::nullopt;
-    }
-    return std::string(json_node_get_string(node));
+std::optional<std::string> textMember(const Members& members, const char* name) {
+    const auto found = members.find(name);
+    if (found == members.end()) return std::nullopt;
+    return found->second;
 }
 
-// Cuts at a character boundary; json-glib hands out valid UTF-8 only.
+// Cuts at a character boundary; JSON text is valid UTF-8.
 std::string shortened(std::string text, std::size_t limit) {
     if (text.size() <= limit) return text;
     std::size_t end = limit;
@@ -28,7 +26,7 @@ std::string shortened(std::string text, std::size_t limit) {
     return text + "…";
 }
 
-FeedReading readFeedObject(JsonObject* object, AddressRule rule) {
+FeedReading readFeedObject(const Members& object, const AddressPolicy& addresses) {
     const auto manifestText = textMember(object, "manifest");
     const auto signatureText = textMember(object, "signature");
     const auto packageUrl = textMember(object, "packageURL");
@@ -38,7 +36,7 @@ FeedReading readFeedObject(JsonObject* object, AddressRule rule) {
     if (!manifest) return refuse("the manifest is not in its form");
     const auto signature = decodeBase64(*signatureText);
     if (!signature || signature->size() != ed25519SignatureSize) return refuse("the signature is not 64 bytes");
-    if (!isAllowedUpdateAddress(*packageUrl, rule))
+    if (!isAllowedUpdateAddress(*packageUrl, addresses))
         return refuse("the package address is not one the update rules allow");
 
     Feed feed;
@@ -53,17 +51,12 @@ FeedReading readFeedObject(JsonObject* object, AddressRule rule) {
 
 } // namespace
 
-FeedReading readFeed(std::string_view json, AddressRule rule) {
+FeedReading readFeed(std::string_view json, const JsonReader& reader, const AddressPolicy& addresses) {
     if (json.empty()) return refuse("the feed is empty");
     if (json.size() > maxFeedSize) return refuse("the feed is too large");
-    g_autoptr(JsonParser) parser = json_parser_new_immutable();
-    g_autoptr(GError) error = nullptr;
-    if (!json_parser_load_from_data(parser, json.data(), static_cast<gssize>(json.size()), &error)) {
-        return refuse(std::string("not JSON: ") + (error != nullptr ? error->message : "unreadable"));
-    }
-    JsonNode* root = json_parser_get_root(parser);
-    if (root == nullptr || !JSON_NODE_HOLDS_OBJECT(root)) return refuse("the feed is not a JSON object");
-    return readFeedObject(json_node_get_object(root), rule);
+    const auto reading = reader.readObject(json);
+    if (!reading.members) return refuse("the feed is " + reading.problem);
+    return readFeedObject(*reading.members, addresses);
 }
 
 } // namespace velmo::updates

@@ -36,6 +36,6 @@ inline constexpr std::size_t maxFeedSize = 64 * 1024;
 // Longer release notes are cut, so that a feed cannot flood the alert.
 inline constexpr std::size_t maxReleaseNotesSize = 2000;
 
-FeedReading readFeed(std::string_view json, AddressRule rule);
+FeedReading readFeed(std::string_view json, const JsonReader& reader, const AddressPolicy& addresses);
 
 } // namespace velmo::updates

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,35 @@ struct FetchResult {
     int httpStatus = 0;
     platform::Bytes body;
     std::string detail; // the transport's own words, for the log
+};
+
+// An address as the platform's URL parser reads it: the parser its fetcher sends requests with, so
+// that what the address rule judges is what is fetched.
+struct ParsedAddress {
+    std::string scheme;            // lower case
+    std::string host;              // as written, IPv6 without brackets; empty when there is none
+    int port = 0;                  // the one written, else the scheme's own
+    bool hasUserInfo = false;      // anything before an "@" in the authority, even nothing
+    bool hostIsLoopbackIp = false; // an IPv4 or IPv6 address of the loopback range, not a name
+};
+
+class AddressParser {
+public:
+    virtual ~AddressParser() = default;
+    // None when the text is not an absolute URL.
+    virtual std::optional<ParsedAddress> parse(std::string_view url) const = 0;
+};
+
+// The members of a JSON object whose values are strings; the others are left out.
+struct JsonTextMembers {
+    std::optional<std::map<std::string, std::string>> members; // none when the text is not a JSON object
+    std::string problem;                                       // why not, for the log
+};
+
+class JsonReader {
+public:
+    virtual ~JsonReader() = default;
+    virtual JsonTextMembers readObject(std::string_view json) const = 0;
 };
 
 // Reads a resource over HTTP(S) without blocking. The completion runs exactly once on the main

@@ -40,8 +40,9 @@ struct UpdateContext {
     UpdateVerifier& verifier;
     PackageStore& store;
     PackageOpener& opener;
+    const JsonReader& json;
     UpdateTimings timings;
-    AddressRule addresses;
+    AddressPolicy addresses;
     UpdateLog log;
 };
 

@@ -49,7 +49,7 @@ void UpdateSession::feedArrived(const Pending& pending, const FetchResult& resul
         note("update check failed: " + result.detail);
         return finishTellingIfAsked(update_alerts::checkFailed(appName(), result));
     }
-    const auto reading = readFeed(platform::textOf(result.body), context_.addresses);
+    const auto reading = readFeed(platform::textOf(result.body), context_.json, context_.addresses);
     if (!reading.feed) {
         note("update feed refused: " + reading.problem);
         return finishTellingIfAsked(update_alerts::damagedFeed(appName()));

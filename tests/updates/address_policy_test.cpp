@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gtk/updates/guri_address_parser.hpp"
+
 namespace velmo::updates {
 namespace {
 
-constexpr AddressRule application{};
-constexpr AddressRule tests{true};
+// The rule on addresses as the fetcher's own parser reads them.
+const gtk::GUriAddressParser parser;
+const AddressPolicy application{parser, AddressRule{}};
+const AddressPolicy tests{parser, AddressRule{true}};
 
 TEST(AddressPolicyTest, HttpsAnywhere) {
     for (const char* url : {"https://updates.example.org/feed.json", "HTTPS://example.org/x", "https://10.0.0.1/f",
@@ -52,18 +56,28 @@ TEST(AddressPolicyTest, RefusesWhatIsNotHttpsOrIsReadTwoWays) {
                             "https://example.org:-1/",
                             "https://example.org:0/",
                             "https://example.org:65536/",
-                            "https://example.org:+443/"}) {
+                            "https://example.org:+443/",
+                            "https://[fe80::1%25eth0]/",
+                            "https://\xc3\x84.example/",
+                            "https://example.org/a b",
+                            "https://example.org/a\\b",
+                            "https://example.org/\"x\"",
+                            "https://example.org/\x01"}) {
         EXPECT_FALSE(isAllowedUpdateAddress(url, tests)) << url;
         EXPECT_FALSE(isAllowedUpdateAddress(url, application)) << url;
     }
 }
 
-TEST(AddressPolicyTest, EndpointsFromAnotherParserFollowTheSameRule) {
-    EXPECT_TRUE(isAllowedEndpoint("http", "::1", tests));
-    EXPECT_FALSE(isAllowedEndpoint("http", "::1", application));
-    EXPECT_TRUE(isAllowedEndpoint("https", "example.org", application));
-    EXPECT_FALSE(isAllowedEndpoint("http", "example.org", tests));
-    EXPECT_FALSE(isAllowedEndpoint("https", "", tests));
+TEST(AddressPolicyTest, AnAddressTheFetcherParsedFollowsTheSameRule) {
+    const ParsedAddress loopbackIp{"http", "::1", 80, false, true};
+    EXPECT_TRUE(isAllowedUpdateAddress("http://[::1]/f", loopbackIp, tests.rule));
+    EXPECT_FALSE(isAllowedUpdateAddress("http://[::1]/f", loopbackIp, application.rule));
+    EXPECT_TRUE(isAllowedUpdateAddress("https://example.org/f", {"https", "example.org", 443}, application.rule));
+    EXPECT_FALSE(isAllowedUpdateAddress("http://example.org/f", {"http", "example.org", 80}, tests.rule));
+    EXPECT_FALSE(isAllowedUpdateAddress("https:///f", {"https", "", 443}, tests.rule));
+    // What the parser says counts: a host it does not call loopback is not one.
+    EXPECT_FALSE(isAllowedUpdateAddress("http://127.0.0.1/f", {"http", "127.0.0.1", 80}, tests.rule));
+    EXPECT_FALSE(isAllowedUpdateAddress("https://u@example.org/f", {"https", "example.org", 443, true}, tests.rule));
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "feed_json.hpp"
+#include "platform/gtk/updates/guri_address_parser.hpp"
+#include "platform/gtk/updates/json_glib_reader.hpp"
 #include "updates/manifest.hpp"
 #include "updates/package_name.hpp"
 
@@ -12,6 +14,12 @@ namespace {
 using testing::FeedFields;
 using testing::ManifestFields;
 
+const gtk::JsonGlibReader reader;
+const gtk::GUriAddressParser parser;
+
+FeedReading readFeed(std::string_view json, AddressRule rule) {
+    return updates::readFeed(json, reader, AddressPolicy{parser, rule});
+}
 FeedReading read(const FeedFields& fields) { return readFeed(fields.json(), AddressRule{}); }
 
 TEST(FeedTest, ReadsEveryMemberAndTheManifestInside) {

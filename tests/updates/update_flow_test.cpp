@@ -2,6 +2,8 @@
 
 #include "fake/fake_platform.hpp"
 #include "feed_json.hpp"
+#include "platform/gtk/updates/guri_address_parser.hpp"
+#include "platform/gtk/updates/json_glib_reader.hpp"
 #include "service_fakes.hpp"
 #include "updates/check_schedule.hpp"
 #include "updates/standard_updater_controller.hpp"
@@ -49,10 +51,21 @@ protected:
     testing::MemoryStore store;
     testing::RecordingOpener opener;
     std::vector<std::string> logged;
-    UpdateContext context{
-        fake.bundle, fake.userDefaults, fake.alerts,   fake.runLoop,
-        fake.clock,  fetcher,           verifier,      store,
-        opener,      UpdateTimings{},   AddressRule{}, [this](std::string_view line) { logged.emplace_back(line); }};
+    const gtk::JsonGlibReader json;
+    const gtk::GUriAddressParser addressParser;
+    UpdateContext context{fake.bundle,
+                          fake.userDefaults,
+                          fake.alerts,
+                          fake.runLoop,
+                          fake.clock,
+                          fetcher,
+                          verifier,
+                          store,
+                          opener,
+                          json,
+                          UpdateTimings{},
+                          AddressPolicy{addressParser, AddressRule{}},
+                          [this](std::string_view line) { logged.emplace_back(line); }};
     const std::string feedUrl = "https://updates.example.org/velmo/feed.json";
     const std::string packageUrl = *FeedFields{}.packageUrl;
     // As long as the manifest's size, 19 bytes.

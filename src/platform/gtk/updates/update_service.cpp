@@ -20,8 +20,10 @@ UpdateService::UpdateService(platform::Bundle& bundle, platform::UserDefaults& d
     : fetcher_(userAgentOf(bundle), options.addresses),
       store_(options.cacheFolder.empty() ? UpdateCacheFolder::standardLocation() : options.cacheFolder),
       opener_(options.opener ? options.opener : std::make_shared<UpdatePackageOpener>()),
-      context_{bundle, defaults, alerts,          runLoop,           clock,         fetcher_, verifier_,
-               store_, *opener_, options.timings, options.addresses, std::move(log)} {}
+      context_{bundle,        defaults, alerts,          runLoop,
+               clock,         fetcher_, verifier_,       store_,
+               *opener_,      json_,    options.timings, updates::AddressPolicy{addressParser_, options.addresses},
+               std::move(log)} {}
 
 std::unique_ptr<platform::UpdaterController> UpdateService::makeStandardUpdaterController(bool startingUpdater) {
     return std::make_unique<updates::StandardUpdaterController>(context_, startingUpdater);

@@ -6,6 +6,8 @@
 #include "platform/alert.hpp"
 #include "platform/bundle.hpp"
 #include "platform/clock.hpp"
+#include "platform/gtk/updates/guri_address_parser.hpp"
+#include "platform/gtk/updates/json_glib_reader.hpp"
 #include "platform/gtk/updates/openssl_update_verifier.hpp"
 #include "platform/gtk/updates/update_cache_folder.hpp"
 #include "platform/gtk/updates/update_soup_fetcher.hpp"
@@ -42,6 +44,8 @@ private:
     OpenSslUpdateVerifier verifier_;
     UpdateCacheFolder store_;
     std::shared_ptr<updates::PackageOpener> opener_;
+    JsonGlibReader json_;
+    GUriAddressParser addressParser_;
     updates::UpdateContext context_;
 };
 

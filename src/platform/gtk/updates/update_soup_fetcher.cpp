@@ -6,7 +6,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "platform/url.hpp"
+#include "platform/gtk/updates/guri_address_parser.hpp"
 #include "updates/address_policy.hpp"
 
 namespace velmo::gtk {
@@ -24,24 +24,6 @@ updates::FetchFailure failureOf(const GError* error) {
     if (error->domain == G_TLS_ERROR) return updates::FetchFailure::insecure;
     if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_TIMED_OUT)) return updates::FetchFailure::timedOut;
     return updates::FetchFailure::unreachable;
-}
-
-int defaultPort(std::string_view scheme) {
-    return g_ascii_strcasecmp(std::string(scheme).c_str(), "http") == 0 ? 80 : 443;
-}
-
-// What is fetched is what GLib parses. The address rule judged our own parse, so both must name the
-// same scheme, host and port, with no user information; an address read two ways is refused.
-bool readTheSameWay(GUri* fetched, const std::string& url, updates::AddressRule rule) {
-    const auto ours = platform::Url::parse(url);
-    if (fetched == nullptr || !ours || !ours->host()) return false;
-    const char* scheme = g_uri_get_scheme(fetched);
-    const char* host = g_uri_get_host(fetched);
-    if (scheme == nullptr || host == nullptr || g_uri_get_userinfo(fetched) != nullptr) return false;
-    const int port = ours->port().value_or(defaultPort(ours->scheme()));
-    return g_ascii_strcasecmp(scheme, ours->scheme().c_str()) == 0 &&
-           g_ascii_strcasecmp(host, std::string(updates::withoutBrackets(*ours->host())).c_str()) == 0 &&
-           g_uri_get_port(fetched) == port && updates::isAllowedEndpoint(scheme, host, rule);
 }
 
 guint milliseconds(double seconds) {
@@ -75,15 +57,15 @@ public:
         g_cancellable_cancel(cancellable_);
     }
 
+    // The address is parsed once: the GUri the rule judges is the one the request goes to.
     void send(const std::string& url) {
-        const auto rule = fetcher_->addresses_;
-        if (!updates::isAllowedUpdateAddress(url, rule))
-            return finish(updates::FetchFailure::refusedAddress, "refused " + url);
-        if (message_ != nullptr) g_object_unref(message_);
-        message_ = soup_message_new(SOUP_METHOD_GET, url.c_str());
-        if (message_ == nullptr || !readTheSameWay(soup_message_get_uri(message_), url, rule)) {
-            return finish(updates::FetchFailure::refusedAddress, "refused " + url);
-        }
+        GUri* uri = parseUpdateUri(url);
+        const bool allowed =
+            uri != nullptr && updates::isAllowedUpdateAddress(url, parsedAddressOf(uri), fetcher_->addresses_);
+        g_clear_object(&message_);
+        if (allowed) message_ = soup_message_new_from_uri(SOUP_METHOD_GET, uri);
+        if (uri != nullptr) g_uri_unref(uri);
+        if (message_ == nullptr) return finish(updates::FetchFailure::refusedAddress, "refused " + url);
         soup_message_add_flags(message_, SOUP_MESSAGE_NO_REDIRECT);
         soup_session_send_async(fetcher_->session_, message_, G_PRIORITY_DEFAULT, cancellable_, &Request::onSent, this);
     }

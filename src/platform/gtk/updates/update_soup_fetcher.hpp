@@ -12,8 +12,7 @@ namespace velmo::gtk {
 
 // Fetches update feeds and packages with libsoup on the GLib main loop. Redirects are followed by
 // hand, at most five, and every address on the way must pass the update address rule before any
-// request goes out, as our parser and GLib's both read it; certificates are checked by GLib's TLS backend and never
-// overridden.
+// request goes out; certificates are checked by GLib's TLS backend and never overridden.
 class UpdateSoupFetcher final : public updates::HttpFetcher {
 public:
     UpdateSoupFetcher(const std::string& userAgent, updates::AddressRule addresses);

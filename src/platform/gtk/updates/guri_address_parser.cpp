@@ -1,0 +1,47 @@
+#include "platform/gtk/updates/guri_address_parser.hpp"
+
+#include <gio/gio.h>
+#include <libsoup/soup.h>
+
+#include <string>
+
+namespace velmo::gtk {
+namespace {
+
+bool isLoopbackIp(const char* host) {
+    GInetAddress* address = g_inet_address_new_from_string(host);
+    if (address == nullptr) return false;
+    const bool loopback = g_inet_address_get_is_loopback(address);
+    g_object_unref(address);
+    return loopback;
+}
+
+} // namespace
+
+GUri* parseUpdateUri(std::string_view url) {
+    const std::string terminated(url);
+    if (terminated.size() != std::char_traits<char>::length(terminated.c_str())) return nullptr;
+    return g_uri_parse(terminated.c_str(), static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS), nullptr);
+}
+
+updates::ParsedAddress parsedAddressOf(GUri* uri) {
+    const char* scheme = g_uri_get_scheme(uri);
+    const char* host = g_uri_get_host(uri);
+    updates::ParsedAddress address;
+    address.scheme = scheme != nullptr ? scheme : "";
+    address.host = host != nullptr ? host : "";
+    address.port = g_uri_get_port(uri);
+    address.hasUserInfo = g_uri_get_userinfo(uri) != nullptr;
+    address.hostIsLoopbackIp = host != nullptr && isLoopbackIp(host);
+    return address;
+}
+
+std::optional<updates::ParsedAddress> GUriAddressParser::parse(std::string_view url) const {
+    GUri* uri = parseUpdateUri(url);
+    if (uri == nullptr) return std::nullopt;
+    auto address = parsedAddressOf(uri);
+    g_uri_unref(uri);
+    return address;
+}
+
+} // namespace velmo::gtk
