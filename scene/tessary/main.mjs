@@ -1,10 +1,12 @@
 // Tessary: a slow drift down a river valley at dusk, under floating lights.
 //
 // Query: view=NAME picks the camera view ("shot" when missing or unknown);
+// span=x,y,w,h,W,H draws this screen's part of one picture across screens;
 // app=1 means the wallpaper app hosts the page and sets its frame rate
 // through window.orvaneRate. Opened any other way the page runs at 60.
 import { createPacer } from './pacer.mjs';
 import { pickView } from './camera.mjs';
+import { readSpan } from './span.mjs';
 import { loadJson, loadBytes, loadImage } from './load.mjs';
 import { readModel } from './gltf.mjs';
 import { paintStill } from './fallback.mjs';
@@ -78,7 +80,7 @@ async function loadAssets() {
       return null;
     }),
   ]);
-  return { config, model, noise, view: pickView(config.views, params.get('view')) };
+  return { config, model, noise, view: pickView(config.views, params.get('view')), span: readSpan(params.get('span')) };
 }
 
 // The driver's own name for the renderer where the browser tells it.

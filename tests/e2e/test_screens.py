@@ -8,7 +8,7 @@ import time
 
 import pytest
 
-from conftest import DesktopServices, Velmo, wait_until
+from conftest import DesktopServices, Velmo, built_bundle, wait_until
 from pixels import PALETTE, close_to, pixel, shows_scene
 from wayland_sessions import Sway
 
@@ -99,3 +99,36 @@ def test_on_sway_every_output_gets_its_wallpaper_its_rate_and_in_span_its_part(t
             assert app.process.poll() is None
         finally:
             services.close()
+
+
+def seam_step(shot, seam):
+    """How much the picture changes from the column left of `seam` to the one right of it, against how much
+    it changes between two neighbouring columns beside the seam: near 1 where it runs on, far above where a
+    picture starts again."""
+    def step(x):
+        return sum(abs(a - b) for y in range(shot[1]) for a, b in zip(pixel(shot, x - 1, y), pixel(shot, x, y)))
+    return step(seam) / max(1, step(seam - 4), step(seam + 4))
+
+
+def test_the_default_scene_runs_across_the_seam_in_one_picture_and_repeats_without_span(tmp_path):
+    """The real scene: an off-axis camera a screen, so the valley goes on across the bezel."""
+    with Sway(tmp_path, screen=(WIDTH, HEIGHT)) as sway:
+        sway.swaymsg("create_output")
+        sway.swaymsg("output", "HEADLESS-2", "resolution", f"{WIDTH}x{HEIGHT}", "position", str(WIDTH), "0")
+        sway.store_defaults(skipOnNote=True)
+        sway.defaults_file().write_text(sway.defaults_file().read_text() + "wallpaperScreens=span\n")
+        app = Velmo(sway, built_bundle())
+        wait_until(lambda: list(screen_rates(app).values()) == [60, 60], 30, f"both screens playing ({app.rate_lines()})")
+        time.sleep(5)
+        spanned = saved(sway, "default-scene-span", sway.screenshot())
+        assert seam_step(spanned, WIDTH) < 6, seam_step(spanned, WIDTH)
+
+        # Each screen its own scene: the picture starts again at the seam.
+        lines = len(app.lines())
+        sway.run(["gdbus", "call", "--session", "--dest", "app.velmo.wallpaper", "--object-path", "/app/velmo/wallpaper",
+                  "--method", "org.freedesktop.Application.ActivateAction", "screens", "[<'each'>]", "{}"])
+        wait_until(lambda: sum(line.startswith("rate 60 on") for line in app.lines()[lines:]) >= 2, 30,
+                   "both pages loaded again")
+        time.sleep(5)
+        repeated = saved(sway, "default-scene-each", sway.screenshot())
+        assert seam_step(repeated, WIDTH) > 15, seam_step(repeated, WIDTH)

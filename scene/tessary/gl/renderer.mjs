@@ -8,6 +8,7 @@ import { programSources, ATTRIBUTES, LOOP_SECONDS, MAX_LIGHTS } from './shaders.
 import { createTargets } from './targets.mjs';
 import { createGeometry } from './geometry.mjs';
 import { perspective, lookAlong, multiply, frustumPlanes, boxVisible } from '../mat4.mjs';
+import { partProjection, spanWindow } from '../span.mjs';
 import { cameraAt } from '../camera.mjs';
 import { placeLights, nearestLights } from '../lights.mjs';
 import { linearFromHex } from '../colour.mjs';
@@ -62,7 +63,8 @@ function buildPrograms(gl) {
 
 // config: scene.json; model: readModel() of the glb; noise: an image or null;
 // view: the camera view's settings.
-export function createRenderer(gl, { config, model, noise, view }) {
+export function createRenderer(gl, { config, model, noise, view, span }) {
+  const part = spanWindow(span);
   const { world, palette, fog, sun } = config;
   const programs = buildPrograms(gl);
   const geometry = createGeometry(gl, model, world.size, (2 * TILE_REACH + 1) ** 2, FAR);
@@ -189,7 +191,9 @@ export function createRenderer(gl, { config, model, noise, view }) {
     const [width, height] = targets.size;
     const [cx, cy, cz] = camera.position;
     const wrapped = [mod(cx, world.size), mod(cz, world.size)];
-    const proj = perspective(camera.fov, width / height, NEAR, FAR);
+    // Across screens the field of view is the box's, and each screen shows its part of it.
+    const aspect = span ? span.W / span.H : width / height;
+    const proj = partProjection(perspective(camera.fov, aspect, NEAR, FAR), part);
     const viewMatrix = lookAlong([0, cy, 0], camera.forward);
     const viewProj = multiply(proj, viewMatrix);
     const chunks = visibleChunks(wrapped, frustumPlanes(viewProj), frustumPlanes(multiply(viewProj, MIRROR)));
@@ -212,7 +216,7 @@ export function createRenderer(gl, { config, model, noise, view }) {
         ...constants, uViewProj: viewProj, uWorldShift: wrapped, uTime: mod(clock, LOOP_SECONDS),
         uLights: nearestLights(lit, focus, MAX_LIGHTS), uMirror: 1, uEye: [0, cy, 0],
       },
-      sky: { uForward: camera.forward, uRight: right, uUp: up, uTanHalf: [tanY * (width / height), tanY] },
+      sky: { uForward: camera.forward, uRight: right, uUp: up, uTanHalf: [tanY * aspect, tanY], uSpan: part },
     };
   }
 

@@ -326,10 +326,12 @@ const SKY_VERTEX = `
 in vec3 aPosition;
 uniform vec3 uForward, uRight, uUp;
 uniform vec2 uTanHalf;        // tangent of half the field of view, x and y
+uniform vec4 uSpan;           // this screen's part of the view: centre and half extent
 out vec3 vDirection;
 out vec3 vBase;
 void main() {
-  vDirection = uForward + aPosition.x * uTanHalf.x * uRight + aPosition.y * uTanHalf.y * uUp;
+  vec2 across = uSpan.xy + aPosition.xy * uSpan.zw;
+  vDirection = uForward + across.x * uTanHalf.x * uRight + across.y * uTanHalf.y * uUp;
   vBase = skyBase(normalize(vDirection));
   gl_Position = vec4(aPosition.xy, 1.0, 1.0);
 }
