@@ -87,3 +87,13 @@ def test_a_checked_entry_keeps_its_mark_when_clicked(tray):
     time.sleep(0.3)
     login = menu.entry("Open at Login")
     assert (login.get("toggle-type"), int(login.get("toggle-state", -1))) == ("checkmark", 0)
+
+
+def test_without_a_host_or_an_x11_fallback_the_item_says_once_that_it_waits(display, buses, probes):
+    icon = os.environ.get("VELMO_TRAY_ICON", "/nonexistent/LeafMark.png")
+    probe = probes("tray", icon, "wayland")
+    line = probe.expect("log: no tray host on the session bus", timeout=5)
+    assert "the tray menu waits for one" in line
+    # The library tries again as the bus changes; the log does not repeat it.
+    probe.ask("pause", "ok")
+    probe.absent("log: ", wait=1.5)

@@ -28,7 +28,7 @@ GtkPlatform::GtkPlatform(Session session, BackendLog log, const SessionBusConnec
 }
 
 std::unique_ptr<platform::StatusItem> GtkPlatform::statusItemWithLength(double) {
-    return std::make_unique<TrayStatusItem>(bundleIdentifier_, session_ == Session::x11);
+    return std::make_unique<TrayStatusItem>(bundleIdentifier_, session_ == Session::x11, log_);
 }
 
 std::unique_ptr<platform::WebView> GtkPlatform::makeWebView(platform::Rect frame,

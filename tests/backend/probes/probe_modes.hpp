@@ -8,7 +8,7 @@ int runSystem(int argc, char** argv);
 int runCopy(int argc, char** argv);
 // alert [--suppression] BUTTON...: one modal alert each time it is asked for.
 int runAlert(int argc, char** argv);
-// tray ICON_FILE: the status item and its menu.
+// tray ICON_FILE [wayland]: the status item and its menu; "wayland" leaves out the X11 tray icon fallback.
 int runTray(int argc, char** argv);
 // idle MILLISECONDS: on a Wayland display, the seat's idleness standing for screens off.
 int runIdle(int argc, char** argv);

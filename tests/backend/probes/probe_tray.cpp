@@ -51,7 +51,10 @@ private:
 
 int runTray(int argc, char** argv) {
     if (argc < 1 || !gtk_init_check(nullptr, nullptr)) return 2;
-    auto item = std::make_unique<gtk::TrayStatusItem>("app.velmo.wallpaper", true);
+    // "wayland" as a second argument: no X11 tray icon fallback, as on Wayland.
+    const bool x11Fallback = !(argc >= 2 && std::string_view(argv[1]) == "wayland");
+    auto item = std::make_unique<gtk::TrayStatusItem>("app.velmo.wallpaper", x11Fallback,
+                                                      [](std::string_view line) { say("log: " + std::string(line)); });
     const std::filesystem::path icon = argv[0];
     item->button()->setImage(platform::Image{"LeafMark", icon, {17, 17}});
     item->button()->setToolTip("Velmo");

@@ -6,13 +6,26 @@
 namespace velmo::gtk {
 namespace {
 
-// An indicator whose class makes no fallback tray icon when no host is there.
+constexpr const char* itemKey = "velmo-tray-status-item";
+
+// With no StatusNotifierWatcher on the bus, libayatana-appindicator falls back to a GtkStatusIcon,
+// an X11 tray icon; on Wayland that icon has no widget, and every icon change then makes GTK log a
+// critical (gtk_widget_get_scale_factor). The library has no switch for it, so an indicator of this
+// subclass makes no fallback icon: it says so once and waits for a host. No upstream report asks for
+// the switch that we know of, so nothing gates this to versions; seen on libayatana-appindicator3
+// 0.5.92 (Debian 12).
+GtkStatusIcon* waitForAHost(AppIndicator* indicator) {
+    auto* item = static_cast<TrayStatusItem*>(g_object_get_data(G_OBJECT(indicator), itemKey));
+    if (item) item->sayThereIsNoHost();
+    return nullptr; // no icon: the library then has none to take back (unfallback is never called)
+}
+
 GType indicatorWithoutFallbackType() {
     static const GType type = g_type_register_static_simple(
         APP_INDICATOR_TYPE, "VelmoIndicatorWithoutFallback", sizeof(AppIndicatorClass),
         [](gpointer type, gpointer) {
             auto* indicatorClass = static_cast<AppIndicatorClass*>(type);
-            indicatorClass->fallback = nullptr;
+            indicatorClass->fallback = waitForAHost;
             indicatorClass->unfallback = nullptr;
         },
         sizeof(AppIndicator), nullptr, GTypeFlags(0));
@@ -36,14 +49,24 @@ std::string TrayStatusItem::iconNameFor(const std::filesystem::path& image) cons
     return image.stem().string();
 }
 
-TrayStatusItem::TrayStatusItem(const std::string& indicatorId, bool x11Fallback)
-    : indicatorId_(indicatorId), indicator_(makeIndicator(indicatorId, x11Fallback)) {}
+TrayStatusItem::TrayStatusItem(const std::string& indicatorId, bool x11Fallback, BackendLog log)
+    : indicatorId_(indicatorId), log_(std::move(log)), indicator_(makeIndicator(indicatorId, x11Fallback)) {
+    g_object_set_data(G_OBJECT(indicator_), itemKey, this);
+}
+
+void TrayStatusItem::sayThereIsNoHost() {
+    if (toldOfNoHost_ || !log_) return;
+    toldOfNoHost_ = true;
+    log_("no tray host on the session bus (no StatusNotifierWatcher): the tray menu waits for one; the launcher "
+         "entry's actions work meanwhile");
+}
 
 TrayStatusItem::~TrayStatusItem() {
     if (root_) {
         g_signal_handlers_disconnect_by_data(root_, this);
         g_object_unref(root_);
     }
+    g_object_set_data(G_OBJECT(indicator_), itemKey, nullptr);
     g_object_unref(indicator_);
 }
 

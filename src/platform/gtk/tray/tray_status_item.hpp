@@ -5,6 +5,7 @@
 
 #include <libayatana-appindicator/app-indicator.h>
 
+#include "platform/gtk/runtime/backend_log.hpp"
 #include "platform/gtk/tray/tray_menu.hpp"
 #include "platform/status_bar.hpp"
 
@@ -21,7 +22,7 @@ namespace velmo::gtk {
 class TrayStatusItem final : public platform::StatusItem, private platform::StatusBarButton {
 public:
     // `indicatorId` names the item for the host (the bundle identifier does well).
-    TrayStatusItem(const std::string& indicatorId, bool x11Fallback);
+    TrayStatusItem(const std::string& indicatorId, bool x11Fallback, BackendLog log);
     ~TrayStatusItem() override;
     TrayStatusItem(const TrayStatusItem&) = delete;
     TrayStatusItem& operator=(const TrayStatusItem&) = delete;
@@ -30,6 +31,9 @@ public:
     void setMenu(std::shared_ptr<platform::Menu> menu) override;
 
     AppIndicator* indicator() const { return indicator_; }
+
+    // Without the X11 fallback, when no host is there: logs it, once.
+    void sayThereIsNoHost();
 
 private:
     void setImage(const platform::Image& image) override;
@@ -41,6 +45,8 @@ private:
     void watchMenuOpening();
 
     const std::string indicatorId_;
+    BackendLog log_;
+    bool toldOfNoHost_ = false;
     AppIndicator* indicator_;
     std::unique_ptr<TrayMenu> menu_;
     std::string iconName_;
