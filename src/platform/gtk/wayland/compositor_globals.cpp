@@ -6,6 +6,7 @@
 #include "ext-idle-notify-v1-client.h"
 #include "kde-dpms-client.h"
 #include "kde-idle-client.h"
+#include "kde-plasma-window-management-client.h"
 #include "wlr-foreign-toplevel-management-unstable-v1-client.h"
 #include "wlr-output-power-management-unstable-v1-client.h"
 
@@ -18,6 +19,8 @@ constexpr std::uint32_t idleNotifierVersion = 1;
 constexpr std::uint32_t kdeIdleVersion = 1;
 constexpr std::uint32_t outputPowerManagerVersion = 1;
 constexpr std::uint32_t kwinDpmsManagerVersion = 1;
+// The first that announces each window by its uuid.
+constexpr std::uint32_t plasmaWindowManagementVersion = 13;
 
 // Binds on the registry's private queue, then hands the object to the default queue before any of its
 // events can arrive, so that GDK's dispatch delivers them.
@@ -43,6 +46,8 @@ void CompositorGlobals::onGlobal(void* data, wl_registry*, std::uint32_t name, c
         offers.outputPowerManager = {name, version};
     else if (std::strcmp(interface, org_kde_kwin_dpms_manager_interface.name) == 0)
         offers.kwinDpmsManager = {name, version};
+    else if (std::strcmp(interface, org_kde_plasma_window_management_interface.name) == 0)
+        offers.plasmaWindowManagement = {name, version};
 }
 
 void CompositorGlobals::onGlobalRemoved(void*, wl_registry*, std::uint32_t) {}
@@ -71,6 +76,11 @@ CompositorGlobals::CompositorGlobals(wl_display* display) {
     kwinDpmsManager_ =
         bind<org_kde_kwin_dpms_manager>(registry, offers.kwinDpmsManager.name, org_kde_kwin_dpms_manager_interface,
                                         offers.kwinDpmsManager.version, kwinDpmsManagerVersion);
+    // Older kwins name windows only by number; their list stays unread.
+    if (offers.plasmaWindowManagement.version >= plasmaWindowManagementVersion)
+        plasmaWindowManagement_ = bind<org_kde_plasma_window_management>(
+            registry, offers.plasmaWindowManagement.name, org_kde_plasma_window_management_interface,
+            offers.plasmaWindowManagement.version, plasmaWindowManagementVersion);
     wl_registry_destroy(registry);
     wl_event_queue_destroy(queue);
 }
@@ -81,6 +91,7 @@ CompositorGlobals::~CompositorGlobals() {
     if (kdeIdle_) org_kde_kwin_idle_destroy(kdeIdle_);
     if (outputPowerManager_) zwlr_output_power_manager_v1_destroy(outputPowerManager_);
     if (kwinDpmsManager_) org_kde_kwin_dpms_manager_destroy(kwinDpmsManager_);
+    if (plasmaWindowManagement_) org_kde_plasma_window_management_destroy(plasmaWindowManagement_);
 }
 
 } // namespace velmo::gtk

@@ -9,6 +9,7 @@ struct ext_idle_notifier_v1;
 struct org_kde_kwin_idle;
 struct zwlr_output_power_manager_v1;
 struct org_kde_kwin_dpms_manager;
+struct org_kde_plasma_window_management;
 
 namespace velmo::gtk {
 
@@ -27,6 +28,7 @@ public:
     org_kde_kwin_idle* kdeIdle() const { return kdeIdle_; }
     zwlr_output_power_manager_v1* outputPowerManager() const { return outputPowerManager_; }
     org_kde_kwin_dpms_manager* kwinDpmsManager() const { return kwinDpmsManager_; }
+    org_kde_plasma_window_management* plasmaWindowManagement() const { return plasmaWindowManagement_; }
 
 private:
     struct Offer {
@@ -34,7 +36,7 @@ private:
         std::uint32_t version = 0;
     };
     struct Offers {
-        Offer toplevelManager, idleNotifier, kdeIdle, outputPowerManager, kwinDpmsManager;
+        Offer toplevelManager, idleNotifier, kdeIdle, outputPowerManager, kwinDpmsManager, plasmaWindowManagement;
     };
 
     static void onGlobal(void* offers, wl_registry* registry, std::uint32_t name, const char* interface,
@@ -46,6 +48,7 @@ private:
     org_kde_kwin_idle* kdeIdle_ = nullptr;
     zwlr_output_power_manager_v1* outputPowerManager_ = nullptr;
     org_kde_kwin_dpms_manager* kwinDpmsManager_ = nullptr;
+    org_kde_plasma_window_management* plasmaWindowManagement_ = nullptr;
 };
 
 } // namespace velmo::gtk

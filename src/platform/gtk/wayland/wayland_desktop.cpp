@@ -3,6 +3,7 @@
 #include <gdk/gdkwayland.h>
 
 #include "platform/gtk/wayland/layer_shell_window.hpp"
+#include "platform/gtk/wayland/plasma_window_list.hpp"
 #include "platform/gtk/wayland/sway_ipc.hpp"
 #include "platform/gtk/wayland/toplevel_list.hpp"
 
@@ -32,6 +33,7 @@ std::unique_ptr<WindowCoverage> makeCoverage(const CompositorGlobals& globals) {
     if (const char* swaySocket = g_getenv("SWAYSOCK"); swaySocket && *swaySocket)
         if (auto sway = SwayTreeWatch::connect(swaySocket)) return sway;
     if (globals.toplevelManager()) return std::make_unique<ToplevelList>(globals.toplevelManager());
+    if (globals.plasmaWindowManagement()) return std::make_unique<PlasmaWindowList>(globals.plasmaWindowManagement());
     return nullptr;
 }
 
@@ -40,8 +42,10 @@ std::unique_ptr<WindowCoverage> makeCoverage(const CompositorGlobals& globals) {
 WaylandDesktop::WaylandDesktop(std::string layerNamespace, DisplaysAsleep& displaysAsleep, const BackendLog& log)
     : layerNamespace_(std::move(layerNamespace)), globals_(gdkWaylandDisplay()), coverage_(makeCoverage(globals_)) {
     if (!coverage_)
-        log("coverage by other windows cannot be known here: the compositor lists no toplevels "
-            "(zwlr_foreign_toplevel_manager_v1), so the wallpaper counts as visible");
+        log("coverage by other windows cannot be known here: the compositor lists no windows to Velmo "
+            "(zwlr_foreign_toplevel_manager_v1; kwin gives org_kde_plasma_window_management only to a program "
+            "whose launcher entry names it in X-KDE-Wayland-Interfaces and starts that very executable, as "
+            "Velmo's installed entry does), so the wallpaper counts as visible");
     // The seat's idleness only guesses at screens off, so it is watched only where the compositor
     // does not tell.
     if (auto* manager = globals_.outputPowerManager())
