@@ -141,6 +141,29 @@ def test_show_wallpaper_shows_it_over_windows_for_a_moment(session):
         probe.close()
 
 
+def test_the_readmes_command_for_an_opaque_icon_host_lets_the_scene_through(session):
+    app, spec = session.app, session.spec
+    if not spec.lets_wallpaper_through:
+        return
+    session.run(spec.lets_wallpaper_through)
+    rate_is(app, "rate 60")
+    save(session, screenshot_when(session, scene_in_view, "the scene once the icon host's desktop is gone"),
+         "icon-host-gone")
+
+
+def test_the_readmes_restart_of_a_see_through_icon_host_brings_its_icons_back_in_front(session):
+    app, spec = session.app, session.spec
+    if not spec.restarts_icon_host:
+        return
+    stop, start = spec.restarts_icon_host
+    session.run(stop)
+    wait_until(lambda: not icons_in_view(session.screenshot()), 15, "the icons gone with their host")
+    session.spawn(start, log="icon-host-again")
+    save(session, screenshot_when(session, lambda shot: icons_in_view(shot) and scene_in_view(shot),
+                                  "the icons in front of the scene again", timeout=30), "icon-host-again")
+    assert app.rate_lines()[-1] == "rate 60"
+
+
 def test_velmo_said_nothing_critical(session):
     output = (session.root / "velmo.out").read_text(errors="replace")
     assert "-CRITICAL" not in output, output

@@ -43,6 +43,8 @@ class X11Desktop:
     settings: list = dataclasses.field(default_factory=list)  # gsettings the session needs beforehand
     session_name: str = ""    # XDG_CURRENT_DESKTOP, as the display manager sets it for the whole session
     after_wallpaper: list = dataclasses.field(default_factory=list)  # started once Velmo is up, as at login
+    lets_wallpaper_through: list = None  # the README's command that takes an opaque icon host's desktop away
+    restarts_icon_host: list = None      # the README's commands that start a see-through icon host again
 
     def start(self, session):
         desktop_icons(session)
@@ -80,14 +82,16 @@ DESKTOPS = {
          (["xfwm4", "--replace"], "xfwm4", wait_for_window_manager),
          (["xfce4-panel"], "xfce4-panel", None),
          (["xfdesktop"], "xfdesktop", lambda s: desktop_window_of(s, "Xfdesktop", 30))],
-        icon_host="Xfdesktop", stacking_way="override-redirect", package="xfwm4", session_name="XFCE"),
+        icon_host="Xfdesktop", stacking_way="override-redirect", package="xfwm4", session_name="XFCE",
+        lets_wallpaper_through=["xfdesktop", "--quit"]),
     "mate": X11Desktop(
         "MATE", ["marco", "mate-settings-daemon", "mate-panel", "caja"],
         [(["mate-settings-daemon"], "mate-settings-daemon", None),
          (["marco", "--replace"], "marco", wait_for_window_manager),
          (["mate-panel"], "mate-panel", None),
          (["caja", "-n", "--force-desktop"], "caja", lambda s: desktop_window_of(s, "Caja", 30))],
-        icon_host="Caja", package="marco", session_name="MATE", peeks_over_fullscreen=False),
+        icon_host="Caja", package="marco", session_name="MATE", peeks_over_fullscreen=False,
+        lets_wallpaper_through=["gsettings", "set", "org.mate.background", "show-desktop-icons", "false"]),
     "cinnamon": X11Desktop(
         "Cinnamon", ["cinnamon", "nemo-desktop"],
         [(["cinnamon", "--replace"], "cinnamon", lambda s: wait_for_window_manager(s, 60))],
@@ -98,12 +102,14 @@ DESKTOPS = {
         after_wallpaper=[(["nemo-desktop"], "nemo-desktop", lambda s: desktop_window_of(s, "Nemo-desktop", 30))],
         settings=[("org.nemo.preferences", "treat-root-as-normal", "true"),
                   ("org.nemo.desktop", "ignored-desktop-handlers", "['conky', 'velmo']")],
-        has_icons=True, package="cinnamon", session_name="X-Cinnamon"),
+        has_icons=True, package="cinnamon", session_name="X-Cinnamon",
+        restarts_icon_host=[["nemo-desktop", "--quit"], ["nemo-desktop"]]),
     "lxqt": X11Desktop(
         "LXQt", ["openbox", "pcmanfm-qt"],
         [(["openbox"], "openbox", wait_for_window_manager),
          (["pcmanfm-qt", "--desktop"], "pcmanfm-qt", lambda s: desktop_window_of(s, "pcmanfm-qt", 30))],
-        icon_host="pcmanfm-qt", package="pcmanfm-qt", session_name="LXQt", peeks_over_fullscreen=False),
+        icon_host="pcmanfm-qt", package="pcmanfm-qt", session_name="LXQt", peeks_over_fullscreen=False,
+        lets_wallpaper_through=["pcmanfm-qt", "--desktop-off"]),
     "i3": X11Desktop(
         "i3", ["i3", "i3bar"], [(i3_config, "i3", wait_for_window_manager)],
         tiling=True, stacking_way="override-redirect", package="i3-wm", session_name="i3"),
