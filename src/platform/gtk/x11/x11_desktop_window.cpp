@@ -79,7 +79,7 @@ void X11DesktopWindow::setLevel(platform::WindowLevel level) {
     stacking_->setActive(isDesktopLevel(level_));
     if (way_ == StackingWay::bottomOfStack) {
         // No manager reads its hints: a peek simply raises it. Lowered again in place, xfwm4's compositor
-        // would go on painting it over everything; shown anew, it is lowered before it is ever painted.
+        // would go on painting it over everything; shown anew and lowered at once, it is painted beneath.
         if (!gtk_widget_get_visible(widget()) || retypeFallback_) return;
         if (isRaisedLevel(level_)) gdk_window_raise(gtk_widget_get_window(widget()));
         else if (retype) withdrawAndShowAgain();
@@ -110,6 +110,9 @@ gboolean X11DesktopWindow::finishRetype(gpointer self) {
     window->applyHints();
     window->placeAtFrame();
     gtk_widget_show(window->widget());
+    // Showing raises the window; at the bottom of the stack it goes down again before anything is painted.
+    if (window->way_ == StackingWay::bottomOfStack && isDesktopLevel(window->level_))
+        gdk_window_lower(gtk_widget_get_window(window->widget()));
     return G_SOURCE_REMOVE;
 }
 
