@@ -1,6 +1,7 @@
 #include "platform/gtk/webview/webkit_web_view.hpp"
 
 #include <cmath>
+#include <vector>
 
 #include "platform/gtk/webview/software_rendering.hpp"
 #include "platform/gtk/webview/webkit_scheme_task.hpp"
@@ -52,23 +53,38 @@ platform::Error errorOf(const GError* error) {
 WebKitView::WebKitView(platform::Rect frame, const platform::WebViewConfiguration& configuration, BackendLog log)
     : log_(std::move(log)) {
     prepareWebProcessEnvironment(frame.size.width * frame.size.height); // before a web process starts
-    WebKitWebContext* context = makeContext(configuration);
     WebKitUserContentManager* contentManager = makeContentManager(configuration);
     WebKitWebsitePolicies* policies = webkit_website_policies_new_with_policies(
         "autoplay", autoplayPolicy(configuration.mediaTypesRequiringUserActionForPlayback()), nullptr);
-    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
-                                         contentManager, "website-policies", policies, nullptr));
+    // A view made while another lives is related to the oldest one: it shares its context (with the
+    // schemes registered on it) and its web process, which costs one process's memory less a screen.
+    if (live().empty()) {
+        WebKitWebContext* context = makeContext(configuration);
+        view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
+                                             contentManager, "website-policies", policies, nullptr));
+        g_object_unref(context);
+    } else {
+        view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", live().front()->view_,
+                                             "user-content-manager", contentManager, "website-policies", policies,
+                                             nullptr));
+    }
     g_object_ref_sink(view_);
     g_object_unref(policies);
     g_object_unref(contentManager);
-    g_object_unref(context);
+    live().push_back(this);
 
     g_signal_connect(view_, "load-changed", G_CALLBACK(onLoadChanged), this);
     g_signal_connect(view_, "load-failed", G_CALLBACK(onLoadFailed), this);
     g_signal_connect(view_, "web-process-terminated", G_CALLBACK(onProcessTerminated), this);
 }
 
+std::vector<WebKitView*>& WebKitView::live() {
+    static std::vector<WebKitView*> views;
+    return views;
+}
+
 WebKitView::~WebKitView() {
+    std::erase(live(), this);
     g_signal_handlers_disconnect_by_data(view_, this);
     g_object_unref(view_);
 }

@@ -2,6 +2,8 @@
 
 #include <webkit2/webkit2.h>
 
+#include <vector>
+
 #include "platform/gtk/runtime/backend_log.hpp"
 #include "platform/gtk/webview/web_process_start.hpp"
 #include "platform/gtk/window/widget_view.hpp"
@@ -9,8 +11,9 @@
 
 namespace velmo::gtk {
 
-// A WebKitWebView with its own web context, on which the configuration's private schemes are
-// registered. Navigation events reach the delegate as the product names them.
+// A WebKitWebView with a web context on which the configuration's private schemes are registered:
+// its own, or, while another view lives (one a screen), the oldest one's, with its web process.
+// Navigation events reach the delegate as the product names them.
 class WebKitView final : public platform::WebView, public WidgetView {
 public:
     // The frame is not kept: the window the view goes into gives it its size.
@@ -28,6 +31,8 @@ public:
     GtkWidget* widget() const override { return GTK_WIDGET(view_); }
 
 private:
+    // The views that exist, oldest first.
+    static std::vector<WebKitView*>& live();
     static void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer self);
     static gboolean onLoadFailed(WebKitWebView* view, WebKitLoadEvent event, gchar* uri, GError* error, gpointer self);
     static void onProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer self);
