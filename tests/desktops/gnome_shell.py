@@ -5,6 +5,7 @@ compositor and starts XWayland; logind comes from a mocked private system bus, s
 import os
 import pathlib
 import shutil
+import signal
 import subprocess
 import sys
 
@@ -22,9 +23,56 @@ EXTENSION_SOURCE = pathlib.Path(os.environ.get("VELMO_SHELL_EXTENSION",
                                                HERE.parent.parent / "packaging" / "gnome-shell" / EXTENSION_UUID))
 
 
+def end_group(group):
+    """Asks every process of the group to end, and kills those still there five seconds later."""
+    for sig, wait in ((signal.SIGTERM, 5), (signal.SIGKILL, 5)):
+        try:
+            os.killpg(group, sig)
+        except ProcessLookupError:
+            return
+        try:
+            wait_until(lambda: not group_alive(group), wait, "the shell's processes to end")
+            return
+        except AssertionError:
+            continue
+
+
+def group_alive(group):
+    try:
+        os.killpg(group, 0)
+    except ProcessLookupError:
+        return False
+    # Ended processes whose parent has not collected them yet count as gone.
+    return any(line.split()[0] == str(group) and "Z" not in line.split()[1]
+               for line in subprocess.run(["ps", "-eo", "pgid=,stat="], capture_output=True, text=True).stdout
+               .splitlines())
+
+
 class GnomeShell(Mutter):
     """gnome-shell --headless --wayland --virtual-monitor WxH, with Velmo's extension installed but not
     yet enabled."""
+
+    def _start_bus(self):
+        """A session bus that starts on demand only the two services of the shell that the tests use:
+        the others (the screencast service above all, which waits for PipeWire) slow the shell's start or
+        hang it."""
+        services = self.root / "bus-services"
+        services.mkdir()
+        for name in ("org.gnome.Shell.Extensions", "org.gnome.ScreenSaver"):
+            shutil.copy(f"/usr/share/dbus-1/services/{name}.service", services)
+        config = self.root / "session-bus.conf"
+        config.write_text(f"""<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=/tmp</listen>
+  <servicedir>{services}</servicedir>
+  <policy context="default"><allow send_destination="*" eavesdrop="true"/><allow eavesdrop="true"/>
+    <allow own="*"/></policy>
+</busconfig>
+""")
+        bus = subprocess.Popen(["dbus-daemon", f"--config-file={config}", "--nofork", "--print-address=1"],
+                               env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.processes.append(bus)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
 
     def _start_compositor(self):
         self.system = SystemServices(self.env)
@@ -43,8 +91,10 @@ class GnomeShell(Mutter):
                                           "[org/gnome/desktop/screensaver]\npicture-options='none'\n")
         extensions = pathlib.Path(self.env["XDG_DATA_HOME"]) / "gnome-shell" / "extensions"
         shutil.copytree(EXTENSION_SOURCE, extensions / EXTENSION_UUID)
+        # In a process group of its own, which XWayland and the shell's helpers join: all of it ends with it.
         shell = self.spawn(["gnome-shell", "--headless", "--wayland", "--virtual-monitor",
-                            f"{self.screen[0]}x{self.screen[1]}"], log="mutter")
+                            f"{self.screen[0]}x{self.screen[1]}"], log="mutter", start_new_session=True)
+        self.shell_group = shell.pid
         self._wait_for_display(shell)
         self.bus = dbus.bus.BusConnection(self.env["DBUS_SESSION_BUS_ADDRESS"])
         wait_until(lambda: self.bus.name_has_owner("org.gnome.Shell"), 20, "GNOME Shell on the bus")
@@ -96,6 +146,8 @@ class GnomeShell(Mutter):
     def close(self):
         if getattr(self, "bus", None):
             self.bus.close()
+        if getattr(self, "shell_group", None):
+            end_group(self.shell_group)
         super().close()
         if getattr(self, "system", None):
             self.system.close()
