@@ -91,11 +91,20 @@ class GnomeShell(Mutter):
                                           "[org/gnome/desktop/screensaver]\npicture-options='none'\n")
         extensions = pathlib.Path(self.env["XDG_DATA_HOME"]) / "gnome-shell" / "extensions"
         shutil.copytree(EXTENSION_SOURCE, extensions / EXTENSION_UUID)
-        # In a process group of its own, which XWayland and the shell's helpers join: all of it ends with it.
-        shell = self.spawn(["gnome-shell", "--headless", "--wayland", "--virtual-monitor",
-                            f"{self.screen[0]}x{self.screen[1]}"], log="mutter", start_new_session=True)
-        self.shell_group = shell.pid
-        self._wait_for_display(shell)
+        for attempt in (1, 2):
+            # In a process group of its own, which XWayland and the shell's helpers join: all of it ends
+            # with it.
+            shell = self.spawn(["gnome-shell", "--headless", "--wayland", "--virtual-monitor",
+                                f"{self.screen[0]}x{self.screen[1]}"], log="mutter", start_new_session=True)
+            self.shell_group = shell.pid
+            self._wait_for_display(shell)
+            try:
+                wait_until(lambda: "GNOME Shell started" in self.output("mutter"), 40, "GNOME Shell to start")
+                break
+            except AssertionError:
+                if attempt == 2:
+                    raise AssertionError(f"GNOME Shell never started: {self.output('mutter')[-1500:]}") from None
+                self._forget_stuck_start()
         self.bus = dbus.bus.BusConnection(self.env["DBUS_SESSION_BUS_ADDRESS"])
         wait_until(lambda: self.bus.name_has_owner("org.gnome.Shell"), 20, "GNOME Shell on the bus")
         # The shell takes screenshots only for the callers it knows; the tests take that caller's name.
@@ -107,6 +116,15 @@ class GnomeShell(Mutter):
         # The session's own services start GNOME's screen saver service on the bus (it is activated on
         # demand and forwards the shell's lock screen); here the first question does.
         self.screen_saver().GetActive()
+
+    def _forget_stuck_start(self):
+        """On a loaded machine XWayland now and then never finishes starting (it says after a minute that
+        it cannot connect to the compositor), and the shell waits for it: that start is ended and its
+        files go, for one more."""
+        end_group(self.shell_group)
+        (self.root / "mutter.out").rename(self.root / "mutter-stuck.out")
+        for leftover in [*self.runtime.glob("wayland-*"), *self.runtime.glob(".mutter-Xwaylandauth.*")]:
+            leftover.unlink()
 
     def enable_extension(self):
         self.run(["gnome-extensions", "enable", EXTENSION_UUID])
