@@ -23,7 +23,8 @@ bool plasmaWindowCovers(const PlasmaWindowState& window, platform::Rect area) {
     const auto has = [&window](std::uint32_t flag) { return (window.flags & flag) != 0; };
     if (!has(ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_ACTIVE) || has(ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_MINIMIZED))
         return false;
-    if (!has(ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_FULLSCREEN) && !has(ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_MAXIMIZED))
+    if (!has(ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_FULLSCREEN) &&
+        !has(ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_MAXIMIZED))
         return false;
     return overlaps(window.geometry, area);
 }
@@ -31,10 +32,8 @@ bool plasmaWindowCovers(const PlasmaWindowState& window, platform::Rect area) {
 PlasmaWindowList::PlasmaWindowList(org_kde_plasma_window_management* management) : management_(management) {
     static constexpr org_kde_plasma_window_management_listener listener{
         ignore<org_kde_plasma_window_management*, std::uint32_t>,
-        ignore<org_kde_plasma_window_management*, std::uint32_t>,
-        ignore<org_kde_plasma_window_management*, wl_array*>,
-        ignore<org_kde_plasma_window_management*, const char*>,
-        onWindow};
+        ignore<org_kde_plasma_window_management*, std::uint32_t>, ignore<org_kde_plasma_window_management*, wl_array*>,
+        ignore<org_kde_plasma_window_management*, const char*>, onWindow};
     org_kde_plasma_window_management_add_listener(management_, &listener, this);
 }
 
@@ -49,24 +48,23 @@ bool PlasmaWindowList::covers(const OutputPlace& place) const {
 
 void PlasmaWindowList::onWindow(void* self, org_kde_plasma_window_management* management, std::uint32_t,
                                 const char* uuid) {
-    static constexpr org_kde_plasma_window_listener listener{
-        ignore<org_kde_plasma_window*, const char*>,
-        ignore<org_kde_plasma_window*, const char*>,
-        onState,
-        ignore<org_kde_plasma_window*, std::int32_t>,
-        ignore<org_kde_plasma_window*, const char*>,
-        onUnmapped,
-        ignore<org_kde_plasma_window*>,
-        ignore<org_kde_plasma_window*, org_kde_plasma_window*>,
-        onGeometry,
-        ignore<org_kde_plasma_window*>,
-        ignore<org_kde_plasma_window*, std::uint32_t>,
-        ignore<org_kde_plasma_window*, const char*>,
-        ignore<org_kde_plasma_window*, const char*>,
-        ignore<org_kde_plasma_window*, const char*, const char*>,
-        ignore<org_kde_plasma_window*, const char*>,
-        ignore<org_kde_plasma_window*, const char*>,
-        ignore<org_kde_plasma_window*, const char*>};
+    static constexpr org_kde_plasma_window_listener listener{ignore<org_kde_plasma_window*, const char*>,
+                                                             ignore<org_kde_plasma_window*, const char*>,
+                                                             onState,
+                                                             ignore<org_kde_plasma_window*, std::int32_t>,
+                                                             ignore<org_kde_plasma_window*, const char*>,
+                                                             onUnmapped,
+                                                             ignore<org_kde_plasma_window*>,
+                                                             ignore<org_kde_plasma_window*, org_kde_plasma_window*>,
+                                                             onGeometry,
+                                                             ignore<org_kde_plasma_window*>,
+                                                             ignore<org_kde_plasma_window*, std::uint32_t>,
+                                                             ignore<org_kde_plasma_window*, const char*>,
+                                                             ignore<org_kde_plasma_window*, const char*>,
+                                                             ignore<org_kde_plasma_window*, const char*, const char*>,
+                                                             ignore<org_kde_plasma_window*, const char*>,
+                                                             ignore<org_kde_plasma_window*, const char*>,
+                                                             ignore<org_kde_plasma_window*, const char*>};
     org_kde_plasma_window* window = org_kde_plasma_window_management_get_window_by_uuid(management, uuid);
     static_cast<PlasmaWindowList*>(self)->windows_[window];
     org_kde_plasma_window_add_listener(window, &listener, self);

@@ -34,8 +34,7 @@ public:
     bool covers(const OutputPlace& place) const override;
 
 private:
-    static void onWindow(void* self, org_kde_plasma_window_management* management, std::uint32_t id,
-                         const char* uuid);
+    static void onWindow(void* self, org_kde_plasma_window_management* management, std::uint32_t id, const char* uuid);
     static void onState(void* self, org_kde_plasma_window* window, std::uint32_t flags);
     static void onGeometry(void* self, org_kde_plasma_window* window, std::int32_t x, std::int32_t y,
                            std::uint32_t width, std::uint32_t height);
