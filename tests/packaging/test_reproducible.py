@@ -5,7 +5,9 @@ The tests are left out of both builds (nocheck), which does not change what the 
 import filecmp
 import os
 import pathlib
+import signal
 import subprocess
+import sys
 
 REPO = pathlib.Path(__file__).resolve().parent.parent.parent
 
@@ -13,19 +15,28 @@ REPO = pathlib.Path(__file__).resolve().parent.parent.parent
 def start_build(output):
     log = open(output.parent / f"{output.name}.log", "w")
     environment = dict(os.environ, DEB_BUILD_OPTIONS="nocheck")
-    return subprocess.Popen([str(REPO / "scripts/package"), str(output)], stdout=log, stderr=subprocess.STDOUT,
-                            env=environment, start_new_session=True), log
+    build = subprocess.Popen([str(REPO / "scripts/package"), str(output)], stdout=log, stderr=subprocess.STDOUT,
+                             env=environment, start_new_session=True)
+    log.close()
+    return build
 
 
-def finish(build, log, output):
+def build_side_by_side(outputs):
+    """Both builds at once; a build still running when this ends (a failure, a timeout, or the test
+    being stopped with SIGTERM) is ended with its whole process group."""
+    previous = signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped"))
+    builds = []
     try:
-        status = build.wait(timeout=900)
+        builds = [start_build(output) for output in outputs]
+        for build, output in zip(builds, outputs):
+            status = build.wait(timeout=900)
+            assert status == 0, (output.parent / f"{output.name}.log").read_text()[-6000:]
     finally:
-        if build.poll() is None:
-            os.killpg(build.pid, 9)
-            build.wait()
-        log.close()
-    assert status == 0, (output.parent / f"{output.name}.log").read_text()[-6000:]
+        for build in builds:
+            if build.poll() is None:
+                os.killpg(build.pid, signal.SIGKILL)
+                build.wait()
+        signal.signal(signal.SIGTERM, previous)
 
 
 def contents(package):
@@ -35,9 +46,7 @@ def contents(package):
 
 def test_two_builds_in_different_folders_write_identical_packages(tmp_path):
     first, second = tmp_path / "first", tmp_path / "a-second-build-folder"
-    builds = [(start_build(output), output) for output in (first, second)]
-    for (build, log), output in builds:
-        finish(build, log, output)
+    build_side_by_side([first, second])
 
     packages = sorted(path.name for path in first.glob("*.deb"))
     assert packages == sorted(path.name for path in second.glob("*.deb"))
