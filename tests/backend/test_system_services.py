@@ -295,12 +295,15 @@ def test_a_signal_from_another_connection_is_not_the_screen_savers(session_mock,
 SHELL_EXTENSION = ("/app/velmo/wallpaper/Shell", "app.velmo.wallpaper.Shell")
 
 
-def shell_extension(session_mock, covered):
-    """A stand-in for GNOME Shell with Velmo's extension: it owns org.gnome.Shell and exports the object."""
+def shell_extension(session_mock, covered, name="CoveredMonitors"):
+    """A stand-in for GNOME Shell with Velmo's extension: it owns org.gnome.Shell and exports the object,
+    whose list of monitors called `name` the returned function sets."""
     shell = session_mock("org.gnome.Shell", "/org/gnome/Shell", "org.gnome.Shell")
-    shell.AddObject(SHELL_EXTENSION[0], SHELL_EXTENSION[1], {"CoveredMonitors": dbus.Array(covered, signature="(iiii)")}, [])
+    shell.AddObject(SHELL_EXTENSION[0], SHELL_EXTENSION[1],
+                    {"CoveredMonitors": dbus.Array(covered, signature="(iiii)"),
+                     "RevealedMonitors": dbus.Array([], signature="(iiii)")}, [])
     extension = dbus.Interface(session_bus().get_object("org.gnome.Shell", SHELL_EXTENSION[0]), dbus.PROPERTIES_IFACE)
-    return lambda covered: extension.Set(SHELL_EXTENSION[1], "CoveredMonitors", dbus.Array(covered, signature="(iiii)"))
+    return lambda monitors: extension.Set(SHELL_EXTENSION[1], name, dbus.Array(monitors, signature="(iiii)"))
 
 
 @pytest.mark.parametrize("covered, expected", [
@@ -317,6 +320,17 @@ def test_the_shell_extension_says_which_monitors_are_covered(session_mock, probe
     set_covered(covered)
     probe.expect("coverage changed")
     assert probe.ask("covers 0 0 640 480", "covers") == expected
+
+
+def test_the_shell_extension_says_where_the_overview_shows_the_wallpaper(session_mock, probes, sysfs):
+    set_revealed = shell_extension(session_mock, [], name="RevealedMonitors")
+    probe = probes("system", str(sysfs))
+    probe.expect("log coverage by GNOME Shell's windows")
+    probe.expect("coverage changed")  # the first reading
+    for revealed, expected in [([(0, 0, 640, 480)], "reveals yes"), ([], "reveals no")]:
+        set_revealed(revealed)
+        probe.expect("coverage changed")
+        assert probe.ask("reveals 0 0 640 480", "reveals") == expected
 
 
 def test_only_the_shell_itself_is_heard(session_mock, probes, sysfs):

@@ -130,22 +130,30 @@ def test_show_wallpaper_comes_over_a_fullscreen_window_for_four_seconds(gnome, v
     settles_at(velmo, "rate 60")
 
 
-def test_the_overview_shows_the_scene_behind_its_workspaces(gnome, velmo):
-    gnome.set_overview(True)
+def test_the_overview_shows_the_scene_behind_its_workspaces_whatever_covers_the_desktop(gnome, velmo):
+    window = Probe(dict_env(gnome, GDK_BACKEND="x11"), ["cover"])
     try:
+        window.wait_for("ready")
+        settles_at(velmo, "rate 0 (not on screen)")
+        gnome.set_overview(True)
         wait_until(lambda: gnome.overview_active(), 10, "the overview")
+        settles_at(velmo, "rate 60")
         time.sleep(1)  # its opening animation
         shot = gnome.screenshot("overview")
-        # Behind the workspace, at the screen's left and right edges, and in the workspace's preview.
+        # Behind the workspace, whose preview the fullscreen window fills: at the screen's left and right
+        # edges and beneath it, beside the dash.
         width, height, _ = shot
         band = width // len(PALETTE)
-        assert close_to(pixel(shot, band // 2, height // 2), PALETTE[0]), pixel(shot, band // 2, height // 2)
-        assert close_to(pixel(shot, width - band // 2, height // 2), PALETTE[-1])
-        assert close_to(pixel(shot, width // 2, height // 2), PALETTE[2])
-        assert last_rate(velmo) == "rate 60"
-    finally:
+        for x, y, colour in [(band // 2, height // 2, PALETTE[0]), (width - band // 2, height // 2, PALETTE[-1]),
+                             (band + band // 2, height - 20, PALETTE[1])]:
+            assert close_to(pixel(shot, x, y), colour), (x, y, pixel(shot, x, y))
         gnome.set_overview(False)
         wait_until(lambda: not gnome.overview_active(), 10, "the overview to close")
+        settles_at(velmo, "rate 0 (not on screen)")
+    finally:
+        gnome.set_overview(False)
+        window.close()
+    settles_at(velmo, "rate 60")
 
 
 def test_locking_and_blanking_stop_the_scene(gnome, velmo):

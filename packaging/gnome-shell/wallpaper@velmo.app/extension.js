@@ -1,5 +1,5 @@
 /* Tells Velmo, over the session bus, which monitors a fullscreen or maximised window or the lock screen
- * hides, and shows Velmo's scene behind the overview's workspaces in place of the shell's background.
+ * hides, and on which the overview shows the wallpaper whatever stands in front of it, and shows Velmo's scene behind the overview's workspaces in place of the shell's background.
  * Nothing else of the shell changes. */
 'use strict';
 
@@ -12,6 +12,7 @@ const OBJECT_PATH = '/app/velmo/wallpaper/Shell';
 const INTERFACE_NAME = 'app.velmo.wallpaper.Shell';
 const INTERFACE = `<node><interface name="${INTERFACE_NAME}">
   <property name="CoveredMonitors" type="a(iiii)" access="read"/>
+  <property name="RevealedMonitors" type="a(iiii)" access="read"/>
 </interface></node>`;
 
 function isWallpaper(window) {
@@ -24,12 +25,24 @@ function hidesDesktop(window, workspace) {
         (window.is_fullscreen() || window.get_maximized() === Meta.MaximizeFlags.BOTH);
 }
 
+function isLocked() {
+    return Main.sessionMode.isLocked || Boolean(Main.screenShield?.active);
+}
+
+function allMonitors() {
+    return Main.layoutManager.monitors.map(m => [m.x, m.y, m.width, m.height]);
+}
+
+// Where the overview shows the scene, behind its workspaces and in their previews.
+function revealedMonitors() {
+    return Main.overview.visible && !isLocked() ? allMonitors() : [];
+}
+
 // Which monitors the wallpaper cannot be seen on, as [x, y, width, height] each.
 function coveredMonitors() {
     const monitors = Main.layoutManager.monitors;
-    const locked = Main.sessionMode.isLocked || Boolean(Main.screenShield?.active);
-    if (locked)
-        return monitors.map(m => [m.x, m.y, m.width, m.height]);
+    if (isLocked())
+        return allMonitors();
     // The overview shows the scene behind its workspaces.
     if (Main.overview.visible)
         return [];
@@ -48,6 +61,7 @@ function coveredMonitors() {
 class CoverageService {
     constructor() {
         this._covered = [];
+        this._revealed = [];
         this._pending = 0;
         this._exported = Gio.DBusExportedObject.wrapJSObject(INTERFACE, this);
     }
@@ -56,10 +70,16 @@ class CoverageService {
         return new GLib.Variant('a(iiii)', this._covered);
     }
 
+    get RevealedMonitors() {
+        return new GLib.Variant('a(iiii)', this._revealed);
+    }
+
     enable() {
         this._covered = coveredMonitors();
+        this._revealed = revealedMonitors();
         this._exported.export(Gio.DBus.session, OBJECT_PATH);
         // Velmo may be listening already: it hears the whole value now.
+        this._exported.emit_property_changed('RevealedMonitors', this.RevealedMonitors);
         this._exported.emit_property_changed('CoveredMonitors', this.CoveredMonitors);
         const update = () => this._scheduleUpdate();
         global.display.connectObject('window-created', (display, window) => this._watchWindow(window),
@@ -83,9 +103,9 @@ class CoverageService {
         }
         for (const actor of global.get_window_actors())
             actor.get_meta_window()?.disconnectObject(this);
-        // Velmo forgets the value, and counts nothing as covered, when it is invalidated.
+        // Velmo forgets the values, and counts nothing as covered or revealed, when they are invalidated.
         Gio.DBus.session.emit_signal(null, OBJECT_PATH, 'org.freedesktop.DBus.Properties', 'PropertiesChanged',
-            new GLib.Variant('(sa{sv}as)', [INTERFACE_NAME, {}, ['CoveredMonitors']]));
+            new GLib.Variant('(sa{sv}as)', [INTERFACE_NAME, {}, ['CoveredMonitors', 'RevealedMonitors']]));
         this._exported.unexport();
     }
 
@@ -107,6 +127,11 @@ class CoverageService {
             return;
         this._pending = GLib.idle_add(GLib.PRIORITY_DEFAULT, () => {
             this._pending = 0;
+            const revealed = revealedMonitors();
+            if (JSON.stringify(revealed) !== JSON.stringify(this._revealed)) {
+                this._revealed = revealed;
+                this._exported.emit_property_changed('RevealedMonitors', this.RevealedMonitors);
+            }
             const covered = coveredMonitors();
             if (JSON.stringify(covered) !== JSON.stringify(this._covered)) {
                 this._covered = covered;

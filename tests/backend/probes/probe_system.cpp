@@ -29,10 +29,10 @@ const char* batteryAnswer(platform::OnBattery onBattery) {
     return "unknown";
 }
 
-// "covers X Y W H": the rectangle asked about.
+// "covers X Y W H" or "reveals X Y W H": the rectangle asked about.
 platform::Rect rectangle(const std::string& command) {
     double x = 0, y = 0, width = 0, height = 0;
-    std::sscanf(command.c_str(), "covers %lf %lf %lf %lf", &x, &y, &width, &height);
+    std::sscanf(command.c_str(), "%*s %lf %lf %lf %lf", &x, &y, &width, &height);
     return {{x, y}, {width, height}};
 }
 
@@ -68,6 +68,8 @@ int runSystem(int argc, char** argv) {
         else if (command == "thermal") say("thermal " + std::to_string(conditions.thermalState()));
         else if (command.starts_with("covers "))
             say(shellCoverage.covers(rectangle(command)) ? "covers yes" : "covers no");
+        else if (command.starts_with("reveals "))
+            say(shellCoverage.reveals(rectangle(command)) ? "reveals yes" : "reveals no");
         else say("unknown " + command);
     });
     return 0;

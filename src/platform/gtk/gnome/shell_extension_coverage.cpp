@@ -4,7 +4,7 @@
 
 namespace velmo::gtk {
 
-std::vector<platform::Rect> coveredMonitors(GVariant* value) {
+std::vector<platform::Rect> monitorRects(GVariant* value) {
     std::vector<platform::Rect> rects;
     if (!value || !g_variant_is_of_type(value, G_VARIANT_TYPE("a(iiii)"))) return rects;
     GVariantIter iter;
@@ -21,6 +21,8 @@ ShellExtensionCoverage::ShellExtensionCoverage(BackendLog log)
 
 bool ShellExtensionCoverage::covers(platform::Rect area) const { return isFullyCovered(area, covered_); }
 
+bool ShellExtensionCoverage::reveals(platform::Rect area) const { return isFullyCovered(area, revealed_); }
+
 void ShellExtensionCoverage::observe(const void* observer, std::function<void()> changed) {
     if (changed) observers_[observer] = std::move(changed);
     else observers_.erase(observer);
@@ -28,9 +30,12 @@ void ShellExtensionCoverage::observe(const void* observer, std::function<void()>
 
 void ShellExtensionCoverage::changed() {
     GVariant* value = extension_.property("CoveredMonitors");
-    covered_ = coveredMonitors(value);
+    covered_ = monitorRects(value);
     const bool found = value != nullptr;
     if (value) g_variant_unref(value);
+    GVariant* revealed = extension_.property("RevealedMonitors");
+    revealed_ = monitorRects(revealed);
+    if (revealed) g_variant_unref(revealed);
     if (found && !toldFound_) {
         toldFound_ = true;
         log_("coverage by GNOME Shell's windows and its lock screen from Velmo's shell extension");

@@ -15,6 +15,9 @@ public:
 
     // Whether the desktop says that `area` (in the screens' layout) is hidden.
     virtual bool covers(platform::Rect area) const = 0;
+    // Whether the desktop shows the wallpaper at `area` whatever the window server's windows cover (as
+    // GNOME's overview shows it behind its workspaces).
+    virtual bool reveals(platform::Rect area) const = 0;
     // One function per observer; an empty function stops observing.
     virtual void observe(const void* observer, std::function<void()> changed) = 0;
 };

@@ -170,7 +170,8 @@ void X11DesktopWindow::setFrame(platform::Rect frame, bool display) {
 
 std::uint64_t X11DesktopWindow::occlusionState() const {
     const bool coveredByDesktop = desktopCoverage_ && !isRaisedLevel(level_) && desktopCoverage_->covers(frame_);
-    return occlusion_->isVisible() && !coveredByDesktop ? platform::occlusion_state::visible : 0;
+    const bool revealedByDesktop = desktopCoverage_ && desktopCoverage_->reveals(frame_);
+    return (occlusion_->isVisible() || revealedByDesktop) && !coveredByDesktop ? platform::occlusion_state::visible : 0;
 }
 
 void X11DesktopWindow::noteDesktopCover(const std::string& program) {
