@@ -62,6 +62,10 @@ int reapChildren() {
     return reaped;
 }
 
+// The one child expected, waited for: a vforked child lets its parent go on before it has become a
+// zombie, so on a busy machine it may not be reapable yet without waiting.
+bool reapOneChild() { return waitpid(-1, nullptr, 0) > 0; }
+
 TEST(WebProcessHandshake, AReadUntilTheEndOfASocketMakesNoChildOutsideAWebProcessStart) {
     reapChildren();
     for (const bool peerSendsFirst : {false, true}) {
@@ -94,7 +98,8 @@ TEST(WebProcessHandshake, DuringAStartOnlyTheFirstReadOfASocketIsAnswered) {
         EXPECT_EQ(socket.read().senderPid, getpid()) << "a real first packet passes through";
         EXPECT_EQ(socket.read().size, 0) << "and the end-of-file after it is not answered";
     }
-    EXPECT_EQ(reapChildren(), 1);
+    EXPECT_TRUE(reapOneChild());
+    EXPECT_EQ(reapChildren(), 0);
     start.settle();
     EXPECT_EQ(CredentialsSocket(false).read().size, 0);
     EXPECT_EQ(reapChildren(), 0);
