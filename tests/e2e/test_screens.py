@@ -4,13 +4,14 @@ mutter's XWayland with two virtual monitors. Each screen gets its own wallpaper 
 window over one screen stops that screen's scene only; in span mode the picture runs on across the seam."""
 
 import re
+import subprocess
 import time
 
 import pytest
 
 from conftest import DesktopServices, Velmo, built_bundle, wait_until
 from pixels import PALETTE, close_to, pixel, shows_scene
-from wayland_sessions import Sway
+from wayland_sessions import Kwin, Mutter, Sway
 
 COVER = (0xFF, 0xFF, 0xFF)  # the probe's fullscreen window is white
 WIDTH, HEIGHT = 1280, 720
@@ -132,3 +133,79 @@ def test_the_default_scene_runs_across_the_seam_in_one_picture_and_repeats_witho
         time.sleep(5)
         repeated = saved(sway, "default-scene-each", sway.screenshot())
         assert seam_step(repeated, WIDTH) > 15, seam_step(repeated, WIDTH)
+
+
+def test_on_kwin_both_virtual_outputs_get_the_scene_and_span_runs_across_them(tmp_path, fixture_bundle):
+    with Kwin(tmp_path, screen=(WIDTH, HEIGHT), outputs=2) as kwin:
+        kwin.store_defaults(skipOnNote=True)
+        kwin.defaults_file().write_text(kwin.defaults_file().read_text() + "wallpaperScreens=each\n")
+        app = Velmo(kwin, fixture_bundle)
+        wait_until(lambda: list(screen_rates(app).values()) == [60, 60], 30, f"a rate for each screen ({app.rate_lines()})")
+        each = wait_until(lambda: (shot := kwin.screenshot()) and shot[0] == 2 * WIDTH and
+                          [band(shot, x) for x in (10, WIDTH - 10, WIDTH + 10, 2 * WIDTH - 10)] == [0, 4, 0, 4] and shot,
+                          20, "the scene on both outputs")
+        saved(kwin, "each", each)
+
+        lines = len(app.lines())
+        kwin.run(["gdbus", "call", "--session", "--dest", "app.velmo.wallpaper", "--object-path", "/app/velmo/wallpaper",
+                  "--method", "org.freedesktop.Application.ActivateAction", "screens", "[<'span'>]", "{}"])
+        app.wait_for_line("screens span")
+        spanned = wait_until(lambda: (shot := kwin.screenshot()) and
+                             [band(shot, x) for x in (10, WIDTH - 2, WIDTH + 1, 2 * WIDTH - 10)] == [0, 2, 2, 4] and shot,
+                             20, "one scene across both outputs")
+        saved(kwin, "span", spanned)
+        assert app.process.poll() is None and len(app.lines()) > lines
+
+
+def test_on_x11_through_xwayland_each_monitor_gets_a_desktop_window_and_its_own_rate(tmp_path, fixture_bundle):
+    """mutter's two virtual monitors are two RandR outputs to X11 clients; Velmo takes its X11 path there."""
+    with Mutter(tmp_path, screen=(WIDTH, HEIGHT), monitors=2) as mutter:
+        mutter.store_defaults(skipOnNote=True)
+        mutter.defaults_file().write_text(mutter.defaults_file().read_text() + "wallpaperScreens=each\n")
+        app = Velmo(mutter, fixture_bundle)
+        wait_until(lambda: list(screen_rates(app).values()) == [60, 60], 30, f"a rate for each screen ({app.rate_lines()})")
+        assert app.lines()[0].startswith("session X11 through XWayland")
+        first, second = screen_rates(app)
+
+        def desktop_windows():
+            found = {}
+            for window in mutter.run(["xdotool", "search", "--pid", str(app.process.pid), "--name", "Velmo"],
+                                     check=False).stdout.split():
+                if "_NET_WM_WINDOW_TYPE_DESKTOP" in mutter.run(["xprop", "-id", window, "_NET_WM_WINDOW_TYPE"],
+                                                               check=False).stdout:
+                    info = mutter.run(["xwininfo", "-id", window]).stdout
+                    fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
+                    found[window] = tuple(int(fields[key]) for key in ("Absolute upper-left X", "Absolute upper-left Y",
+                                                                        "Width", "Height"))
+            return found
+        windows = wait_until(lambda: len(found := desktop_windows()) == 2 and found, 20, "two desktop windows")
+        assert sorted(windows.values()) == [(0, 0, WIDTH, HEIGHT), (WIDTH, 0, WIDTH, HEIGHT)]
+
+        def window_shot(window):
+            data = subprocess.run(["import", "-window", window, "-depth", "8", "rgb:-"], env=mutter.env, check=True,
+                                  capture_output=True, timeout=30).stdout
+            return (WIDTH, HEIGHT, data)
+        for window, geometry in windows.items():
+            shot = wait_until(lambda: (shot := window_shot(window)) and shows_scene(shot) and shot, 15,
+                              f"the scene in the window at {geometry}")
+            saved(mutter, f"x11-window-{geometry[0]}", shot)
+
+        # An X11 window over the second monitor only stops that monitor's scene.
+        mutter.env["GDK_BACKEND"] = "x11"
+        cover = mutter.probe("over", str(WIDTH), "0", str(WIDTH), str(HEIGHT))
+        del mutter.env["GDK_BACKEND"]
+        wait_until(lambda: screen_rates(app) == {first: 60, second: 0}, 15,
+                   f"the second monitor stopped alone ({app.rate_lines()})")
+        cover.close()
+        wait_until(lambda: screen_rates(app) == {first: 60, second: 60}, 15, "the second monitor again")
+
+        # One scene across the two monitors: the bands run on from one window into the other.
+        mutter.run(["gdbus", "call", "--session", "--dest", "app.velmo.wallpaper", "--object-path", "/app/velmo/wallpaper",
+                    "--method", "org.freedesktop.Application.ActivateAction", "screens", "[<'span'>]", "{}"])
+        left, right = sorted(windows, key=lambda window: windows[window][0])
+        shots = wait_until(lambda: (shots := (window_shot(left), window_shot(right))) and
+                           [band(shots[0], x) for x in (10, WIDTH - 2)] == [0, 2] and
+                           [band(shots[1], x) for x in (1, WIDTH - 10)] == [2, 4] and shots, 20,
+                           "one scene across both windows")
+        saved(mutter, "x11-span-left", shots[0])
+        saved(mutter, "x11-span-right", shots[1])

@@ -87,10 +87,15 @@ class Sway(Compositor):
 
 
 class Kwin(Compositor):
-    """KDE's kwin_wayland on a virtual output. Its installed binary carries a file capability that exec
-    refuses here, so a copy of it, still named kwin_wayland, runs from the test's own folder."""
+    """KDE's kwin_wayland on virtual outputs of the screen's size, side by side (one unless `outputs` says
+    more). Its installed binary carries a file capability that exec refuses here, so a copy of it, still
+    named kwin_wayland, runs from the test's own folder."""
 
     SOCKET = "kwin-e2e"
+
+    def __init__(self, root: pathlib.Path, screen=SCREEN, outputs=1):
+        self.outputs = outputs
+        super().__init__(root, screen)
 
     def _start_compositor(self):
         binary = self.root / "kwin" / "kwin_wayland"
@@ -99,7 +104,7 @@ class Kwin(Compositor):
         env = dict(self.env, KWIN_SCREENSHOT_NO_PERMISSION_CHECKS="1", QT_QPA_PLATFORM="offscreen",
                    QT_LOGGING_RULES="kwin_scripting.debug=true")
         kwin = self.spawn([str(binary), "--virtual", "--width", str(self.screen[0]), "--height", str(self.screen[1]),
-                           "--socket", self.SOCKET], log="kwin", env=env)
+                           "--output-count", str(self.outputs), "--socket", self.SOCKET], log="kwin", env=env)
         self._wait_for_socket(self.SOCKET, kwin, "kwin")
 
     def windows(self):
@@ -149,11 +154,17 @@ class Kwin(Compositor):
 
 
 class Mutter(Compositor):
-    """GNOME's mutter headless with a virtual monitor; it starts XWayland and names its display."""
+    """GNOME's mutter headless with virtual monitors of the screen's size (one unless `monitors` says more);
+    it starts XWayland and names its display."""
+
+    def __init__(self, root: pathlib.Path, screen=SCREEN, monitors=1):
+        self.monitors = monitors
+        super().__init__(root, screen)
 
     def _start_compositor(self):
-        mutter = self.spawn(["mutter", "--headless", "--wayland", "--virtual-monitor",
-                             f"{self.screen[0]}x{self.screen[1]}"], log="mutter")
+        monitors = [argument for _ in range(self.monitors)
+                    for argument in ("--virtual-monitor", f"{self.screen[0]}x{self.screen[1]}")]
+        mutter = self.spawn(["mutter", "--headless", "--wayland", *monitors], log="mutter")
         self._wait_for_display(mutter)
 
     def _wait_for_display(self, mutter):
