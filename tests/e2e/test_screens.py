@@ -44,18 +44,35 @@ def band(shot, x):
     return next((index for index, expected in enumerate(PALETTE) if close_to(colour, expected)), None)
 
 
+def add_second_output(sway):
+    """A second headless output of the same size, right of the first, before Velmo starts."""
+    sway.swaymsg("create_output")
+    sway.swaymsg("output", "HEADLESS-2", "resolution", f"{WIDTH}x{HEIGHT}", "position", str(WIDTH), "0")
+    sway.swaymsg("output", "HEADLESS-1", "position", "0", "0")
+
+
+def start_on_every_screen(session, bundle, mode="each", screens=2):
+    """Velmo with the screens setting, its first-run note silenced, once every screen plays at rate 60."""
+    session.store_defaults(skipOnNote=True)
+    session.defaults_file().write_text(session.defaults_file().read_text() + f"wallpaperScreens={mode}\n")
+    app = Velmo(session, bundle)
+    wait_until(lambda: list(screen_rates(app).values()) == [60] * screens, 40,
+               f"a rate for each screen ({app.rate_lines()})")
+    return app
+
+
+def choose_screens(session, mode):
+    """The screens action over the bus, as a launcher sends it."""
+    session.run(["gdbus", "call", "--session", "--dest", "app.velmo.wallpaper", "--object-path", "/app/velmo/wallpaper",
+                 "--method", "org.freedesktop.Application.ActivateAction", "screens", f"[<'{mode}'>]", "{}"])
+
+
 def test_on_sway_every_output_gets_its_wallpaper_its_rate_and_in_span_its_part(tmp_path, fixture_bundle):
     with Sway(tmp_path, screen=(WIDTH, HEIGHT)) as sway:
-        sway.swaymsg("create_output")
-        sway.swaymsg("output", "HEADLESS-2", "resolution", f"{WIDTH}x{HEIGHT}", "position", str(WIDTH), "0")
-        sway.swaymsg("output", "HEADLESS-1", "position", "0", "0")
-        sway.store_defaults(skipOnNote=True)
-        sway.defaults_file().write_text(sway.defaults_file().read_text() + "wallpaperScreens=each\n")
+        add_second_output(sway)
         services = DesktopServices(sway)
         try:
-            app = Velmo(sway, fixture_bundle)
-            wait_until(lambda: list(screen_rates(app).values()) == [60, 60], 20,
-                       f"a rate for each screen ({app.rate_lines()})")
+            app = start_on_every_screen(sway, fixture_bundle)
             first, second = screen_rates(app)
             for output in ("HEADLESS-1", "HEADLESS-2"):
                 wait_until(lambda: shows_scene(sway.screenshot(output)), 15, f"the scene on {output}")
@@ -114,20 +131,15 @@ def seam_step(shot, seam):
 def test_the_default_scene_runs_across_the_seam_in_one_picture_and_repeats_without_span(tmp_path):
     """The real scene: an off-axis camera a screen, so the valley goes on across the bezel."""
     with Sway(tmp_path, screen=(WIDTH, HEIGHT)) as sway:
-        sway.swaymsg("create_output")
-        sway.swaymsg("output", "HEADLESS-2", "resolution", f"{WIDTH}x{HEIGHT}", "position", str(WIDTH), "0")
-        sway.store_defaults(skipOnNote=True)
-        sway.defaults_file().write_text(sway.defaults_file().read_text() + "wallpaperScreens=span\n")
-        app = Velmo(sway, built_bundle())
-        wait_until(lambda: list(screen_rates(app).values()) == [60, 60], 30, f"both screens playing ({app.rate_lines()})")
+        add_second_output(sway)
+        app = start_on_every_screen(sway, built_bundle(), "span")
         time.sleep(5)
         spanned = saved(sway, "default-scene-span", sway.screenshot())
         assert seam_step(spanned, WIDTH) < 6, seam_step(spanned, WIDTH)
 
         # Each screen its own scene: the picture starts again at the seam.
         lines = len(app.lines())
-        sway.run(["gdbus", "call", "--session", "--dest", "app.velmo.wallpaper", "--object-path", "/app/velmo/wallpaper",
-                  "--method", "org.freedesktop.Application.ActivateAction", "screens", "[<'each'>]", "{}"])
+        choose_screens(sway, "each")
         wait_until(lambda: sum(line.startswith("rate 60 on") for line in app.lines()[lines:]) >= 2, 30,
                    "both pages loaded again")
         time.sleep(5)
@@ -137,18 +149,14 @@ def test_the_default_scene_runs_across_the_seam_in_one_picture_and_repeats_witho
 
 def test_on_kwin_both_virtual_outputs_get_the_scene_and_span_runs_across_them(tmp_path, fixture_bundle):
     with Kwin(tmp_path, screen=(WIDTH, HEIGHT), outputs=2) as kwin:
-        kwin.store_defaults(skipOnNote=True)
-        kwin.defaults_file().write_text(kwin.defaults_file().read_text() + "wallpaperScreens=each\n")
-        app = Velmo(kwin, fixture_bundle)
-        wait_until(lambda: list(screen_rates(app).values()) == [60, 60], 30, f"a rate for each screen ({app.rate_lines()})")
+        app = start_on_every_screen(kwin, fixture_bundle)
         each = wait_until(lambda: (shot := kwin.screenshot()) and shot[0] == 2 * WIDTH and
                           [band(shot, x) for x in (10, WIDTH - 10, WIDTH + 10, 2 * WIDTH - 10)] == [0, 4, 0, 4] and shot,
                           20, "the scene on both outputs")
         saved(kwin, "each", each)
 
         lines = len(app.lines())
-        kwin.run(["gdbus", "call", "--session", "--dest", "app.velmo.wallpaper", "--object-path", "/app/velmo/wallpaper",
-                  "--method", "org.freedesktop.Application.ActivateAction", "screens", "[<'span'>]", "{}"])
+        choose_screens(kwin, "span")
         app.wait_for_line("screens span")
         spanned = wait_until(lambda: (shot := kwin.screenshot()) and
                              [band(shot, x) for x in (10, WIDTH - 2, WIDTH + 1, 2 * WIDTH - 10)] == [0, 2, 2, 4] and shot,
@@ -160,10 +168,7 @@ def test_on_kwin_both_virtual_outputs_get_the_scene_and_span_runs_across_them(tm
 def test_on_x11_through_xwayland_each_monitor_gets_a_desktop_window_and_its_own_rate(tmp_path, fixture_bundle):
     """mutter's two virtual monitors are two RandR outputs to X11 clients; Velmo takes its X11 path there."""
     with Mutter(tmp_path, screen=(WIDTH, HEIGHT), monitors=2) as mutter:
-        mutter.store_defaults(skipOnNote=True)
-        mutter.defaults_file().write_text(mutter.defaults_file().read_text() + "wallpaperScreens=each\n")
-        app = Velmo(mutter, fixture_bundle)
-        wait_until(lambda: list(screen_rates(app).values()) == [60, 60], 30, f"a rate for each screen ({app.rate_lines()})")
+        app = start_on_every_screen(mutter, fixture_bundle)
         assert app.lines()[0].startswith("session X11 through XWayland")
         first, second = screen_rates(app)
 
@@ -200,8 +205,7 @@ def test_on_x11_through_xwayland_each_monitor_gets_a_desktop_window_and_its_own_
         wait_until(lambda: screen_rates(app) == {first: 60, second: 60}, 15, "the second monitor again")
 
         # One scene across the two monitors: the bands run on from one window into the other.
-        mutter.run(["gdbus", "call", "--session", "--dest", "app.velmo.wallpaper", "--object-path", "/app/velmo/wallpaper",
-                    "--method", "org.freedesktop.Application.ActivateAction", "screens", "[<'span'>]", "{}"])
+        choose_screens(mutter, "span")
         left, right = sorted(windows, key=lambda window: windows[window][0])
         shots = wait_until(lambda: (shots := (window_shot(left), window_shot(right))) and
                            [band(shots[0], x) for x in (10, WIDTH - 2)] == [0, 2] and
