@@ -4,8 +4,6 @@ Show Wallpaper lifts it over them for four seconds. Where the compositor tells o
 from its own tree; kwin, to a program its launcher entry grants the window list), a fullscreen window stops
 it; where it does not (kwin without that entry), the log says so and the scene goes on."""
 
-import pathlib
-
 import pytest
 
 from conftest import DesktopServices, Velmo, wait_until
@@ -140,22 +138,11 @@ def test_on_kwin_the_lock_screen_stops_the_scene(tmp_path, fixture_bundle):
                    f"the scene stopped behind the lock screen ({app.rate_lines()})")
 
 
-def grant_window_list(session, bundle):
-    """The launcher entry that kwin reads before it lists other windows to Velmo: it names the interface and
-    starts this very executable."""
-    applications = pathlib.Path(session.env["XDG_DATA_HOME"]) / "applications"
-    applications.mkdir(parents=True, exist_ok=True)
-    (applications / "app.velmo.wallpaper.desktop").write_text(
-        "[Desktop Entry]\nType=Application\nName=Velmo\n"
-        f"Exec={(bundle / 'bin' / 'velmo').resolve()}\n"
-        "X-KDE-Wayland-Interfaces=org_kde_plasma_window_management\n")
-
-
 @pytest.mark.parametrize("mode", ["cover", "maximised"], ids=["fullscreen", "maximised"])
 def test_on_kwin_with_its_window_list_a_fullscreen_or_maximised_window_stops_the_scene(tmp_path, fixture_bundle,
                                                                                        mode):
     with Kwin(tmp_path) as kwin:
-        grant_window_list(kwin, fixture_bundle)
+        kwin.grant_window_list(fixture_bundle)
         app = start_velmo(kwin, fixture_bundle)
         assert not [line for line in app.lines() if line.startswith("coverage by other windows cannot be known")]
         window = kwin.probe(mode)

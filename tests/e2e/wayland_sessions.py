@@ -107,6 +107,16 @@ class Kwin(Compositor):
                            "--output-count", str(self.outputs), "--socket", self.SOCKET], log="kwin", env=env)
         self._wait_for_socket(self.SOCKET, kwin, "kwin")
 
+    def grant_window_list(self, bundle):
+        """The launcher entry that kwin reads before it lists other windows to Velmo: it names the interface
+        and starts this very executable."""
+        applications = pathlib.Path(self.env["XDG_DATA_HOME"]) / "applications"
+        applications.mkdir(parents=True, exist_ok=True)
+        (applications / "app.velmo.wallpaper.desktop").write_text(
+            "[Desktop Entry]\nType=Application\nName=Velmo\n"
+            f"Exec={(bundle / 'bin' / 'velmo').resolve()}\n"
+            "X-KDE-Wayland-Interfaces=org_kde_plasma_window_management\n")
+
     def windows(self):
         """Every window kwin manages, as its scripting interface describes them (a script's print() lands in
         kwin's output with the scripting log category on)."""
