@@ -6,6 +6,10 @@ namespace velmo {
 
 void ScreenWallpaperEvents::windowDidChangeOcclusionState() { app_.refreshRate(); }
 
+void ScreenWallpaperEvents::windowIsHiddenByDesktopProgram(const std::string& program) {
+    app_.windowIsHiddenByDesktopProgram(program);
+}
+
 void ScreenWallpaperEvents::didFinishNavigation() { app_.didFinishNavigation(wallpaper_); }
 
 void ScreenWallpaperEvents::didFailNavigation(const platform::Error& error) {

@@ -21,6 +21,7 @@ public:
     ScreenWallpaperEvents(WallpaperApp& app, ScreenWallpaper& wallpaper) : app_(app), wallpaper_(wallpaper) {}
 
     void windowDidChangeOcclusionState() override;
+    void windowIsHiddenByDesktopProgram(const std::string& program) override;
     void didFinishNavigation() override;
     void didFailNavigation(const platform::Error& error) override;
     void didFailProvisionalNavigation(const platform::Error& error) override;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,8 @@ public:
     // The first screen's window and page report to the controller itself; every other screen's
     // through its ScreenWallpaperEvents, to the overloads that name the screen.
     void windowDidChangeOcclusionState() override;
+    // Tells the user once which desktop program hides the wallpaper and how to let it through (menu/).
+    void windowIsHiddenByDesktopProgram(const std::string& program) override;
 
     // Page loading (playback/)
     void reload();
@@ -136,6 +139,8 @@ private:
     bool atLogin_ = false;
     std::shared_ptr<platform::Timer> peekTimer_;
     const platform::WindowLevel wallpaperLevel_;
+    // The desktop programs already named to the user as hiding the wallpaper, each screen's window alike.
+    std::set<std::string> coversTold_;
 };
 
 } // namespace velmo

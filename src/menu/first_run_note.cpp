@@ -8,8 +8,12 @@ void WallpaperApp::tellItIsOn(bool again) {
 
     platform::Alert note;
     note.messageText = name_ + (again ? " is already on" : " is on");
-    note.informativeText =
-        "It plays on your desktop, behind your windows. Use the leaf icon in the menu bar to pause it or quit.";
+    // The one control this desktop really has: the tray's leaf where a host shows it, else the launcher
+    // entry's actions, which every desktop's application list offers.
+    note.informativeText = std::string("It plays on your desktop, behind your windows. ") +
+                           (platform_.statusBar.hasHost()
+                                ? "Use the leaf icon in the tray or panel to pause it or quit."
+                                : "Right-click " + name_ + " in your desktop's application list to pause it or quit.");
     note.buttons = {"OK", "Show Me"};
     if (!again) {
         note.showsSuppressionButton = true;

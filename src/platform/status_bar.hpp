@@ -31,6 +31,8 @@ class StatusBar {
 public:
     virtual ~StatusBar() = default;
     virtual std::unique_ptr<StatusItem> statusItemWithLength(double length) = 0;
+    // Whether the desktop has a tray or panel that shows status items now.
+    virtual bool hasHost() const = 0;
 };
 
 } // namespace velmo::platform

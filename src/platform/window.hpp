@@ -36,6 +36,9 @@ class WindowDelegate {
 public:
     virtual ~WindowDelegate() = default;
     virtual void windowDidChangeOcclusionState() = 0;
+    // A program of the desktop paints its own window over the whole wallpaper (an icon host with an opaque
+    // background), named by its window class; told once per program.
+    virtual void windowIsHiddenByDesktopProgram(const std::string& program) = 0;
 };
 
 // What a window may become; the backend asks this instead of deciding itself.

@@ -92,6 +92,18 @@ def tray_menu(session, app):
     return wait_until(find, 15, "Velmo's item among the watcher's registered items")
 
 
+def tell_the_note_to_stay_away(session, title):
+    """Velmo's note on the icon host: seen, then closed with "Don't show this again" ticked, which is stored."""
+    note = wait_until(lambda: session.windows_named(title), 15, f"the note {title!r}")[0]
+    time.sleep(1)  # the note draws its text once it is mapped
+    save(session, session.screenshot(), "cover-note")
+    session.run(["xdotool", "windowactivate", "--sync", str(note)], check=False)
+    # The note opens with "OK" focused; Tab goes on to the checkbox.
+    session.run(["xdotool", "key", "--delay", "100", "Tab", "space", "shift+Tab", "Return"])
+    wait_until(lambda: note not in session.windows_named(title), 10, "the note to close")
+    assert session.stored_defaults().get("skipCoverNote") == "true"
+
+
 def test_the_wallpaper_lies_beneath_the_icons_and_plays_unless_their_host_paints_over_it(session):
     app, spec = session.app, session.spec
     wait_until(lambda: any(f"the wallpaper is an {spec.stacking_way} window" in line or
@@ -102,6 +114,7 @@ def test_the_wallpaper_lies_beneath_the_icons_and_plays_unless_their_host_paints
     if spec.icon_host:
         app.wait_for_line(f"covered by the desktop window of {spec.icon_host}")
         rate_is(app, "rate 0")
+        tell_the_note_to_stay_away(session, f"Velmo is hidden by {spec.icon_host_name}")
         shot = screenshot_when(session, lambda shot: icons_in_view(shot) and not scene_in_view(shot),
                                "the icon host's icons over its own background")
     else:

@@ -33,6 +33,7 @@ class X11Desktop:
     programs: list            # what must be installed
     commands: list            # (command, log name, ready) started in this order, each waited for by `ready`
     icon_host: str = None     # WM_CLASS of the desktop window that paints over the wallpaper
+    icon_host_name: str = None  # what Velmo's note calls it
     has_icons: bool = False   # an icon host whose icons stand in front of the scene
     # Whether a peek comes over a focused fullscreen window: marco and openbox keep that window above
     # every keep-above one.
@@ -82,7 +83,7 @@ DESKTOPS = {
          (["xfwm4", "--replace"], "xfwm4", wait_for_window_manager),
          (["xfce4-panel"], "xfce4-panel", None),
          (["xfdesktop"], "xfdesktop", lambda s: desktop_window_of(s, "Xfdesktop", 30))],
-        icon_host="Xfdesktop", stacking_way="override-redirect", package="xfwm4", session_name="XFCE",
+        icon_host="Xfdesktop", icon_host_name="xfdesktop", stacking_way="override-redirect", package="xfwm4", session_name="XFCE",
         lets_wallpaper_through=["xfdesktop", "--quit"]),
     "mate": X11Desktop(
         "MATE", ["marco", "mate-settings-daemon", "mate-panel", "caja"],
@@ -90,7 +91,7 @@ DESKTOPS = {
          (["marco", "--replace"], "marco", wait_for_window_manager),
          (["mate-panel"], "mate-panel", None),
          (["caja", "-n", "--force-desktop"], "caja", lambda s: desktop_window_of(s, "Caja", 30))],
-        icon_host="Caja", package="marco", session_name="MATE", peeks_over_fullscreen=False,
+        icon_host="Caja", icon_host_name="caja", package="marco", session_name="MATE", peeks_over_fullscreen=False,
         lets_wallpaper_through=["gsettings", "set", "org.mate.background", "show-desktop-icons", "false"]),
     "cinnamon": X11Desktop(
         "Cinnamon", ["cinnamon", "nemo-desktop"],
@@ -108,7 +109,7 @@ DESKTOPS = {
         "LXQt", ["openbox", "pcmanfm-qt"],
         [(["openbox"], "openbox", wait_for_window_manager),
          (["pcmanfm-qt", "--desktop"], "pcmanfm-qt", lambda s: desktop_window_of(s, "pcmanfm-qt", 30))],
-        icon_host="pcmanfm-qt", package="pcmanfm-qt", session_name="LXQt", peeks_over_fullscreen=False,
+        icon_host="pcmanfm-qt", icon_host_name="pcmanfm-qt", package="pcmanfm-qt", session_name="LXQt", peeks_over_fullscreen=False,
         lets_wallpaper_through=["pcmanfm-qt", "--desktop-off"]),
     "i3": X11Desktop(
         "i3", ["i3", "i3bar"], [(i3_config, "i3", wait_for_window_manager)],

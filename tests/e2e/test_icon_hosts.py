@@ -39,7 +39,7 @@ def shows_icons_not_scene(shot):
 @pytest.mark.parametrize("host", ICON_HOSTS)
 @pytest.mark.parametrize("order", ["host first", "wallpaper first"])
 def test_the_wallpaper_goes_beneath_an_icon_host_and_its_background_stops_it(desktop, fixture_bundle, host, order):
-    desktop.store_defaults(skipOnNote=True)
+    desktop.store_defaults(skipOnNote=True, skipCoverNote=True)
     if order == "host first":
         process, host_window, program = start_host(desktop, host)
         app = Velmo(desktop, fixture_bundle)
@@ -64,7 +64,7 @@ def test_the_wallpaper_goes_beneath_an_icon_host_and_its_background_stops_it(des
 
 
 def test_a_desktop_window_that_covers_part_of_the_screen_leaves_the_scene_playing(desktop, fixture_bundle):
-    desktop.store_defaults(skipOnNote=True)
+    desktop.store_defaults(skipOnNote=True, skipCoverNote=True)
     app = Velmo(desktop, fixture_bundle)
     app.wait_until_settled("rate 60")
     desktop.probe("beneath", "100", "100", "200", "200")

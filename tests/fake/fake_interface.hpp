@@ -55,8 +55,10 @@ class FakeStatusBar final : public platform::StatusBar {
 public:
     explicit FakeStatusBar(Journal& journal) : journal_(journal) {}
     std::unique_ptr<platform::StatusItem> statusItemWithLength(double length) override;
+    bool hasHost() const override { return hostShowsItems; }
 
     bool itemsHaveButtons = true;
+    bool hostShowsItems = true;
     FakeStatusItem* lastItem = nullptr;
 
 private:

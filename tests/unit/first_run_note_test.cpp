@@ -8,7 +8,7 @@ namespace {
 using testing::RunningApp;
 
 constexpr const char* informative =
-    "It plays on your desktop, behind your windows. Use the leaf icon in the menu bar to pause it or quit.";
+    "It plays on your desktop, behind your windows. Use the leaf icon in the tray or panel to pause it or quit.";
 
 TEST(FirstRunNote, ComesAfterSixTenthsOfASecond) {
     RunningApp running;
@@ -24,6 +24,16 @@ TEST(FirstRunNote, ComesAfterSixTenthsOfASecond) {
     EXPECT_EQ(note.suppressionButtonTitle, "Don't show this again");
     EXPECT_LT(running.fake.journal.indexOf("application.activate ignoringOtherApps"),
               running.fake.journal.indexOf("alert.runModal"));
+}
+
+TEST(FirstRunNote, NamesTheLauncherEntrysActionsWhereNoTrayShowsTheLeaf) {
+    RunningApp running([](auto& f) { f.statusBar.hostShowsItems = false; });
+    running.fake.runLoop.advance(0.6);
+    ASSERT_EQ(running.fake.alerts.shown.size(), 1u);
+    EXPECT_EQ(running.fake.alerts.shown[0].informativeText,
+              "It plays on your desktop, behind your windows. Right-click Velmo in your desktop's application list "
+              "to pause it or quit.");
+    EXPECT_EQ(running.fake.alerts.shown[0].messageText, "Velmo is on");
 }
 
 TEST(FirstRunNote, ButtonsAndCheckbox) {

@@ -1,6 +1,7 @@
 #include "platform/gtk/gtk_platform.hpp"
 
 #include "platform/app_identity.hpp"
+#include "platform/gtk/tray/tray_host.hpp"
 #include "platform/gtk/x11/x11_desktop_window.hpp"
 
 namespace velmo::gtk {
@@ -30,6 +31,8 @@ GtkPlatform::GtkPlatform(Session session, BackendLog log, const SessionBusConnec
 std::unique_ptr<platform::StatusItem> GtkPlatform::statusItemWithLength(double) {
     return std::make_unique<TrayStatusItem>(bundleIdentifier_, session_ == Session::x11, log_);
 }
+
+bool GtkPlatform::hasHost() const { return trayHostIsRegistered(); }
 
 std::unique_ptr<platform::WebView> GtkPlatform::makeWebView(platform::Rect frame,
                                                             const platform::WebViewConfiguration& configuration) {

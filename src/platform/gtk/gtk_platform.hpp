@@ -63,6 +63,7 @@ private:
     // Status items are application indicators, with the X11 tray icon fallback only where there is an
     // X11 tray; their width follows their content whatever length is asked for.
     std::unique_ptr<platform::StatusItem> statusItemWithLength(double length) override;
+    bool hasHost() const override;
 
     // Each web view is a WebKitView with a web context of its own.
     std::unique_ptr<platform::WebView> makeWebView(platform::Rect frame,

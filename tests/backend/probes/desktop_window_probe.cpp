@@ -29,6 +29,7 @@ public:
     void windowDidChangeOcclusionState() override {
         say(window->occlusionState() & platform::occlusion_state::visible ? "visible" : "hidden");
     }
+    void windowIsHiddenByDesktopProgram(const std::string&) override {}
     static void say(const char* text) {
         std::printf("%s\n", text);
         std::fflush(stdout);

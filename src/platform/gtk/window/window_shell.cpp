@@ -48,6 +48,10 @@ void WindowShell::tellOcclusionChanged() const {
     if (delegate_) delegate_->windowDidChangeOcclusionState();
 }
 
+void WindowShell::tellHiddenByDesktopProgram(const std::string& program) const {
+    if (delegate_) delegate_->windowIsHiddenByDesktopProgram(program);
+}
+
 void WindowShell::showSoon() {
     if (!pendingShow_) pendingShow_ = g_idle_add(showWhenIdle, this);
 }

@@ -30,6 +30,7 @@ protected:
     GtkWidget* widget() const { return window_; }
     GtkWindow* gtkWindow() const { return GTK_WINDOW(window_); }
     void tellOcclusionChanged() const;
+    void tellHiddenByDesktopProgram(const std::string& program) const;
     // Shown once the caller's turn of the loop is over: a web view mapped before its first load has
     // been asked for blocks its first draw waiting for a frame that nobody is making.
     void showSoon();

@@ -177,6 +177,7 @@ std::uint64_t X11DesktopWindow::occlusionState() const {
 void X11DesktopWindow::noteDesktopCover(const std::string& program) {
     if (!namedCovers_.insert(program).second) return;
     log_("covered by the desktop window of " + program + ", which paints its own background over the wallpaper");
+    tellHiddenByDesktopProgram(program);
 }
 
 void X11DesktopWindow::cannotGoBeneath(const std::string& program) {
