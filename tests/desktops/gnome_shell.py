@@ -19,6 +19,8 @@ from sessions import wait_until  # noqa: E402
 from wayland_sessions import Mutter, read_ppm  # noqa: E402
 
 EXTENSION_UUID = "wallpaper@velmo.app"
+# A good start takes a few seconds; a hung one never ends (see GnomeShell._forget_stuck_start).
+START_ATTEMPTS = 5
 EXTENSION_SOURCE = pathlib.Path(os.environ.get("VELMO_SHELL_EXTENSION",
                                                HERE.parent.parent / "packaging" / "gnome-shell" / EXTENSION_UUID))
 
@@ -91,7 +93,8 @@ class GnomeShell(Mutter):
                                           "[org/gnome/desktop/screensaver]\npicture-options='none'\n")
         extensions = pathlib.Path(self.env["XDG_DATA_HOME"]) / "gnome-shell" / "extensions"
         shutil.copytree(EXTENSION_SOURCE, extensions / EXTENSION_UUID)
-        for attempt in (1, 2):
+        self.bus = dbus.bus.BusConnection(self.env["DBUS_SESSION_BUS_ADDRESS"])
+        for attempt in range(1, START_ATTEMPTS + 1):
             # In a process group of its own, which XWayland and the shell's helpers join: all of it ends
             # with it.
             shell = self.spawn(["gnome-shell", "--headless", "--wayland", "--virtual-monitor",
@@ -99,13 +102,12 @@ class GnomeShell(Mutter):
             self.shell_group = shell.pid
             self._wait_for_display(shell)
             try:
-                wait_until(lambda: "GNOME Shell started" in self.output("mutter"), 40, "GNOME Shell to start")
+                wait_until(lambda: "GNOME Shell started" in self.output("mutter"), 20, "GNOME Shell to start")
                 break
             except AssertionError:
-                if attempt == 2:
+                if attempt == START_ATTEMPTS:
                     raise AssertionError(f"GNOME Shell never started: {self.output('mutter')[-1500:]}") from None
                 self._forget_stuck_start()
-        self.bus = dbus.bus.BusConnection(self.env["DBUS_SESSION_BUS_ADDRESS"])
         wait_until(lambda: self.bus.name_has_owner("org.gnome.Shell"), 20, "GNOME Shell on the bus")
         # The shell takes screenshots only for the callers it knows; the tests take that caller's name.
         self.bus.request_name("org.gnome.Screenshot")
@@ -118,12 +120,15 @@ class GnomeShell(Mutter):
         self.screen_saver().GetActive()
 
     def _forget_stuck_start(self):
-        """On a loaded machine XWayland now and then never finishes starting (it says after a minute that
-        it cannot connect to the compositor), and the shell waits for it: that start is ended and its
-        files go, for one more."""
+        """On a busy machine the shell now and then hangs for good as it starts: it starts the input method
+        daemon with a JavaScript callback to run in the forked child, and the child deadlocks before it
+        runs the program (it waits on a lock that another thread of the shell held at the fork). That start
+        is ended and its files go, for another."""
         end_group(self.shell_group)
         (self.root / "mutter.out").rename(self.root / "mutter-stuck.out")
-        for leftover in [*self.runtime.glob("wayland-*"), *self.runtime.glob(".mutter-Xwaylandauth.*")]:
+        # The shell's mark of a start under way too: found at the next start, it turns every extension off.
+        for leftover in [*self.runtime.glob("wayland-*"), *self.runtime.glob(".mutter-Xwaylandauth.*"),
+                         *self.runtime.glob("gnome-shell-disable-extensions")]:
             leftover.unlink()
 
     def enable_extension(self):

@@ -48,6 +48,7 @@ def velmo(gnome, fixture_bundle):
     app.process.wait(timeout=10)
     wait_until(lambda: not [pid for pid in pids if pathlib.Path(f"/proc/{pid}").exists()], 10,
                "Velmo's web processes to end with it")
+    assert "Gdk-CRITICAL" not in (gnome.root / "velmo.out").read_text(errors="replace")
 
 
 def descendants(pid):
@@ -61,13 +62,6 @@ def descendants(pid):
 def show_wallpaper(gnome):
     gnome.run(["gdbus", "call", "--session", "--dest", "app.velmo.wallpaper", "--object-path", "/app/velmo/wallpaper",
                "--method", "org.freedesktop.Application.ActivateAction", "show", "[]", "{}"])
-
-
-def native(gnome, mode):
-    """A native Wayland window of GTK's, fullscreen or maximised."""
-    probe = Probe(dict_env(gnome, GDK_BACKEND="wayland"), [mode])
-    probe.wait_for("ready")
-    return probe
 
 
 class dict_env:
@@ -86,9 +80,11 @@ def test_the_log_names_gnomes_sources(velmo):
     assert "displays asleep from GNOME's lock screen and blanking (org.gnome.ScreenSaver ActiveChanged)" in lines
 
 
+@pytest.mark.parametrize("backend", ["wayland", "x11"])
 @pytest.mark.parametrize("mode", ["cover", "maximised"], ids=["fullscreen", "maximised"])
-def test_a_native_wayland_window_over_the_wallpaper_stops_the_scene(gnome, velmo, mode):
-    window = native(gnome, mode)
+def test_a_fullscreen_or_maximised_window_over_the_wallpaper_stops_the_scene(gnome, velmo, mode, backend):
+    window = Probe(dict_env(gnome, GDK_BACKEND=backend), [mode])
+    window.wait_for("ready")
     try:
         settles_at(velmo, "rate 0 (not on screen)")
     finally:
