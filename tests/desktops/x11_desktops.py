@@ -72,7 +72,8 @@ class X11Desktop:
 
 def i3_config(session):
     config = session.root / "i3.config"
-    config.write_text("font pango:monospace 8\nbar {\n}\n")
+    # The first line tells i3 the file is in its current format, so that it does not try to migrate it.
+    config.write_text("# i3 config file (v4)\nfont pango:monospace 8\nbar {\n  status_command i3status\n}\n")
     return ["i3", "-c", str(config)]
 
 
@@ -112,7 +113,7 @@ DESKTOPS = {
         icon_host="pcmanfm-qt", icon_host_name="pcmanfm-qt", package="pcmanfm-qt", session_name="LXQt", peeks_over_fullscreen=False,
         lets_wallpaper_through=["pcmanfm-qt", "--desktop-off"]),
     "i3": X11Desktop(
-        "i3", ["i3", "i3bar"], [(i3_config, "i3", wait_for_window_manager)],
+        "i3", ["i3", "i3bar", "i3status"], [(i3_config, "i3", wait_for_window_manager)],
         tiling=True, stacking_way="override-redirect", package="i3-wm", session_name="i3"),
     "xmonad": X11Desktop(
         "xmonad", ["xmonad"], [(["xmonad"], "xmonad", None)],
