@@ -22,7 +22,8 @@ ratios to the mean of the two.
 
 Velmo cannot report the frames it draws, so the development viewer (tools/scene/view.py) runs
 afterwards on the same display, at the same size, with the rendering environment Velmo's web process
-had (LP_*, GALLIUM_*, MESA_* and WEBKIT_* variables), and counts the frames the page draws at each
+had (LP_*, GALLIUM_*, MESA_* and WEBKIT_* variables, and WEBKIT_DISABLE_COMPOSITING_MODE=1 where Velmo's
+log says it turned compositing off through WebKit's setting), and counts the frames the page draws at each
 rate it sets directly. CPU per drawn frame is the web process's CPU over those frames.
 
 usage: cpu_at_rates.py [--seconds S] [--screen WxH ...] [--settle S] [--bundle BUNDLE] [--viewer MINIMAL_VIEWER]
@@ -177,6 +178,10 @@ def velmo_at_rates(app, services, seconds, settle):
 
     if any(line.startswith(("load failed", "the page's process stopped")) for line in app.lines()):
         raise SystemExit(f"the page did not stay up: {app.lines()}")
+    # Velmo turns compositing off through WebKit's setting, not the environment; the viewer gets the
+    # variable that has the same effect.
+    if any(line.startswith("rendering in software: ") and "accelerated compositing off" in line for line in app.lines()):
+        results[60].environment.setdefault("WEBKIT_DISABLE_COMPOSITING_MODE", "1")
     return results
 
 

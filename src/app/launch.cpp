@@ -42,7 +42,10 @@ bool WallpaperApp::applicationShouldHandleReopen(bool) {
     for (ScreenWallpaper* wallpaper : wallpapers())
         if (wallpaper->window) wallpaper->window->window().orderFrontRegardless();
     refreshRate();
-    tellItIsOn(true);
+    // An alert already waiting for the user (the note, an update's, the login item's) comes forward
+    // instead of a second one on top of it.
+    if (platform_.alerts.isShowingAlert()) platform_.application.activateIgnoringOtherApps(true);
+    else tellItIsOn(true);
     return true;
 }
 

@@ -30,6 +30,8 @@ public:
     virtual ~AlertPresenter() = default;
     // Shows the alert and returns when the user has dismissed it.
     virtual AlertOutcome runModal(const Alert& alert) = 0;
+    // Whether one of the application's alerts waits for the user now (a runModal has not returned).
+    virtual bool isShowingAlert() const = 0;
 };
 
 } // namespace velmo::platform

@@ -23,27 +23,25 @@ TEST(RasterizerThreads, FollowTheScreensPixelsWithinTheCores) {
     EXPECT_EQ(rasterizerThreads(0, 0), 1u);
 }
 
-std::string describe(const std::vector<EnvironmentVariable>& variables) {
-    std::string text;
-    for (const auto& [name, value] : variables) text += name + "=" + value + " ";
-    return text;
+std::string describe(const SoftwareRenderingChoice& choice) {
+    return (choice.rasterizerThreads ? "LP_NUM_THREADS=" + *choice.rasterizerThreads + " " : "") +
+           (choice.compositingOff ? "compositing off" : "");
 }
 
-TEST(SoftwareRenderingEnvironment, SetsThreadsAndCompositingUnlessTheUserDid) {
+TEST(SoftwareRenderingChoice, SetsThreadsAndTurnsCompositingOffUnlessTheUserChose) {
     struct Case {
         const char* userThreads;
         const char* userCompositing;
         const char* expected;
     };
     const Case cases[] = {
-        {"", "", "LP_NUM_THREADS=4 WEBKIT_DISABLE_COMPOSITING_MODE=1 "},
-        {"12", "", "WEBKIT_DISABLE_COMPOSITING_MODE=1 "},
+        {"", "", "LP_NUM_THREADS=4 compositing off"},
+        {"12", "", "compositing off"},
         {"", "0", "LP_NUM_THREADS=4 "},
         {"1", "1", ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(describe(softwareRenderingEnvironment(15, 800.0 * 450.0, c.userThreads, c.userCompositing)),
-                  c.expected)
+        EXPECT_EQ(describe(softwareRenderingChoice(15, 800.0 * 450.0, c.userThreads, c.userCompositing)), c.expected)
             << c.userThreads << "/" << c.userCompositing;
 }
 

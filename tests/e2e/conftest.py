@@ -144,11 +144,11 @@ class Velmo:
                           timeout, f"{count} log line(s) starting {text!r}; log so far: {self.lines()}")
 
     def launch_line(self):
-        """The launch line; only the backend's line naming the session comes before it."""
+        """The launch line; only the backend's lines naming the session and how the page renders come before it."""
         lines = self.lines()
         launches = [index for index, line in enumerate(lines) if line.startswith("launch ")]
         assert launches, f"no launch line; log so far: {lines}"
-        assert all(line.startswith("session ") for line in lines[:launches[0]]), lines
+        assert all(line.startswith(("session ", "rendering ")) for line in lines[:launches[0]]), lines
         return lines[launches[0]]
 
     def rate_lines(self):

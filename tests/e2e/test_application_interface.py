@@ -65,13 +65,14 @@ def test_a_second_start_of_the_same_installation_opens_the_running_copy_again(de
     print(f"second start handed over and exited in {took:.2f} s")
 
 
-def test_a_second_start_while_the_note_is_up_brings_that_note_forward(desktop, quiet_velmo, fixture_bundle):
+def test_a_second_start_while_the_note_is_up_is_logged_and_brings_that_note_forward(desktop, quiet_velmo,
+                                                                                    fixture_bundle):
     assert Velmo(desktop, fixture_bundle).exit_status(timeout=10) == 0
     assert_reopened(desktop, quiet_velmo)
     assert Velmo(desktop, fixture_bundle).exit_status(timeout=10) == 0
-    time.sleep(1)  # a second reopen would log and stack a second note
+    quiet_velmo.wait_for_line("reopened", count=2)
+    time.sleep(1)  # a second note would have come by now
     assert len(desktop.windows_named(AGAIN)) == 1
-    assert quiet_velmo.lines().count("reopened") == 1
 
 
 @pytest.mark.parametrize("change", ["another location", "another version"])

@@ -2,6 +2,8 @@
 
 #include "fake/text.hpp"
 
+#include <utility>
+
 namespace velmo::fake {
 
 std::unique_ptr<platform::StatusItem> FakeStatusBar::statusItemWithLength(double length) {
@@ -14,6 +16,11 @@ std::unique_ptr<platform::StatusItem> FakeStatusBar::statusItemWithLength(double
 platform::AlertOutcome FakeAlertPresenter::runModal(const platform::Alert& alert) {
     journal_.record("alert.runModal " + alert.messageText);
     shown.push_back(alert);
+    if (auto action = std::exchange(whileUp_, nullptr)) {
+        ++showing_;
+        action();
+        --showing_;
+    }
     if (script_.empty()) return platform::AlertOutcome{};
     const auto outcome = script_.front();
     script_.pop_front();

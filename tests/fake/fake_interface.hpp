@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,17 +67,22 @@ private:
 };
 
 // Alerts answered from a script of outcomes; with nothing scripted, the default button is chosen.
+// What the test does while the next alert waits for the user runs inside runModal.
 class FakeAlertPresenter final : public platform::AlertPresenter {
 public:
     explicit FakeAlertPresenter(Journal& journal) : journal_(journal) {}
     platform::AlertOutcome runModal(const platform::Alert& alert) override;
+    bool isShowingAlert() const override { return showing_ > 0; }
 
     void answerNext(platform::AlertOutcome outcome) { script_.push_back(outcome); }
+    void whileNextIsUp(std::function<void()> action) { whileUp_ = std::move(action); }
     std::vector<platform::Alert> shown;
 
 private:
     Journal& journal_;
     std::deque<platform::AlertOutcome> script_;
+    std::function<void()> whileUp_;
+    int showing_ = 0;
 };
 
 } // namespace velmo::fake

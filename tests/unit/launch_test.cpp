@@ -148,5 +148,24 @@ TEST(Reopen, LogsRaisesRefreshesAndShowsTheUnsilenceableNote) {
     EXPECT_EQ(running.fake.userDefaults.boolForKey("skipOnNote"), true);
 }
 
+TEST(Reopen, WhileAnAlertIsUpLogsRefreshesAndBringsThatAlertForwardInsteadOfASecondNote) {
+    RunningApp running(testing::quietLaunch);
+    running.finishLoadAndSettle();
+    running.fake.powerSources.answer = platform::OnBattery::yes;
+    running.fake.journal.clear();
+
+    running.fake.alerts.whileNextIsUp([&] {
+        running.fake.powerSources.answer = platform::OnBattery::no;
+        running.fake.journal.clear();
+        EXPECT_TRUE(running.fake.application.reopen());
+        EXPECT_EQ(running.fake.journal.indexOf("alert.runModal"), -1) << "no second note";
+        EXPECT_NE(running.fake.journal.indexOf("application.activate ignoringOtherApps"), -1)
+            << "the alert that is up comes forward";
+    });
+    EXPECT_TRUE(running.fake.application.reopen());
+    EXPECT_EQ(running.newLogLines(), (Lines{"reopened", "rate 30", "reopened", "rate 60"}));
+    EXPECT_EQ(running.fake.alerts.shown.size(), 1u);
+}
+
 } // namespace
 } // namespace velmo

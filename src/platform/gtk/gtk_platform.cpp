@@ -6,9 +6,9 @@
 
 namespace velmo::gtk {
 
-GtkPlatform::GtkPlatform(Session session, BackendLog log, const SessionBusConnection& sessionBus, bool startedByBus)
+GtkPlatform::GtkPlatform(Session session, BackendLog log, const SessionBusConnection& sessionBus, StartValues start)
     // The bundle always names itself; the built-in identifier keeps a damaged one usable.
-    : session_(session), log_(std::move(log)),
+    : session_(session), log_(std::move(log)), start_(std::move(start)),
       bundleIdentifier_(bundle_.bundleIdentifier().value_or(identity::bundleIdentifier)),
       presence_(sessionBus, bundleIdentifier_, bundle_.bundlePath(), bundle_.version().value_or(""), log_),
       applicationService_(sessionBus, bundleIdentifier_,
@@ -16,7 +16,7 @@ GtkPlatform::GtkPlatform(Session session, BackendLog log, const SessionBusConnec
                            [this](std::string_view action, const std::optional<std::string>& parameter) {
                                return application_.performAction(action, parameter);
                            }},
-                          log_, startedByBus),
+                          log_, start_.startedByBus),
       distributedCenter_(sessionBus, bundleIdentifier_),
       runningApplications_(sessionBus, bundleIdentifier_, bundle_.bundlePath()),
       loginItems_(runningExecutablePath(), platform::displayName(bundle_)),
@@ -36,7 +36,7 @@ bool GtkPlatform::hasHost() const { return trayHostIsRegistered(); }
 
 std::unique_ptr<platform::WebView> GtkPlatform::makeWebView(platform::Rect frame,
                                                             const platform::WebViewConfiguration& configuration) {
-    return std::make_unique<WebKitView>(frame, configuration, log_);
+    return std::make_unique<WebKitView>(frame, configuration, start_.webRendering.acceleratedCompositing, log_);
 }
 
 std::unique_ptr<platform::Window> GtkPlatform::makeDesktopWindow(platform::Rect contentRect, std::uint64_t styleMask,

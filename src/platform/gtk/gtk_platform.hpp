@@ -18,6 +18,7 @@
 #include "platform/gtk/runtime/desktop_application.hpp"
 #include "platform/gtk/runtime/glib_run_loop.hpp"
 #include "platform/gtk/runtime/key_file_defaults.hpp"
+#include "platform/gtk/runtime/process_environment.hpp"
 #include "platform/gtk/runtime/process_info.hpp"
 #include "platform/gtk/runtime/system_clock.hpp"
 #include "platform/gtk/runtime/system_event_center.hpp"
@@ -33,6 +34,7 @@
 #include "platform/gtk/updates/update_service.hpp"
 #endif
 #include "platform/gtk/wayland/wayland_desktop.hpp"
+#include "platform/gtk/webview/software_rendering.hpp"
 #include "platform/gtk/webview/webkit_web_view.hpp"
 #include "platform/gtk/window/gdk_window_server.hpp"
 #include "platform/gtk/x11/screen_saver_monitor.hpp"
@@ -43,10 +45,18 @@ namespace velmo::gtk {
 // Every service of the desktop backend, made once on the main thread after GTK is initialised on the
 // display of the chosen session, and the port table that lends them to the product. Only the chosen
 // session's own parts are made: no X11 code runs on Wayland. The session bus is the one the start
-// opened; `startedByBus` says that the bus started this process to deliver an Activate.
+// opened.
+// What the start of the process found out before the platform is made.
+struct StartValues {
+    const ProcessEnvironment& environment;
+    // The bus started this process to deliver an Activate (busActivationArgument).
+    bool startedByBus = false;
+    WebRendering webRendering;
+};
+
 class GtkPlatform final : private platform::StatusBar, private platform::WebViewFactory {
 public:
-    GtkPlatform(Session session, BackendLog log, const SessionBusConnection& sessionBus, bool startedByBus);
+    GtkPlatform(Session session, BackendLog log, const SessionBusConnection& sessionBus, StartValues start);
     GtkPlatform(const GtkPlatform&) = delete;
     GtkPlatform& operator=(const GtkPlatform&) = delete;
 
@@ -65,7 +75,7 @@ private:
     std::unique_ptr<platform::StatusItem> statusItemWithLength(double length) override;
     bool hasHost() const override;
 
-    // Each web view is a WebKitView with a web context of its own.
+    // Each web view is a WebKitView with a web context of its own, rendering as the start decided.
     std::unique_ptr<platform::WebView> makeWebView(platform::Rect frame,
                                                    const platform::WebViewConfiguration& configuration) override;
 
@@ -74,7 +84,8 @@ private:
 
     const Session session_;
     BackendLog log_;
-    DesktopApplication application_;
+    const StartValues start_;
+    DesktopApplication application_{start_.environment.launchedAtLogin};
     GlibRunLoop runLoop_;
     SystemEventCenter systemEvents_{runLoop_};
     // Every source of screens off, locked or blanked makes one fact.
@@ -85,14 +96,14 @@ private:
         }};
     AppBundle bundle_{runningBundlePath()};
     KeyFileDefaults userDefaults_{defaultsFile(), log_};
-    SystemPowerConditions powerConditions_{poster(), sysfsRoot()};
+    SystemPowerConditions powerConditions_{poster(), sysfsRoot(start_.environment.sysfsRoot)};
     LinuxProcessInfo processInfo_{powerConditions_};
     SystemClock clock_;
     XdgUserFolders folders_;
 
     const std::string bundleIdentifier_;
     GtkAlertPresenter alerts_;
-    PowerSourceMonitor powerSources_{poster(), sysfsRoot()};
+    PowerSourceMonitor powerSources_{poster(), sysfsRoot(start_.environment.sysfsRoot)};
     SessionBusPresence presence_;
     // After the presence: a start that finds this copy by the application's name asks its version.
     ApplicationService applicationService_;
@@ -108,7 +119,7 @@ private:
 #endif
 
     SleepMonitor sleepMonitor_{poster()};
-    SessionMonitor sessionMonitor_{poster()};
+    SessionMonitor sessionMonitor_{poster(), start_.environment.sessionId};
     // The desktop's own word, on either session; each is silent where its service is not.
     MutterPowerSaveMonitor mutterPowerSave_{
         displaysAsleep_.source("mutter's screen power (org.gnome.Mutter.DisplayConfig PowerSaveMode)")};

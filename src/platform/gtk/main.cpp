@@ -37,13 +37,22 @@ int refuse(const std::string& why) {
 
 int main(int argc, char** argv) {
     if (const auto status = velmo::gtk::answerCommandLine(argc, argv)) return *status;
-    // Started again from the same installation: the running copy opens again, and this start is done.
     const bool startedByBus = velmo::gtk::startedByBus(argc, argv);
+    // Every read and change of the environment happens here, before GDBus, GTK or WebKit start a
+    // thread: the session is decided, and the first screen measured, before GTK opens a display
+    // (GDK would otherwise take any Wayland display it finds, and starts threads on Wayland).
+    const auto environment = velmo::gtk::takeProcessEnvironment();
+    const auto displays = velmo::gtk::findDisplays(environment);
+    const auto choice = velmo::gtk::decideSession(displays);
+    const auto webRendering =
+        choice.session
+            ? velmo::gtk::settleWebRendering(velmo::gtk::firstScreenPixels(*choice.session, displays), environment)
+            : velmo::gtk::WebRendering{};
+
+    // Started again from the same installation: the running copy opens again, and this start is done.
     const velmo::gtk::SessionBusConnection sessionBus;
     if (velmo::gtk::handOverToRunningCopy(sessionBus, velmo::gtk::AppBundle(velmo::gtk::runningBundlePath()))) return 0;
 
-    // Decided before GTK opens a display: GDK would otherwise take any Wayland display it finds.
-    const auto choice = velmo::gtk::decideSession(velmo::gtk::findDisplays());
     if (!choice.session) return refuse(choice.line);
     velmo::gtk::useSession(*choice.session);
     // Desktops match windows to the launcher entry named by the bundle identifier: the program name,
@@ -53,9 +62,11 @@ int main(int argc, char** argv) {
     g_set_application_name(velmo::identity::displayName);
     if (!gtk_init_check(&argc, &argv)) return refuse("cannot start: the display cannot be opened");
     gdk_set_program_class(velmo::identity::bundleIdentifier);
+    velmo::gtk::continueStartupNotification(*choice.session, environment.startupId);
     writeLog(choice.line);
+    if (webRendering.line) writeLog(*webRendering.line);
     if (const auto& problem = sessionBus.problem()) writeLog(*problem);
-    velmo::gtk::GtkPlatform platform(*choice.session, writeLog, sessionBus, startedByBus);
+    velmo::gtk::GtkPlatform platform(*choice.session, writeLog, sessionBus, {environment, startedByBus, webRendering});
     if (const auto& problem = platform.settingsProblem()) writeLog(*problem);
     return velmo::Main::main(platform.ports());
 }

@@ -5,6 +5,7 @@
 #include "platform/gtk/gnome/shell_extension_coverage.hpp"
 #include "platform/gtk/power/power_conditions.hpp"
 #include "platform/gtk/power/power_source_monitor.hpp"
+#include "platform/gtk/runtime/process_environment.hpp"
 #include "platform/gtk/system_events/displays_asleep.hpp"
 #include "platform/gtk/system_events/mutter_power_save.hpp"
 #include "platform/gtk/system_events/screen_saver_service.hpp"
@@ -41,6 +42,7 @@ platform::Rect rectangle(const std::string& command) {
 int runSystem(int argc, char** argv) {
     if (argc < 1) return 2;
     const std::filesystem::path sysfsRoot = argv[0];
+    const gtk::ProcessEnvironment environment = gtk::takeProcessEnvironment();
     // The screens are watched only when there is a display to watch.
     const bool withDisplay = gtk_init_check(nullptr, nullptr);
     const gtk::SystemEventPoster post = [](platform::SystemEvent event) {
@@ -50,7 +52,7 @@ int runSystem(int argc, char** argv) {
     gtk::PowerSourceMonitor powerSources(post, sysfsRoot);
     gtk::SystemPowerConditions conditions(post, sysfsRoot);
     gtk::SleepMonitor sleep(post);
-    gtk::SessionMonitor session(post);
+    gtk::SessionMonitor session(post, environment.sessionId);
     gtk::DisplaysAsleep displaysAsleep(post, [](std::string_view line) { say("log " + std::string(line)); });
     const gtk::MutterPowerSaveMonitor mutter(displaysAsleep.source("mutter"));
     const gtk::ScreenSaverServiceMonitor gnomeScreenSaver(gtk::gnomeScreenSaver,

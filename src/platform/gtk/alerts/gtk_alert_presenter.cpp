@@ -118,7 +118,9 @@ platform::AlertOutcome GtkAlertPresenter::runModal(const platform::Alert& alert)
     if (GtkWidget* defaultButton = gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), 0))
         gtk_widget_grab_focus(defaultButton);
 
+    ++showing_;
     const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
+    --showing_;
     platform::AlertOutcome outcome;
     if (response >= 0) outcome.response = platform::alertFirstButtonReturn + response;
     outcome.suppressionChecked = suppression && gtk_toggle_button_get_active(GTK_TOGGLE_BUTTON(suppression));

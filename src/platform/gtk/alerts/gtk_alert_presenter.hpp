@@ -12,6 +12,11 @@ namespace velmo::gtk {
 class GtkAlertPresenter final : public platform::AlertPresenter {
 public:
     platform::AlertOutcome runModal(const platform::Alert& alert) override;
+    bool isShowingAlert() const override { return showing_ > 0; }
+
+private:
+    // Alerts whose loop runs, one inside the other when an alert comes up while another waits.
+    int showing_ = 0;
 };
 
 } // namespace velmo::gtk

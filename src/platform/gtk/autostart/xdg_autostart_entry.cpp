@@ -2,7 +2,7 @@
 
 #include <glib.h>
 
-#include "platform/gtk/runtime/desktop_application.hpp"
+#include "platform/gtk/runtime/process_environment.hpp"
 
 namespace velmo::gtk {
 namespace {

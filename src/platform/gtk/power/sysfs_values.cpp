@@ -1,14 +1,12 @@
 #include "platform/gtk/power/sysfs_values.hpp"
 
 #include <charconv>
-#include <cstdlib>
 #include <fstream>
 
 namespace velmo::gtk {
 
-std::filesystem::path sysfsRoot() {
-    const char* root = std::getenv("VELMO_SYSFS_ROOT");
-    return root && *root ? root : "/sys";
+std::filesystem::path sysfsRoot(const std::string& configured) {
+    return configured.empty() ? std::filesystem::path("/sys") : std::filesystem::path(configured);
 }
 
 std::optional<std::string> readAttributeLine(const std::filesystem::path& file) {

@@ -4,7 +4,6 @@
 #include <gtk/gtk.h>
 
 #include <csignal>
-#include <cstring>
 
 namespace velmo::gtk {
 namespace {
@@ -25,25 +24,7 @@ void dismissModalDialogs() {
     g_list_free(toplevels);
 }
 
-bool presentModalDialog() {
-    GList* toplevels = gtk_window_list_toplevels();
-    bool presented = false;
-    for (GList* entry = toplevels; entry && !presented; entry = entry->next) {
-        if (!isModalDialog(entry->data) || !gtk_widget_get_visible(GTK_WIDGET(entry->data))) continue;
-        gtk_window_present(GTK_WINDOW(entry->data));
-        presented = true;
-    }
-    g_list_free(toplevels);
-    return presented;
-}
-
 } // namespace
-
-DesktopApplication::DesktopApplication() {
-    const char* value = g_getenv(launchedAtLoginVariable);
-    launchedAtLogin_ = value && std::strcmp(value, "1") == 0;
-    g_unsetenv(launchedAtLoginVariable);
-}
 
 void DesktopApplication::run() {
     // SIGTERM and SIGINT end the loop through the ordinary path, so the process exits 0.
@@ -79,7 +60,7 @@ void DesktopApplication::activateIgnoringOtherApps(bool) {
 }
 
 void DesktopApplication::reopen() {
-    if (!running_ || !delegate_ || presentModalDialog()) return;
+    if (!running_ || !delegate_) return;
     delegate_->applicationShouldHandleReopen(true);
 }
 

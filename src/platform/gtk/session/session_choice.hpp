@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/gtk/runtime/process_environment.hpp"
+
 namespace velmo::gtk {
 
 // The two kinds of desktop session the backend can put a wallpaper on.
@@ -14,6 +16,9 @@ struct DisplayFacts {
     bool compositorReached = false;
     bool layerShell = false; // the compositor offers zwlr_layer_shell_v1
     std::string x11Display;  // empty when none is named
+    // The compositor's first output in pixels (its current mode), which GDK makes the first screen;
+    // 0 when it is not known.
+    double firstOutputPixels = 0;
 };
 
 struct SessionChoice {
@@ -25,12 +30,22 @@ struct SessionChoice {
 // without layer-shell), else none.
 SessionChoice decideSession(const DisplayFacts& facts);
 
-// Reads the environment and asks the named Wayland compositor, if any, for its globals. Must run
-// before GTK opens a display.
-DisplayFacts findDisplays();
+// Takes the displays the environment names and asks the named Wayland compositor, if any, for its
+// globals and its first output. Must run before GTK opens a display.
+DisplayFacts findDisplays(const ProcessEnvironment& environment);
 
-// Makes GDK open the chosen kind of display, whatever GDK_BACKEND says: one decision for the process
-// and the web processes it starts.
+// The size in pixels of what the first screen will be, asked of the display before GTK (which starts
+// threads of its own on Wayland) opens it: the first output on Wayland, the X screen on X11 (all its
+// monitors together); 0 when it cannot be told.
+double firstScreenPixels(Session session, const DisplayFacts& facts);
+
+// Makes GDK open the chosen kind of display, whatever GDK_BACKEND said (takeProcessEnvironment has
+// removed it): one decision for the process and the web processes it starts.
 void useSession(Session session);
+
+// Gives GDK, once it has opened the display, the launcher's startup notification (`startupId`, none
+// when empty) that it would otherwise have taken from the environment, so that the launcher learns
+// when the application is up.
+void continueStartupNotification(Session session, const std::string& startupId);
 
 } // namespace velmo::gtk

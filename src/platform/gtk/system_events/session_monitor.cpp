@@ -10,16 +10,15 @@ constexpr int lookupTimeoutMs = 2000;
 
 } // namespace
 
-SessionMonitor::SessionMonitor(SystemEventPoster post)
-    : post_(std::move(post)), bus_([this](GDBusConnection*) {
-          findSession(g_getenv("XDG_SESSION_ID") ? Lookup::bySessionId : Lookup::byProcess);
-      }) {}
+SessionMonitor::SessionMonitor(SystemEventPoster post, std::string sessionId)
+    : post_(std::move(post)), sessionId_(std::move(sessionId)),
+      bus_([this](GDBusConnection*) { findSession(sessionId_.empty() ? Lookup::byProcess : Lookup::bySessionId); }) {}
 
 void SessionMonitor::findSession(Lookup lookup) {
     lookup_ = lookup;
     const bool byId = lookup == Lookup::bySessionId;
     GVariant* arguments =
-        byId ? g_variant_new("(s)", g_getenv("XDG_SESSION_ID")) : g_variant_new("(u)", static_cast<guint32>(getpid()));
+        byId ? g_variant_new("(s)", sessionId_.c_str()) : g_variant_new("(u)", static_cast<guint32>(getpid()));
     g_dbus_connection_call(bus_.get(), logindName, "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
                            byId ? "GetSession" : "GetSessionByPID", arguments, G_VARIANT_TYPE("(o)"),
                            G_DBUS_CALL_FLAGS_NO_AUTO_START, lookupTimeoutMs, bus_.cancellable(),

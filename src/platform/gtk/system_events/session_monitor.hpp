@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/gtk/bus/bus_proxy.hpp"
 #include "platform/gtk/bus/system_bus_connection.hpp"
@@ -10,11 +11,12 @@ namespace velmo::gtk {
 
 // Whether the user's session is the active one, from the Active property of this process's logind
 // session: becoming inactive posts session-did-resign-active, becoming active again
-// session-did-become-active. The session is the one named by XDG_SESSION_ID, else the one logind
-// reports for this process. The session counts as active until logind says otherwise.
+// session-did-become-active. The session is `sessionId` (XDG_SESSION_ID at start) when there is one,
+// else the one logind reports for this process. The session counts as active until logind says
+// otherwise.
 class SessionMonitor {
 public:
-    explicit SessionMonitor(SystemEventPoster post);
+    SessionMonitor(SystemEventPoster post, std::string sessionId);
     SessionMonitor(const SessionMonitor&) = delete;
     SessionMonitor& operator=(const SessionMonitor&) = delete;
 
@@ -27,6 +29,7 @@ private:
     void activeChanged();
 
     SystemEventPoster post_;
+    std::string sessionId_;
     Lookup lookup_ = Lookup::byProcess;
     std::unique_ptr<BusProxy> session_;
     bool active_ = true;

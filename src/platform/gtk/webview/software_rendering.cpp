@@ -59,11 +59,6 @@ bool rendersInSoftware() {
     return !hasGpuDeviceNodes() || defaultDisplayDrawsInSoftware();
 }
 
-std::string_view variable(const char* name) {
-    const char* value = g_getenv(name);
-    return value ? value : "";
-}
-
 } // namespace
 
 bool isSoftwareDriver(std::string_view mesaDriverName) {
@@ -76,28 +71,28 @@ unsigned rasterizerThreads(unsigned cores, double screenPixels) {
     return std::clamp(std::max(wanted, fewestRasterizerThreads), 1u, std::max(cores, 1u));
 }
 
-std::vector<EnvironmentVariable> softwareRenderingEnvironment(unsigned cores, double screenPixels,
-                                                              std::string_view userThreads,
-                                                              std::string_view userCompositing) {
-    std::vector<EnvironmentVariable> variables;
-    if (userThreads.empty())
-        variables.push_back({"LP_NUM_THREADS", std::to_string(rasterizerThreads(cores, screenPixels))});
+SoftwareRenderingChoice softwareRenderingChoice(unsigned cores, double screenPixels, std::string_view userThreads,
+                                                std::string_view userCompositing) {
+    SoftwareRenderingChoice choice;
+    if (userThreads.empty()) choice.rasterizerThreads = std::to_string(rasterizerThreads(cores, screenPixels));
     // Without accelerated compositing WebKit paints the canvas into the page on the CPU, which costs a
     // fraction of compositing it through the software renderer.
-    if (userCompositing.empty()) variables.push_back({"WEBKIT_DISABLE_COMPOSITING_MODE", "1"});
-    return variables;
+    choice.compositingOff = userCompositing.empty();
+    return choice;
 }
 
-void prepareWebProcessEnvironment(double screenPixels) {
-    static const bool prepared = [screenPixels] {
-        if (!rendersInSoftware()) return false;
-        for (const auto& [name, value] :
-             softwareRenderingEnvironment(g_get_num_processors(), screenPixels, variable("LP_NUM_THREADS"),
-                                          variable("WEBKIT_DISABLE_COMPOSITING_MODE")))
-            g_setenv(name.c_str(), value.c_str(), TRUE);
-        return true;
-    }();
-    (void)prepared;
+WebRendering settleWebRendering(double screenPixels, const ProcessEnvironment& environment) {
+    if (!rendersInSoftware()) return {};
+    const auto choice = softwareRenderingChoice(g_get_num_processors(), screenPixels, environment.rasterizerThreads,
+                                                environment.compositingMode);
+    if (choice.rasterizerThreads) setForChildren("LP_NUM_THREADS", *choice.rasterizerThreads);
+    return {!choice.compositingOff,
+            "rendering in software: " +
+                (choice.rasterizerThreads ? *choice.rasterizerThreads + " rasterizer threads"
+                                          : "LP_NUM_THREADS=" + environment.rasterizerThreads + " as set") +
+                (choice.compositingOff
+                     ? ", accelerated compositing off"
+                     : ", WEBKIT_DISABLE_COMPOSITING_MODE=" + environment.compositingMode + " as set")};
 }
 
 } // namespace velmo::gtk

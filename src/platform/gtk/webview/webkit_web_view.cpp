@@ -1,9 +1,7 @@
 #include "platform/gtk/webview/webkit_web_view.hpp"
 
-#include <cmath>
 #include <vector>
 
-#include "platform/gtk/webview/software_rendering.hpp"
 #include "platform/gtk/webview/webkit_scheme_task.hpp"
 
 namespace velmo::gtk {
@@ -50,9 +48,9 @@ platform::Error errorOf(const GError* error) {
 
 } // namespace
 
-WebKitView::WebKitView(platform::Rect frame, const platform::WebViewConfiguration& configuration, BackendLog log)
+WebKitView::WebKitView(platform::Rect, const platform::WebViewConfiguration& configuration, bool acceleratedCompositing,
+                       BackendLog log)
     : log_(std::move(log)) {
-    prepareWebProcessEnvironment(frame.size.width * frame.size.height); // before a web process starts
     WebKitUserContentManager* contentManager = makeContentManager(configuration);
     WebKitWebsitePolicies* policies = webkit_website_policies_new_with_policies(
         "autoplay", autoplayPolicy(configuration.mediaTypesRequiringUserActionForPlayback()), nullptr);
@@ -69,6 +67,9 @@ WebKitView::WebKitView(platform::Rect frame, const platform::WebViewConfiguratio
                                              nullptr));
     }
     g_object_ref_sink(view_);
+    if (!acceleratedCompositing)
+        webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view_),
+                                                         WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     g_object_unref(policies);
     g_object_unref(contentManager);
     live().push_back(this);

@@ -16,8 +16,10 @@ namespace velmo::gtk {
 // Navigation events reach the delegate as the product names them.
 class WebKitView final : public platform::WebView, public WidgetView {
 public:
-    // The frame is not kept: the window the view goes into gives it its size.
-    WebKitView(platform::Rect frame, const platform::WebViewConfiguration& configuration, BackendLog log);
+    // The frame is not kept: the window the view goes into gives it its size. Without accelerated
+    // compositing WebKit paints the page on the CPU (see WebRendering).
+    WebKitView(platform::Rect frame, const platform::WebViewConfiguration& configuration, bool acceleratedCompositing,
+               BackendLog log);
     ~WebKitView() override;
     WebKitView(const WebKitView&) = delete;
     WebKitView& operator=(const WebKitView&) = delete;
