@@ -9,9 +9,13 @@ import dbus
 
 from desktop_services import WATCHER, ExportedMenu, registered_menu
 from pixels import PALETTE, close_to, pixel
-from sessions import wait_until
+from sessions import SCREEN, wait_until
 
 ICON_AREA = [(x, y) for x in range(20, 200, 3) for y in range(20, 240, 3)]
+# The tray's leaf as drawn from its symbolic icon: one flat grey, which neither the panel, its clock
+# text nor the missing-image icon a host draws in its place has.
+LEAF_GREY = (0xBE, 0xBE, 0xBE)
+TOP_PANEL_RIGHT = [(x, y) for x in range(SCREEN[0] // 2, SCREEN[0]) for y in range(24)]
 
 
 def scene_in_view(shot):
@@ -138,6 +142,17 @@ def test_maximised_fullscreen_and_tiled_windows_stop_the_scene_and_closing_them_
         probe.close()
         rate_is(app, "rate 60")
         screenshot_when(session, scene_in_view, f"the scene once the {kind} window closed")
+
+
+def leaf_in_top_panel(shot):
+    return sum(close_to(pixel(shot, *point), LEAF_GREY, tolerance=4) for point in TOP_PANEL_RIGHT) > 50
+
+
+def test_the_panel_draws_the_trays_leaf_from_the_bundle_as_built(session):
+    if not session.spec.tray_in_top_panel:
+        return
+    tray_menu(session, session.app)
+    save(session, screenshot_when(session, leaf_in_top_panel, "the leaf in the panel's notification area"), "tray")
 
 
 def test_show_wallpaper_shows_it_over_windows_for_a_moment(session):

@@ -39,6 +39,7 @@ class X11Desktop:
     # every keep-above one.
     peeks_over_fullscreen: bool = True
     tiling: bool = False      # the window manager tiles ordinary windows
+    tray_in_top_panel: bool = False  # a panel along the top draws the tray's icon from the item's icon name
     stacking_way: str = "desktop window"
     package: str = ""         # whose version the session table gives
     settings: list = dataclasses.field(default_factory=list)  # gsettings the session needs beforehand
@@ -93,6 +94,7 @@ DESKTOPS = {
          (["mate-panel"], "mate-panel", None),
          (["caja", "-n", "--force-desktop"], "caja", lambda s: desktop_window_of(s, "Caja", 30))],
         icon_host="Caja", icon_host_name="caja", package="marco", session_name="MATE", peeks_over_fullscreen=False,
+        tray_in_top_panel=True,
         lets_wallpaper_through=["gsettings", "set", "org.mate.background", "show-desktop-icons", "false"]),
     "cinnamon": X11Desktop(
         "Cinnamon", ["cinnamon", "nemo-desktop"],

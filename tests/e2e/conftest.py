@@ -207,13 +207,15 @@ class Velmo:
 
 @pytest.fixture(scope="session")
 def fixture_bundle(tmp_path_factory):
-    """A copy of the built bundle whose pack folder holds the small test scene."""
+    """A copy of the built bundle, its tray icon included, whose pack folder holds the small test scene."""
     source = built_bundle()
     bundle = tmp_path_factory.mktemp("bundle") / "Velmo"
     shutil.copytree(source / "bin", bundle / "bin")
     resources = bundle / "share" / "velmo"
     resources.mkdir(parents=True)
-    shutil.copy2(source / "share" / "velmo" / "Info.ini", resources / "Info.ini")
+    for file in (source / "share" / "velmo").iterdir():
+        if file.is_file():
+            shutil.copy2(file, resources / file.name)
     packs.pack_scene(HERE / "fixtures" / "scene", resources / "orvanes")
     return bundle
 
