@@ -156,9 +156,9 @@ def test_the_panel_draws_the_trays_leaf_from_the_bundle_as_built(session):
 
 
 def test_show_wallpaper_shows_it_over_windows_for_a_moment(session):
-    app, spec = session.app, session.spec
+    app = session.app
     menu = tray_menu(session, app)
-    for kind in ["maximised"] + (["cover"] if spec.peeks_over_fullscreen else []):
+    for kind in ["maximised", "cover"]:
         probe = session.probe(kind)
         rate_is(app, "rate 0")
         menu.click("Show Wallpaper")

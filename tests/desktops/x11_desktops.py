@@ -35,9 +35,6 @@ class X11Desktop:
     icon_host: str = None     # WM_CLASS of the desktop window that paints over the wallpaper
     icon_host_name: str = None  # what Velmo's note calls it
     has_icons: bool = False   # an icon host whose icons stand in front of the scene
-    # Whether a peek comes over a focused fullscreen window: marco and openbox keep that window above
-    # every keep-above one.
-    peeks_over_fullscreen: bool = True
     tiling: bool = False      # the window manager tiles ordinary windows
     tray_in_top_panel: bool = False  # a panel along the top draws the tray's icon from the item's icon name
     stacking_way: str = "desktop window"
@@ -93,7 +90,7 @@ DESKTOPS = {
          (["marco", "--replace"], "marco", wait_for_window_manager),
          (["mate-panel"], "mate-panel", None),
          (["caja", "-n", "--force-desktop"], "caja", lambda s: desktop_window_of(s, "Caja", 30))],
-        icon_host="Caja", icon_host_name="caja", package="marco", session_name="MATE", peeks_over_fullscreen=False,
+        icon_host="Caja", icon_host_name="caja", package="marco", session_name="MATE",
         tray_in_top_panel=True,
         lets_wallpaper_through=["gsettings", "set", "org.mate.background", "show-desktop-icons", "false"]),
     "cinnamon": X11Desktop(
@@ -112,7 +109,7 @@ DESKTOPS = {
         "LXQt", ["openbox", "pcmanfm-qt"],
         [(["openbox"], "openbox", wait_for_window_manager),
          (["pcmanfm-qt", "--desktop"], "pcmanfm-qt", lambda s: desktop_window_of(s, "pcmanfm-qt", 30))],
-        icon_host="pcmanfm-qt", icon_host_name="pcmanfm-qt", package="pcmanfm-qt", session_name="LXQt", peeks_over_fullscreen=False,
+        icon_host="pcmanfm-qt", icon_host_name="pcmanfm-qt", package="pcmanfm-qt", session_name="LXQt",
         lets_wallpaper_through=["pcmanfm-qt", "--desktop-off"]),
     "i3": X11Desktop(
         "i3", ["i3", "i3bar", "i3status"], [(i3_config, "i3", wait_for_window_manager)],

@@ -38,7 +38,7 @@ std::optional<std::string> runningWindowManager() {
 X11DesktopWindow::X11DesktopWindow(platform::Rect contentRect, std::uint64_t styleMask,
                                    const platform::WindowRole& role, BackendLog log, DesktopCoverage* desktopCoverage)
     : WindowShell(contentRect, styleMask, role), log_(std::move(log)), desktopCoverage_(desktopCoverage),
-      windowManager_(runningWindowManager()), way_(stackingWayFor(windowManager_)) {
+      windowManager_(runningWindowManager()), way_(stackingWayFor(windowManager_)), canBecomeKey_(role.canBecomeKey()) {
     if (!std::exchange(stackingWayLogged, true)) log_(describeStackingWay(way_, windowManager_));
     applyHints();
     placeAtFrame();
@@ -110,6 +110,7 @@ gboolean X11DesktopWindow::finishRetype(gpointer self) {
     window->applyHints();
     window->placeAtFrame();
     gtk_widget_show(window->widget());
+    if (window->way_ == StackingWay::desktopWindow && isRaisedLevel(window->level_)) window->takeFocusForPeek();
     // Showing raises the window; at the bottom of the stack it goes down again before anything is painted.
     if (window->way_ == StackingWay::bottomOfStack && isDesktopLevel(window->level_))
         gdk_window_lower(gtk_widget_get_window(window->widget()));
@@ -124,8 +125,20 @@ void X11DesktopWindow::withdrawAndShowAgain() {
     retypeFallback_ = g_timeout_add(retypeFallbackMs, finishRetype, this);
 }
 
+// marco and openbox keep a focused fullscreen window above every keep-above one; a peek comes over it
+// only once it has the focus, asked for with the server's current time so that focus-stealing
+// prevention lets it through. Going back, the window is withdrawn and the manager focuses the window
+// in front again.
+void X11DesktopWindow::takeFocusForPeek() {
+    GdkWindow* gdkWindow = gtk_widget_get_window(widget());
+    if (gdkWindow) gtk_window_present_with_time(gtkWindow(), gdk_x11_get_server_time(gdkWindow));
+}
+
 void X11DesktopWindow::applyHints() {
     GtkWindow* window = gtkWindow();
+    const bool focusable = canBecomeKey_ || (way_ == StackingWay::desktopWindow && isRaisedLevel(level_));
+    gtk_window_set_accept_focus(window, focusable);
+    gtk_window_set_focus_on_map(window, focusable);
     if (GdkWindow* gdkWindow = gtk_widget_get_window(widget()))
         gdk_window_set_override_redirect(gdkWindow, way_ == StackingWay::bottomOfStack);
     gtk_window_set_type_hint(window,

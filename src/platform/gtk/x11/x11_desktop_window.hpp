@@ -45,6 +45,7 @@ private:
     void applyHints();
     void placeAtFrame();
     void withdrawAndShowAgain();
+    void takeFocusForPeek();
     void noteDesktopCover(const std::string& program);
     // The window manager keeps the window above an icon host: it goes to the bottom of the stack instead.
     void cannotGoBeneath(const std::string& program);
@@ -53,6 +54,7 @@ private:
     DesktopCoverage* desktopCoverage_;
     std::optional<std::string> windowManager_;
     StackingWay way_;
+    bool canBecomeKey_;
     std::unique_ptr<OcclusionTracker> occlusion_;
     std::unique_ptr<IconHostStacking> stacking_;
     std::set<std::string> namedCovers_; // each program that covers the wallpaper is logged once
