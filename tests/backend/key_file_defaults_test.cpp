@@ -380,15 +380,8 @@ TEST_F(KeyFileDefaultsTest, AChangeThatCannotBeWrittenIsLoggedAndHoldsForThisRun
     EXPECT_EQ(defaults.boolForKey("skipOnNote"), true);
 }
 
-TEST(DefaultsFile, FollowsXdgConfigHomeOnlyWhenItIsAbsolute) {
-    const char* saved = g_getenv("XDG_CONFIG_HOME");
-    const std::string restore = saved ? saved : "";
-    g_setenv("XDG_CONFIG_HOME", "/somewhere/config", TRUE);
-    EXPECT_EQ(defaultsFile(), fs::path("/somewhere/config/velmo/defaults.ini"));
-    g_setenv("XDG_CONFIG_HOME", "relative/config", TRUE);
-    EXPECT_EQ(defaultsFile(), fs::path(g_get_home_dir()) / ".config/velmo/defaults.ini");
-    if (saved) g_setenv("XDG_CONFIG_HOME", restore.c_str(), TRUE);
-    else g_unsetenv("XDG_CONFIG_HOME");
+TEST(DefaultsFile, IsVelmosFileInTheConfigurationFolder) {
+    EXPECT_EQ(defaultsFile("/somewhere/config"), fs::path("/somewhere/config/velmo/defaults.ini"));
 }
 
 } // namespace

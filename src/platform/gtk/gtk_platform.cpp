@@ -19,13 +19,14 @@ GtkPlatform::GtkPlatform(Session session, BackendLog log, const SessionBusConnec
                           log_, start_.startedByBus),
       distributedCenter_(sessionBus, bundleIdentifier_),
       runningApplications_(sessionBus, bundleIdentifier_, bundle_.bundlePath()),
-      loginItems_(runningExecutablePath(), platform::displayName(bundle_)),
+      loginItems_(runningExecutablePath(), platform::displayName(bundle_), start_.environment.configHome / "autostart"),
       ports_{application_,         runLoop_,    windowServer_, *this,         *this,         alerts_,
              userDefaults_,        bundle_,     processInfo_,  powerSources_, systemEvents_, distributedCenter_,
              runningApplications_, loginItems_, updaters_,     clock_,        folders_} {
     folders_.createLogFolder();
     if (session_ == Session::wayland)
-        wayland_ = std::make_unique<WaylandDesktop>(bundleIdentifier_, displaysAsleep_, log_);
+        wayland_ =
+            std::make_unique<WaylandDesktop>(bundleIdentifier_, start_.environment.swaySocket, displaysAsleep_, log_);
 }
 
 std::unique_ptr<platform::StatusItem> GtkPlatform::statusItemWithLength(double) {

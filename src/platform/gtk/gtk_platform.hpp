@@ -95,11 +95,11 @@ private:
             return makeDesktopWindow(contentRect, styleMask, role);
         }};
     AppBundle bundle_{runningBundlePath()};
-    KeyFileDefaults userDefaults_{defaultsFile(), log_};
+    KeyFileDefaults userDefaults_{defaultsFile(start_.environment.configHome), log_};
     SystemPowerConditions powerConditions_{poster(), sysfsRoot(start_.environment.sysfsRoot)};
     LinuxProcessInfo processInfo_{powerConditions_};
     SystemClock clock_;
-    XdgUserFolders folders_;
+    XdgUserFolders folders_{start_.environment.stateHome};
 
     const std::string bundleIdentifier_;
     GtkAlertPresenter alerts_;
@@ -111,7 +111,13 @@ private:
     SessionBusRunningApplications runningApplications_;
     XdgAutostartLoginItems loginItems_;
 #ifdef VELMO_WITH_UPDATES
-    UpdateService updateService_{bundle_, userDefaults_, alerts_, runLoop_, clock_, log_};
+    UpdateService updateService_{bundle_,
+                                 userDefaults_,
+                                 alerts_,
+                                 runLoop_,
+                                 clock_,
+                                 log_,
+                                 applicationUpdateOptions(start_.environment.cacheHome)};
     platform::UpdaterFactory* const updaters_ = &updateService_;
 #else
     // Built without the updater: the menu offers no update entries.

@@ -1,6 +1,7 @@
 #include <gtk/gtk.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "app/main.hpp"
@@ -17,11 +18,14 @@
 
 namespace {
 
+// The log's folder, known once the environment has been read at the top of main.
+std::filesystem::path logFolder;
+
 // What the backend has to say goes to the application's log, written with services of its own so that
 // it can speak before the platform exists (when there is nothing to run on, it never will).
 void writeLog(std::string_view line) {
     static const velmo::gtk::AppBundle bundle{velmo::gtk::runningBundlePath()};
-    static const velmo::gtk::XdgUserFolders folders;
+    static const velmo::gtk::XdgUserFolders folders{logFolder};
     static const velmo::gtk::SystemClock clock;
     folders.createLogFolder();
     velmo::log(line, bundle, folders, clock);
@@ -42,6 +46,7 @@ int main(int argc, char** argv) {
     // thread: the session is decided, and the first screen measured, before GTK opens a display
     // (GDK would otherwise take any Wayland display it finds, and starts threads on Wayland).
     const auto environment = velmo::gtk::takeProcessEnvironment();
+    logFolder = environment.stateHome;
     const auto displays = velmo::gtk::findDisplays(environment);
     const auto choice = velmo::gtk::decideSession(displays);
     const auto webRendering =

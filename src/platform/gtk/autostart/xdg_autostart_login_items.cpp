@@ -44,10 +44,6 @@ XdgAutostartLoginItems::XdgAutostartLoginItems(std::filesystem::path executable,
     : executable_(std::move(executable)), displayName_(std::move(displayName)),
       entryFile_(std::move(autostartFolder) / (std::string(identity::bundleIdentifier) + ".desktop")) {}
 
-std::filesystem::path XdgAutostartLoginItems::defaultAutostartFolder() {
-    return std::filesystem::path(g_get_user_config_dir()) / "autostart";
-}
-
 platform::LoginItemStatus XdgAutostartLoginItems::status() const {
     GKeyFile* file = g_key_file_new();
     auto status = platform::LoginItemStatus::notRegistered;

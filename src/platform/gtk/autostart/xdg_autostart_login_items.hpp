@@ -7,7 +7,8 @@
 
 namespace velmo::gtk {
 
-// Open at login as an XDG autostart entry, "<autostart folder>/<bundle identifier>.desktop". The
+// Open at login as an XDG autostart entry, "<autostart folder>/<bundle identifier>.desktop" (the
+// autostart folder is "autostart" in the user's configuration folder). The
 // item is enabled while the entry exists, starts this executable and is neither hidden nor
 // switched off by the desktop (Hidden=true, X-GNOME-Autostart-enabled=false); the entry's Exec
 // line marks its launches with launchedAtLoginVariable. Registering (re)writes the entry
@@ -15,10 +16,7 @@ namespace velmo::gtk {
 class XdgAutostartLoginItems final : public platform::LoginItemService {
 public:
     XdgAutostartLoginItems(std::filesystem::path executable, std::string displayName,
-                           std::filesystem::path autostartFolder = defaultAutostartFolder());
-
-    // $XDG_CONFIG_HOME/autostart, with ~/.config as the default configuration folder.
-    static std::filesystem::path defaultAutostartFolder();
+                           std::filesystem::path autostartFolder);
 
     platform::LoginItemStatus status() const override;
     std::optional<platform::Error> registerItem() override;

@@ -125,12 +125,7 @@ FileText readSettingsText(const fs::path& file) {
 
 } // namespace
 
-fs::path defaultsFile() {
-    const char* config = g_getenv("XDG_CONFIG_HOME");
-    const fs::path base =
-        config && g_path_is_absolute(config) ? fs::path(config) : fs::path(g_get_home_dir()) / ".config";
-    return base / identity::folderName / "defaults.ini";
-}
+fs::path defaultsFile(const fs::path& configHome) { return configHome / identity::folderName / "defaults.ini"; }
 
 KeyFileDefaults::KeyFileDefaults(fs::path file, BackendLog log)
     : file_(std::move(file)), real_(followLinks(file_)), log_(std::move(log)) {

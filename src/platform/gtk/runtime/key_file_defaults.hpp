@@ -49,7 +49,7 @@ private:
 };
 
 // $XDG_CONFIG_HOME/velmo/defaults.ini, ~/.config when the variable is unset or not absolute.
-std::filesystem::path defaultsFile();
+std::filesystem::path defaultsFile(const std::filesystem::path& configHome);
 
 // Past this size a file is not a settings file Velmo wrote or a person typed, and is not read.
 inline constexpr std::uintmax_t largestSettingsFile = 1024 * 1024;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace velmo::gtk {
@@ -21,6 +22,12 @@ struct ProcessEnvironment {
     // The user's own choices for the web process's rendering, which Velmo then leaves alone.
     std::string rasterizerThreads; // LP_NUM_THREADS
     std::string compositingMode;   // WEBKIT_DISABLE_COMPOSITING_MODE
+    std::string swaySocket;        // SWAYSOCK: sway's IPC socket, when the compositor is sway
+    // The user's folders, each from its XDG variable when that is absolute, else the standard place
+    // in the home folder.
+    std::filesystem::path configHome; // XDG_CONFIG_HOME, ~/.config
+    std::filesystem::path stateHome;  // XDG_STATE_HOME, ~/.local/state
+    std::filesystem::path cacheHome;  // XDG_CACHE_HOME, ~/.cache
 };
 
 // Reads the environment, and removes from it what no child may inherit: the login marker (the web

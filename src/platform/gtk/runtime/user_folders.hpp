@@ -4,10 +4,10 @@
 
 namespace velmo::gtk {
 
-// The log folder is $XDG_STATE_HOME, ~/.local/state when the variable is unset or not absolute.
+// The log folder is the user's state folder ($XDG_STATE_HOME, read at start).
 class XdgUserFolders final : public platform::UserFolders {
 public:
-    XdgUserFolders();
+    explicit XdgUserFolders(std::filesystem::path stateHome) : logFolder_(std::move(stateHome)) {}
     std::filesystem::path logFolder() const override { return logFolder_; }
 
     // The log itself never makes folders; the backend makes this one once, at start-up.

@@ -7,8 +7,8 @@
 
 namespace velmo::gtk {
 
-std::filesystem::path UpdateCacheFolder::standardLocation() {
-    return std::filesystem::path(g_get_user_cache_dir()) / identity::folderName / "updates";
+std::filesystem::path UpdateCacheFolder::standardLocation(const std::filesystem::path& cacheHome) {
+    return cacheHome / identity::folderName / "updates";
 }
 
 std::optional<std::filesystem::path> UpdateCacheFolder::pathOf(std::string_view fileName) const {

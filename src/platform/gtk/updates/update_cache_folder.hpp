@@ -12,7 +12,7 @@ namespace velmo::gtk {
 class UpdateCacheFolder final : public updates::PackageStore {
 public:
     explicit UpdateCacheFolder(std::filesystem::path folder) : folder_(std::move(folder)) {}
-    static std::filesystem::path standardLocation();
+    static std::filesystem::path standardLocation(const std::filesystem::path& cacheHome);
 
     std::optional<std::filesystem::path> save(std::string_view fileName, const platform::Bytes& contents) override;
     void remove(std::string_view fileName) override;

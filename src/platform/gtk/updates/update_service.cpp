@@ -14,11 +14,16 @@ std::string userAgentOf(const platform::Bundle& bundle) {
 
 } // namespace
 
+UpdateServiceOptions applicationUpdateOptions(const std::filesystem::path& cacheHome) {
+    UpdateServiceOptions options;
+    options.cacheFolder = UpdateCacheFolder::standardLocation(cacheHome);
+    return options;
+}
+
 UpdateService::UpdateService(platform::Bundle& bundle, platform::UserDefaults& defaults,
                              platform::AlertPresenter& alerts, platform::RunLoop& runLoop, platform::Clock& clock,
                              updates::UpdateLog log, UpdateServiceOptions options)
-    : fetcher_(userAgentOf(bundle), options.addresses),
-      store_(options.cacheFolder.empty() ? UpdateCacheFolder::standardLocation() : options.cacheFolder),
+    : fetcher_(userAgentOf(bundle), options.addresses), store_(options.cacheFolder),
       opener_(options.opener ? options.opener : std::make_shared<UpdatePackageOpener>()),
       context_{bundle,        defaults, alerts,          runLoop,
                clock,         fetcher_, verifier_,       store_,

@@ -19,7 +19,7 @@
 namespace velmo::gtk {
 
 struct UpdateServiceOptions {
-    // Where verified packages are kept; empty for $XDG_CACHE_HOME/velmo/updates.
+    // Where verified packages are kept: velmo/updates in the user's cache folder.
     std::filesystem::path cacheFolder;
     updates::UpdateTimings timings;
     // Hands packages to the installer; none for the desktop's default application.
@@ -27,6 +27,9 @@ struct UpdateServiceOptions {
     // Tests serve feeds over plain http on loopback; the application never turns this on.
     updates::AddressRule addresses;
 };
+
+// The application's own options: packages kept in velmo/updates in the user's cache folder.
+UpdateServiceOptions applicationUpdateOptions(const std::filesystem::path& cacheHome);
 
 // The Linux update framework: feeds and packages over libsoup, Ed25519 verification with OpenSSL,
 // packages kept in the user's cache folder and opened with the system's installer. The controllers

@@ -29,9 +29,9 @@ wl_seat* gdkWaylandSeat() {
 }
 
 // sway's tree knows tiled windows, which its toplevel list reports as neither maximised nor fullscreen.
-std::unique_ptr<WindowCoverage> makeCoverage(const CompositorGlobals& globals) {
-    if (const char* swaySocket = g_getenv("SWAYSOCK"); swaySocket && *swaySocket)
-        if (auto sway = SwayTreeWatch::connect(swaySocket)) return sway;
+std::unique_ptr<WindowCoverage> makeCoverage(const CompositorGlobals& globals, const std::string& swaySocket) {
+    if (!swaySocket.empty())
+        if (auto sway = SwayTreeWatch::connect(swaySocket.c_str())) return sway;
     if (globals.toplevelManager()) return std::make_unique<ToplevelList>(globals.toplevelManager());
     if (globals.plasmaWindowManagement()) return std::make_unique<PlasmaWindowList>(globals.plasmaWindowManagement());
     return nullptr;
@@ -39,8 +39,10 @@ std::unique_ptr<WindowCoverage> makeCoverage(const CompositorGlobals& globals) {
 
 } // namespace
 
-WaylandDesktop::WaylandDesktop(std::string layerNamespace, DisplaysAsleep& displaysAsleep, const BackendLog& log)
-    : layerNamespace_(std::move(layerNamespace)), globals_(gdkWaylandDisplay()), coverage_(makeCoverage(globals_)) {
+WaylandDesktop::WaylandDesktop(std::string layerNamespace, const std::string& swaySocket,
+                               DisplaysAsleep& displaysAsleep, const BackendLog& log)
+    : layerNamespace_(std::move(layerNamespace)), globals_(gdkWaylandDisplay()),
+      coverage_(makeCoverage(globals_, swaySocket)) {
     if (!coverage_)
         log("coverage by other windows cannot be known here: the compositor lists no windows to Velmo "
             "(zwlr_foreign_toplevel_manager_v1; kwin gives org_kde_plasma_window_management only to a program "

@@ -22,7 +22,9 @@ namespace velmo::gtk {
 class WaylandDesktop {
 public:
     // `layerNamespace` names the wallpaper's surface for the compositor (the bundle identifier).
-    WaylandDesktop(std::string layerNamespace, DisplaysAsleep& displaysAsleep, const BackendLog& log);
+    // swaySocket: sway's IPC socket, empty when the compositor is not sway.
+    WaylandDesktop(std::string layerNamespace, const std::string& swaySocket, DisplaysAsleep& displaysAsleep,
+                   const BackendLog& log);
 
     std::unique_ptr<platform::Window> makeWindow(platform::Rect contentRect, std::uint64_t styleMask,
                                                  const platform::WindowRole& role);
