@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <array>
-#include <cctype>
 
 #include "app/settings_keys.hpp"
 #include "app/wallpaper_app.hpp"
+#include "platform/ascii.hpp"
 
 namespace velmo {
 namespace {
@@ -30,18 +30,14 @@ constexpr std::array iconHosts{
              "nemo-desktop again: gsettings set org.nemo.desktop ignored-desktop-handlers \"['conky', 'velmo']\""},
 };
 
-std::string lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
-
 } // namespace
 
 void WallpaperApp::windowIsHiddenByDesktopProgram(const std::string& program) {
     if (!coversTold_.insert(program).second) return;
     if (platform_.userDefaults.boolForKey(settings_key::skipCoverNote).value_or(false)) return;
-    const auto known = std::find_if(iconHosts.begin(), iconHosts.end(),
-                                    [&](const IconHost& host) { return lowered(program) == host.windowClass; });
+    const auto known = std::find_if(iconHosts.begin(), iconHosts.end(), [&](const IconHost& host) {
+        return platform::equalsIgnoringAsciiCase(program, host.windowClass);
+    });
 
     platform::Alert note;
     const std::string host = known != iconHosts.end() ? known->name : program;

@@ -71,11 +71,8 @@ SessionBusRunningApplications::copyOwning(const CopyNames& names, const std::str
     auto handle = openProcess(processId);
     if (!handle) return nullptr;
     // Asked after the process is held: a name still owned by that pid belongs to the held process.
-    GVariant* reply = callBus(busDaemonName, busDaemonPath, busDaemonInterface, "GetConnectionCredentials",
-                              credentialsQuery(busName), "(a{sv})");
-    if (!reply) return nullptr;
-    const BusPeer owner = busPeerFrom(reply);
-    g_variant_unref(reply);
+    if (!bus_) return nullptr;
+    const BusPeer owner = askBusPeer(bus_, busName, sessionBusTimeoutMs);
     if (!owner.isThisUser() || !owner.process || std::int64_t{*owner.process} != pid) return nullptr;
     return std::make_shared<FoundApplication>(processId, names.bundleIdentifier(),
                                               bundleLocationOf(names, busName, processId), std::move(handle));

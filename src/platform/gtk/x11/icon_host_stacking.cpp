@@ -17,9 +17,7 @@ constexpr guint answerWaitMs = 300;
 
 IconHostStacking::IconHostStacking(GtkWidget* window, StackingWay way, StuckReport stuck)
     : window_(window), way_(way), stuck_(std::move(stuck)) {
-    GdkWindow* root = gdk_get_default_root_window();
-    gdk_window_set_events(root,
-                          GdkEventMask(gdk_window_get_events(root) | GDK_PROPERTY_CHANGE_MASK | GDK_SUBSTRUCTURE_MASK));
+    watchRootWindow();
     gdk_window_add_filter(nullptr, filterEvent, this);
 }
 

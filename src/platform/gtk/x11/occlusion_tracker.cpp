@@ -39,9 +39,7 @@ OcclusionTracker::OcclusionTracker(GtkWidget* window, std::function<void()> chan
     g_signal_connect(window_, "unmap-event", G_CALLBACK(onMapChange), this);
     g_signal_connect(window_, "visibility-notify-event", G_CALLBACK(onVisibility), this);
 
-    GdkWindow* root = gdk_get_default_root_window();
-    gdk_window_set_events(root,
-                          GdkEventMask(gdk_window_get_events(root) | GDK_PROPERTY_CHANGE_MASK | GDK_SUBSTRUCTURE_MASK));
+    watchRootWindow();
     gdk_window_add_filter(nullptr, filterEvent, this);
 }
 

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <string_view>
+
+#include "platform/ascii.hpp"
 
 namespace velmo::gtk {
 namespace {
@@ -13,18 +14,13 @@ namespace {
 constexpr std::array managersWithoutDesktopLayer{std::string_view("i3"), std::string_view("xmonad"),
                                                  std::string_view("lg3d"), std::string_view("xfwm4")};
 
-std::string lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return text;
-}
-
 } // namespace
 
 StackingWay stackingWayFor(const std::optional<std::string>& windowManager) {
     if (!windowManager) return StackingWay::bottomOfStack;
-    const std::string name = lowered(*windowManager);
-    const bool known = std::find(managersWithoutDesktopLayer.begin(), managersWithoutDesktopLayer.end(), name) !=
-                       managersWithoutDesktopLayer.end();
+    const bool known = std::any_of(
+        managersWithoutDesktopLayer.begin(), managersWithoutDesktopLayer.end(),
+        [&](std::string_view manager) { return platform::equalsIgnoringAsciiCase(*windowManager, manager); });
     return known ? StackingWay::bottomOfStack : StackingWay::desktopWindow;
 }
 

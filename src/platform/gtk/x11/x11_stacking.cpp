@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <gdk/gdk.h>
 
 #include <algorithm>
 
@@ -181,6 +182,12 @@ std::optional<StackingView> readAbove(Display* display, ::Window self, const std
 }
 
 } // namespace
+
+void watchRootWindow() {
+    GdkWindow* root = gdk_get_default_root_window();
+    gdk_window_set_events(root,
+                          GdkEventMask(gdk_window_get_events(root) | GDK_PROPERTY_CHANGE_MASK | GDK_SUBSTRUCTURE_MASK));
+}
 
 std::optional<StackingView> readStacking(Display* display, ::Window self) {
     return readAbove(display, self, stackingList(display), [display](::Window client) -> ClientAndFrame {

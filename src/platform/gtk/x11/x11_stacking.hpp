@@ -35,6 +35,10 @@ std::optional<StackingView> readStacking(Display* display, ::Window self);
 // window is not a child of the root.
 std::optional<StackingView> readTreeStacking(Display* display, ::Window self);
 
+// Asks the root window for its property changes (the stacking list, the active window) and the
+// structure changes of its children (maps, unmaps, restacks), which the event filters read.
+void watchRootWindow();
+
 // Asks for the property and structure changes of every client in the stacking list, so that moves,
 // resizes and state changes of windows in front reach the event filter. The process's own windows
 // are left alone: selecting input on them would replace the toolkit's own event mask.
