@@ -20,8 +20,6 @@ from sessions import wait_until  # noqa: E402
 from wayland_sessions import Mutter, read_ppm  # noqa: E402
 
 EXTENSION_UUID = "wallpaper@velmo.app"
-# A good start takes a few seconds; a hung one never ends (see GnomeShell._forget_stuck_start).
-START_ATTEMPTS = 5
 EXTENSION_SOURCE = pathlib.Path(os.environ.get("VELMO_SHELL_EXTENSION",
                                                HERE.parent.parent / "packaging" / "gnome-shell" / EXTENSION_UUID))
 
@@ -49,6 +47,33 @@ def group_alive(group):
     return any(line.split()[0] == str(group) and "Z" not in line.split()[1]
                for line in subprocess.run(["ps", "-eo", "pgid=,stat="], capture_output=True, text=True).stdout
                .splitlines())
+
+
+class UserUnit:
+    """A cgroup named as a unit of the user's systemd instance, in a slice of its own for this run: what
+    the shell reads to learn that a systemd session runs it."""
+
+    def __init__(self, name):
+        mounts = [line.split() for line in pathlib.Path("/proc/self/mounts").read_text().splitlines()]
+        hierarchy = next((fields[1] for fields in mounts if fields[2] == "cgroup2"), None)
+        if hierarchy is None:
+            raise FileNotFoundError("no cgroup2 hierarchy is mounted")
+        uid = os.getuid()
+        self.slice = pathlib.Path(hierarchy, "user.slice", f"user-{uid}.slice", f"user@{uid}.service",
+                                  f"velmo-e2e-{os.getpid()}.slice")
+        self.made = [parent for parent in reversed(self.slice.parents) if not parent.exists()] + [self.slice]
+        self.path = self.slice / name
+        self.path.mkdir(parents=True)
+        self.made.append(self.path)
+
+    def enter(self):
+        """Moves the calling process (the shell, just forked) into the unit."""
+        (self.path / "cgroup.procs").write_text(str(os.getpid()))
+
+    def remove(self):
+        """Removes the folders this run made, once the unit's processes have ended."""
+        for folder in reversed(self.made):
+            folder.rmdir()
 
 
 class GnomeShell(Mutter):
@@ -95,23 +120,14 @@ class GnomeShell(Mutter):
         extensions = pathlib.Path(self.env["XDG_DATA_HOME"]) / "gnome-shell" / "extensions"
         shutil.copytree(EXTENSION_SOURCE, extensions / EXTENSION_UUID)
         self.bus = dbus.bus.BusConnection(self.env["DBUS_SESSION_BUS_ADDRESS"])
-        for attempt in range(1, START_ATTEMPTS + 1):
-            # In a process group of its own, which XWayland and the shell's helpers join: all of it ends
-            # with it.
-            shell = self.spawn(["gnome-shell", "--headless", "--wayland", "--virtual-monitor",
-                                f"{self.screen[0]}x{self.screen[1]}"], log="mutter", start_new_session=True)
-            self.shell_group = shell.pid
-            self._wait_for_display(shell)
-            try:
-                wait_until(lambda: "GNOME Shell started" in self.output("mutter"), 20, "GNOME Shell to start")
-                break
-            except AssertionError:
-                if attempt == START_ATTEMPTS:
-                    # The hang is the shell's own, before Velmo runs: nothing of Velmo's can be judged.
-                    hung = self.output("mutter")[-600:]
-                    self.close()
-                    pytest.skip(f"GNOME Shell hung in each of {START_ATTEMPTS} starts: {hung}")
-                self._forget_stuck_start()
+        self._stand_in_for_systemd()
+        # In a process group of its own, which XWayland and the shell's helpers join: all of it ends with it.
+        shell = self.spawn(["gnome-shell", "--headless", "--wayland", "--virtual-monitor",
+                            f"{self.screen[0]}x{self.screen[1]}"], log="mutter", start_new_session=True,
+                           preexec_fn=self.unit.enter)
+        self.shell_group = shell.pid
+        self._wait_for_display(shell)
+        wait_until(lambda: "GNOME Shell started" in self.output("mutter"), 30, "GNOME Shell to start")
         wait_until(lambda: self.bus.name_has_owner("org.gnome.Shell"), 20, "GNOME Shell on the bus")
         # The shell takes screenshots only for the callers it knows; the tests take that caller's name.
         self.bus.request_name("org.gnome.Screenshot")
@@ -123,17 +139,32 @@ class GnomeShell(Mutter):
         # demand and forwards the shell's lock screen); here the first question does.
         self.screen_saver().GetActive()
 
-    def _forget_stuck_start(self):
-        """On a busy machine the shell now and then hangs for good as it starts: it starts the input method
-        daemon with a JavaScript callback to run in the forked child, and the child deadlocks before it
-        runs the program (it waits on a lock that another thread of the shell held at the fork). That start
-        is ended and its files go, for another."""
-        end_group(self.shell_group)
-        (self.root / "mutter.out").rename(self.root / "mutter-stuck.out")
-        # The shell's mark of a start under way too: found at the next start, it turns every extension off.
-        for leftover in [*self.runtime.glob("wayland-*"), *self.runtime.glob(".mutter-Xwaylandauth.*"),
-                         *self.runtime.glob("gnome-shell-disable-extensions")]:
-            leftover.unlink()
+    def _stand_in_for_systemd(self):
+        """The shell as a GNOME session runs it: in a unit of the user's systemd, which here is a cgroup of
+        that name, with systemd's manager on the session bus answering that every unit asked about exists and
+        starting nothing. Outside a unit the shell starts the input method daemon itself, with a JavaScript
+        callback to run in the forked child, and that child now and then deadlocks on a lock another thread
+        of the shell held at the fork. In a unit it leaves the daemon to its own unit, as in a real session."""
+        try:
+            self.unit = UserUnit("org.gnome.Shell@wayland.service")
+        except OSError as error:
+            self.close()
+            pytest.skip(f"no cgroup to run GNOME Shell in as a unit of the user's systemd: {error}")
+        systemd = "org.freedesktop.systemd1"
+        self.processes.append(spawn_mock(["--session", systemd, "/org/freedesktop/systemd1", f"{systemd}.Manager"],
+                                         systemd, self.bus, self.env))
+        # The unit's path as systemd escapes it: every character but letters and digits as _ and its hex.
+        unit_path = ("'/org/freedesktop/systemd1/unit/' + "
+                     "''.join(c if c.isalnum() else '_%02x' % ord(c) for c in args[0])")
+        # XWayland's services (started and stopped with XWayland as units) have nothing to start here: the
+        # job is done at once, and the shell, which waits for that, learns it after the answer to its call.
+        job = ("ret = dbus.ObjectPath('/org/freedesktop/systemd1/job/1')\n"
+               "from gi.repository import GLib\n"
+               "GLib.idle_add(lambda mock=self, job=ret, unit=args[0]: mock.EmitSignal("
+               "'org.freedesktop.systemd1.Manager', 'JobRemoved', 'uoss', [dbus.UInt32(1), job, unit, 'done']))")
+        mock_object(self.bus, systemd, "/org/freedesktop/systemd1").AddMethods(f"{systemd}.Manager", [
+            ("GetUnit", "s", "o", f"ret = dbus.ObjectPath({unit_path})"),
+            ("StartUnit", "ss", "o", job), ("StopUnit", "ss", "o", job)])
 
     def enable_extension(self):
         self.run(["gnome-extensions", "enable", EXTENSION_UUID])
@@ -178,3 +209,6 @@ class GnomeShell(Mutter):
         super().close()
         if getattr(self, "system", None):
             self.system.close()
+        if getattr(self, "unit", None):
+            self.unit.remove()
+            self.unit = None
