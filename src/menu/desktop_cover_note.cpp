@@ -28,6 +28,9 @@ constexpr std::array iconHosts{
     IconHost{"nemo-desktop", "nemo",
              "To see the wallpaper behind its icons, add velmo to nemo's ignored desktop handlers, then start "
              "nemo-desktop again: gsettings set org.nemo.desktop ignored-desktop-handlers \"['conky', 'velmo']\""},
+    IconHost{"plasmashell", "Plasma",
+             "Nothing shows through Plasma's desktop; to see the scene over your windows, choose Show Wallpaper "
+             "in the tray menu."},
 };
 
 } // namespace

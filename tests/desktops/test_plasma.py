@@ -1,76 +1,92 @@
-"""Velmo in a KDE Plasma session on Wayland: kwin_wayland with plasmashell's desktop and panel. With
-Velmo's Plasma wallpaper chosen, the desktop view is see-through and the scene shows behind Plasma's
-icons; Plasma's window list, granted by the launcher entry, stops the scene under a fullscreen or
-maximised window; Show Wallpaper comes over them."""
-
-import pathlib
+"""Velmo in a KDE Plasma session on Wayland: kwin_wayland with plasmashell's desktop and panel, started
+before Velmo as a Plasma session starts them. kwin shows Plasma's desktop opaque in the very layer of
+Velmo's surface, so while plasmashell runs Velmo keeps its surface withdrawn: Plasma's icons stay in
+front, the scene costs nothing, and Show Wallpaper still brings it over every window. Without
+plasmashell the surface is shown, and Plasma's window list, granted by the launcher entry, stops the
+scene under a fullscreen or maximised window."""
 
 import pytest
 
 from conftest import Velmo, wait_until
-from plasma_session import WALLPAPER_ID, Plasma, choose_wallpaper_script
+from plasma_session import Plasma
 from test_x11_desktops import icons_in_view, save, scene_in_view, screenshot_when
 
 SCREEN = (1280, 720)
-COVER = (0xFF, 0xFF, 0xFF)  # the probe's windows are white
+COVERED = ("covered by Plasma's desktop (plasmashell), which kwin shows opaque in the wallpaper's layer: the "
+           "wallpaper stays out of sight beneath its icons while plasmashell runs, and shows with Show Wallpaper")
+NOTE = "Velmo is hidden by Plasma"
 
 
 def settles_at(app, rate, timeout=20):
     wait_until(lambda: app.rate_lines()[-1:] == [rate], timeout, f"{rate!r}; rates so far: {app.rate_lines()}")
 
 
+def icons_on_plasmas_own_wallpaper(shot):
+    return icons_in_view(shot) and not scene_in_view(shot)
+
+
+def wallpaper_surfaces(plasma):
+    """Velmo's surfaces that kwin has on screen."""
+    return [window for window in plasma.windows() if window["pid"] == plasma.app.process.pid]
+
+
 @pytest.fixture(scope="module")
 def plasma(tmp_path_factory, fixture_bundle):
-    """Plasma with Velmo in it and Velmo's wallpaper chosen, as the README says: the shell loads the
-    wallpaper it was told to when it starts."""
     with Plasma(tmp_path_factory.mktemp("plasma"), screen=SCREEN) as session:
         session.grant_window_list(fixture_bundle)
         session.store_defaults(skipOnNote=True)
+        session.start_shell()
         session.app = Velmo(session, fixture_bundle)
-        session.app.wait_until_settled("rate 60")
-        session.start_shell()
-        session.choose_wallpaper(WALLPAPER_ID)
-        session.stop_shell()
-        session.start_shell()
         yield session
+        assert "Gdk-CRITICAL" not in (session.root / "velmo.out").read_text()
 
 
-def test_the_readme_gives_the_command_the_suite_chooses_the_wallpaper_with():
-    readme = (pathlib.Path(__file__).parents[2] / "README.md").read_text()
-    assert f"evaluateScript '{choose_wallpaper_script(WALLPAPER_ID)}'" in readme
+def test_plasmas_icons_stay_in_front_and_the_hidden_scene_costs_nothing(plasma):
+    app = plasma.app
+    app.wait_for_line(COVERED)
+    settles_at(app, "rate 0 (not on screen)")
+    wait_until(lambda: any(window["caption"] == NOTE for window in plasma.windows()), 15, f"the note {NOTE!r}")
+    save(plasma, plasma.screenshot(), "cover-note")
+    plasma.close_windows_titled(NOTE)
+    wait_until(lambda: not any(window["caption"] == NOTE for window in plasma.windows()), 10, "the note to close")
+    save(plasma, screenshot_when(plasma, icons_on_plasmas_own_wallpaper, "Plasma's icons on its own wallpaper"),
+         "plasmas-desktop")
+    # Withdrawn, not merely stacked beneath: nothing of Velmo's is left for kwin to put in front.
+    assert wallpaper_surfaces(plasma) == []
+    assert app.lines().count(COVERED) == 1
 
 
-def test_the_scene_shows_behind_plasmas_icons(plasma):
-    assert plasma.desktop_wallpapers() == [WALLPAPER_ID]
-    shot = screenshot_when(plasma, lambda shot: icons_in_view(shot) and scene_in_view(shot),
-                           "Plasma's icons in front of the scene")
-    save(plasma, shot, "icons-over-the-scene")
-    # Plasma's desktop is not a window that covers the wallpaper.
-    settles_at(plasma.app, "rate 60")
-    assert "Gdk-CRITICAL" not in (plasma.root / "velmo.out").read_text()
-
-
-@pytest.mark.parametrize("mode", ["cover", "maximised"], ids=["fullscreen", "maximised"])
-def test_a_fullscreen_or_maximised_window_stops_the_scene_until_it_closes(plasma, mode):
-    window = plasma.probe(mode)
-    try:
-        settles_at(plasma.app, "rate 0 (not on screen)")
-        save(plasma, plasma.screenshot(), f"{mode}-window")
-    finally:
-        window.close()
-    settles_at(plasma.app, "rate 60")
-
-
-def test_show_wallpaper_comes_over_a_fullscreen_window(plasma):
+def test_show_wallpaper_comes_over_every_window_and_goes_back_out_of_sight(plasma):
     window = plasma.probe("cover")
     try:
-        settles_at(plasma.app, "rate 0 (not on screen)")
         plasma.run(["gdbus", "call", "--session", "--dest", "app.velmo.wallpaper", "--object-path",
                     "/app/velmo/wallpaper", "--method", "org.freedesktop.Application.ActivateAction", "show", "[]",
                     "{}"])
-        shown = screenshot_when(plasma, scene_in_view, "the scene over the fullscreen window", timeout=10)
-        save(plasma, shown, "shown-over-a-window")
+        save(plasma, screenshot_when(plasma, scene_in_view, "the scene over the fullscreen window", timeout=10),
+             "shown-over-a-window")
         settles_at(plasma.app, "rate 0 (not on screen)", timeout=10)
+        wait_until(lambda: wallpaper_surfaces(plasma) == [], 10, "the wallpaper withdrawn after the peek")
     finally:
         window.close()
-    settles_at(plasma.app, "rate 60")
+    save(plasma, screenshot_when(plasma, icons_on_plasmas_own_wallpaper, "Plasma's icons in front again"),
+         "after-the-peek")
+
+
+def test_without_plasmashell_the_scene_shows_and_covering_windows_stop_it(plasma):
+    app = plasma.app
+    plasma.stop_shell()
+    try:
+        settles_at(app, "rate 60")
+        save(plasma, screenshot_when(plasma, scene_in_view, "the scene without Plasma's desktop"), "no-plasmashell")
+        for mode in ("cover", "maximised"):
+            window = plasma.probe(mode)
+            try:
+                settles_at(app, "rate 0 (not on screen)")
+            finally:
+                window.close()
+            settles_at(app, "rate 60")
+    finally:
+        plasma.start_shell()
+    settles_at(app, "rate 0 (not on screen)")
+    screenshot_when(plasma, icons_on_plasmas_own_wallpaper, "Plasma's icons in front once plasmashell is back")
+    assert app.lines().count(COVERED) == 1

@@ -117,17 +117,11 @@ class Kwin(Compositor):
             f"Exec={(bundle / 'bin' / 'velmo').resolve()}\n"
             "X-KDE-Wayland-Interfaces=org_kde_plasma_window_management\n")
 
-    def windows(self):
-        """Every window kwin manages, as its scripting interface describes them (a script's print() lands in
-        kwin's output with the scripting log category on)."""
+    def run_script(self, text):
+        """Runs a kwin script; what it print()s lands in kwin's output with the scripting log category on."""
         self._scripts = getattr(self, "_scripts", 0) + 1
-        marker = f"windows-{self._scripts}"
-        script = self.root / f"{marker}.js"
-        script.write_text(f'print("{marker} " + JSON.stringify(workspace.clientList().map(w => ({{'
-                          'pid: w.pid, normal: w.normalWindow, fullScreen: w.fullScreen, layer: w.layer, '
-                          'skipTaskbar: w.skipTaskbar, skipSwitcher: w.skipSwitcher, skipPager: w.skipPager, '
-                          'onAllDesktops: w.onAllDesktops, geometry: [w.frameGeometry.x, w.frameGeometry.y, '
-                          'w.frameGeometry.width, w.frameGeometry.height]}))));')
+        script = self.root / f"script-{self._scripts}.js"
+        script.write_text(text)
         bus = dbus.bus.BusConnection(self.env["DBUS_SESSION_BUS_ADDRESS"])
         try:
             scripting = dbus.Interface(bus.get_object("org.kde.KWin", "/Scripting"), "org.kde.kwin.Scripting")
@@ -135,6 +129,17 @@ class Kwin(Compositor):
             scripting.start()
         finally:
             bus.close()
+
+    def windows(self):
+        """Every window kwin manages, as its scripting interface describes them."""
+        self._lists = getattr(self, "_lists", 0) + 1
+        marker = f"windows-{self._lists}"
+        self.run_script(f'print("{marker} " + JSON.stringify(workspace.clientList().map(w => ({{'
+                        'pid: w.pid, resourceClass: w.resourceClass, caption: w.caption, normal: w.normalWindow, '
+                        'fullScreen: w.fullScreen, layer: w.layer, skipTaskbar: w.skipTaskbar, '
+                        'skipSwitcher: w.skipSwitcher, skipPager: w.skipPager, onAllDesktops: w.onAllDesktops, '
+                        'geometry: [w.frameGeometry.x, w.frameGeometry.y, w.frameGeometry.width, '
+                        'w.frameGeometry.height]}))));')
         found = wait_until(lambda: re.search(rf"{marker} (\[.*\])", (self.root / "kwin.out").read_text()), 10,
                            "kwin's list of windows")
         return json.loads(found.group(1))

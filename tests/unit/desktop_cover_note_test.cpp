@@ -28,6 +28,7 @@ TEST(DesktopCoverNote, NamesTheIconHostAndTheOneThingThatLetsTheWallpaperThrough
         {"Caja", "Velmo is hidden by caja",
          "To see the wallpaper, run: gsettings set org.mate.background show-desktop-icons false"},
         {"Nemo-desktop", "Velmo is hidden by nemo", "To see the wallpaper behind its icons, add velmo"},
+        {"plasmashell", "Velmo is hidden by Plasma", "Nothing shows through Plasma's desktop; to see the scene"},
         {"Spacefm", "Velmo is hidden by Spacefm", "To see the wallpaper, turn off that program's desktop icons."},
     };
     for (const auto& c : cases) {

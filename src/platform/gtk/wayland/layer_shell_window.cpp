@@ -27,8 +27,8 @@ GdkMonitor* monitorAt(platform::Rect frame) {
 
 LayerShellWindow::LayerShellWindow(platform::Rect contentRect, std::uint64_t styleMask,
                                    const platform::WindowRole& role, const std::string& layerNamespace,
-                                   WindowCoverage* coverage)
-    : WindowShell(contentRect, styleMask, role), coverage_(coverage) {
+                                   WindowCoverage* coverage, PlasmaDesktop* desktop)
+    : WindowShell(contentRect, styleMask, role), coverage_(coverage), desktop_(desktop) {
     GtkWindow* window = gtkWindow();
     gtk_layer_init_for_window(window);
     gtk_layer_set_namespace(window, layerNamespace.c_str());
@@ -44,9 +44,11 @@ LayerShellWindow::LayerShellWindow(platform::Rect contentRect, std::uint64_t sty
     g_signal_connect(widget(), "map", G_CALLBACK(onMapChange), this);
     g_signal_connect(widget(), "unmap", G_CALLBACK(onMapChange), this);
     if (coverage_) coverage_->observe(this, [this] { updateVisibility(); });
+    if (desktop_) desktop_->observe(this, [this] { followDesktop(); });
 }
 
 LayerShellWindow::~LayerShellWindow() {
+    if (desktop_) desktop_->observe(this, {});
     if (coverage_) coverage_->observe(this, {});
     g_signal_handlers_disconnect_by_data(widget(), this);
 }
@@ -66,11 +68,14 @@ void LayerShellWindow::setLevel(platform::WindowLevel level) {
     // next commit (which a hidden surface, sent no frame callbacks, never makes), kwin keeps the surface
     // where it was stacked. A surface made anew on the new layer is placed right by all of them; the
     // moment in between is not a change of visibility.
+    // Back on the background layer beneath Plasma's desktop, it is withdrawn again.
     if (gtk_widget_get_visible(widget())) {
         relayering_ = true;
         gtk_widget_hide(widget());
-        gtk_widget_show(widget());
+        if (belongsOnScreen()) gtk_widget_show(widget());
         relayering_ = false;
+    } else if (belongsOnScreen()) {
+        showSoon();
     }
     updateVisibility();
 }
@@ -78,14 +83,29 @@ void LayerShellWindow::setLevel(platform::WindowLevel level) {
 void LayerShellWindow::orderFrontRegardless() {
     // Within its layer the surface has nothing to be ordered against.
     shown_ = true;
-    if (!gtk_widget_get_visible(widget())) showSoon();
+    followDesktop();
+}
+
+bool LayerShellWindow::belongsOnScreen() const {
+    if (!shown_) return false;
+    if (!desktop_ || isRaisedLevel(level_)) return true;
+    return desktop_->answered() && !desktop_->covers(place_);
+}
+
+void LayerShellWindow::followDesktop() {
+    if (belongsOnScreen()) {
+        if (!gtk_widget_get_visible(widget())) showSoon();
+        return;
+    }
+    if (gtk_widget_get_visible(widget())) gtk_widget_hide(widget());
+    if (shown_ && desktop_ && desktop_->covers(place_)) tellHiddenByDesktopProgram("plasmashell");
 }
 
 void LayerShellWindow::setFrame(platform::Rect frame, bool display) {
     frame_ = frame;
     placeOnOutput();
     // A compositor closes the surface of an output that went away; it comes back on the new first screen.
-    if (shown_ && !gtk_widget_get_visible(widget())) showSoon();
+    if (belongsOnScreen() && !gtk_widget_get_visible(widget())) showSoon();
     if (display) gtk_widget_queue_draw(widget());
 }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/gtk/wayland/plasma_desktop.hpp"
 #include "platform/gtk/wayland/window_coverage.hpp"
 #include "platform/gtk/window/window_shell.hpp"
 
@@ -16,11 +17,13 @@ namespace velmo::gtk {
 // moves it to the overlay layer, above every window, and back.
 //
 // Coverage comes from what the compositor says of other windows when it says anything (`coverage` not
-// null). Without that it counts as visible whenever it is shown.
+// null). Without that it counts as visible whenever it is shown. While Plasma's desktop runs (`desktop`
+// not null), the surface is withdrawn, so that it never stands in front of that desktop's icons, and
+// only the raised level shows it.
 class LayerShellWindow final : public WindowShell {
 public:
     LayerShellWindow(platform::Rect contentRect, std::uint64_t styleMask, const platform::WindowRole& role,
-                     const std::string& layerNamespace, WindowCoverage* coverage);
+                     const std::string& layerNamespace, WindowCoverage* coverage, PlasmaDesktop* desktop);
     ~LayerShellWindow() override;
     LayerShellWindow(const LayerShellWindow&) = delete;
     LayerShellWindow& operator=(const LayerShellWindow&) = delete;
@@ -38,8 +41,12 @@ private:
 
     void placeOnOutput();
     void updateVisibility();
+    // Whether the surface is to be mapped now: shown, and not withdrawn beneath a desktop.
+    bool belongsOnScreen() const;
+    void followDesktop();
 
     WindowCoverage* coverage_;
+    PlasmaDesktop* desktop_;
     OutputPlace place_; // the output of the monitor the surface is placed on, and its area
     bool ignoresMouseEvents_ = false;
     bool shown_ = false;      // ordered to the front at least once

@@ -42,7 +42,7 @@ std::unique_ptr<WindowCoverage> makeCoverage(const CompositorGlobals& globals, c
 WaylandDesktop::WaylandDesktop(std::string layerNamespace, const std::string& swaySocket,
                                DisplaysAsleep& displaysAsleep, const BackendLog& log)
     : layerNamespace_(std::move(layerNamespace)), globals_(gdkWaylandDisplay()),
-      coverage_(makeCoverage(globals_, swaySocket)) {
+      coverage_(makeCoverage(globals_, swaySocket)), plasmaDesktop_(log) {
     if (!coverage_)
         log("coverage by other windows cannot be known here: the compositor lists no windows to Velmo "
             "(zwlr_foreign_toplevel_manager_v1; kwin gives org_kde_plasma_window_management only to a program "
@@ -72,7 +72,8 @@ void WaylandDesktop::watchIdleSeat(DisplaysAsleep& displaysAsleep, const Backend
 
 std::unique_ptr<platform::Window> WaylandDesktop::makeWindow(platform::Rect contentRect, std::uint64_t styleMask,
                                                              const platform::WindowRole& role) {
-    return std::make_unique<LayerShellWindow>(contentRect, styleMask, role, layerNamespace_, coverage_.get());
+    return std::make_unique<LayerShellWindow>(contentRect, styleMask, role, layerNamespace_, coverage_.get(),
+                                              &plasmaDesktop_);
 }
 
 } // namespace velmo::gtk

@@ -9,6 +9,7 @@
 #include "platform/gtk/wayland/idle_monitor.hpp"
 #include "platform/gtk/wayland/kwin_dpms_monitor.hpp"
 #include "platform/gtk/wayland/output_power_monitor.hpp"
+#include "platform/gtk/wayland/plasma_desktop.hpp"
 #include "platform/gtk/wayland/window_coverage.hpp"
 #include "platform/window.hpp"
 
@@ -16,9 +17,10 @@ namespace velmo::gtk {
 
 // What the backend keeps of a Wayland session with layer-shell: the compositor's extra globals, what
 // tells coverage by other windows (sway's own tree where SWAYSOCK names its IPC socket, else the list
-// of other clients' toplevels) and screens off (the power mode of the wallpaper's output where the
-// compositor tells it, wlroots' or kwin's, else the seat idle for ten minutes). It says once in the log where screens
-// off comes from and what the compositor leaves unknown.
+// of other clients' toplevels), whether Plasma's desktop runs in the wallpaper's layer, and screens off
+// (the power mode of the wallpaper's output where the compositor tells it, wlroots' or kwin's, else the
+// seat idle for ten minutes). It says once in the log where screens off comes from and what the
+// compositor leaves unknown.
 class WaylandDesktop {
 public:
     // `layerNamespace` names the wallpaper's surface for the compositor (the bundle identifier).
@@ -38,6 +40,7 @@ private:
     std::optional<KwinDpmsMonitor> kwinDpms_;
     std::optional<IdleMonitor> idle_;
     std::unique_ptr<WindowCoverage> coverage_;
+    PlasmaDesktop plasmaDesktop_;
 };
 
 } // namespace velmo::gtk

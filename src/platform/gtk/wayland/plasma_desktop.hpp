@@ -1,0 +1,38 @@
+#pragma once
+
+#include <gio/gio.h>
+
+#include "platform/gtk/runtime/backend_log.hpp"
+#include "platform/gtk/wayland/window_coverage.hpp"
+
+namespace velmo::gtk {
+
+// Plasma's desktop: plasmashell's view of each screen, with the desktop's icons on Plasma's own
+// wallpaper. kwin stacks it in the wallpaper surface's layer and composites it as opaque, whatever its
+// wallpaper paints, so nothing beneath it shows through: the wallpaper shown after it would stand in
+// front of the icons, the wallpaper shown before it would be hidden. While plasmashell runs it covers
+// every place; it is known by its name on the session bus.
+class PlasmaDesktop final : public WindowCoverage {
+public:
+    explicit PlasmaDesktop(BackendLog log);
+    ~PlasmaDesktop() override;
+    PlasmaDesktop(const PlasmaDesktop&) = delete;
+    PlasmaDesktop& operator=(const PlasmaDesktop&) = delete;
+
+    bool covers(const OutputPlace&) const override { return running_; }
+    // Whether the bus has told yet if plasmashell runs; until then nothing is known either way.
+    bool answered() const { return answered_; }
+
+private:
+    static void appeared(GDBusConnection* bus, const gchar* name, const gchar* owner, gpointer self);
+    static void vanished(GDBusConnection* bus, const gchar* name, gpointer self);
+    void setRunning(bool running);
+
+    BackendLog log_;
+    guint watch_;
+    bool answered_ = false;
+    bool running_ = false;
+    bool told_ = false;
+};
+
+} // namespace velmo::gtk
