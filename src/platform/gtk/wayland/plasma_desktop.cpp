@@ -4,7 +4,8 @@ namespace velmo::gtk {
 
 PlasmaDesktop::PlasmaDesktop(BackendLog log)
     : log_(std::move(log)), watch_(g_bus_watch_name(G_BUS_TYPE_SESSION, "org.kde.plasmashell",
-                                                    G_BUS_NAME_WATCHER_FLAGS_NONE, appeared, vanished, this, nullptr)) {}
+                                                    G_BUS_NAME_WATCHER_FLAGS_NONE, appeared, vanished, this, nullptr)) {
+}
 
 PlasmaDesktop::~PlasmaDesktop() { g_bus_unwatch_name(watch_); }
 
