@@ -2,6 +2,7 @@
 compositor and starts XWayland; logind comes from a mocked private system bus, settings from a key file
 (there is no dconf service here). Velmo's shell extension is installed in the home's data folder."""
 
+import contextlib
 import os
 import pathlib
 import shutil
@@ -71,9 +72,13 @@ class UserUnit:
         (self.path / "cgroup.procs").write_text(str(os.getpid()))
 
     def remove(self):
-        """Removes the folders this run made, once the unit's processes have ended."""
-        for folder in reversed(self.made):
-            folder.rmdir()
+        """Removes the unit and its slice once their processes have ended, and the user's folders this run
+        made unless another run has a slice in them by now."""
+        self.path.rmdir()
+        self.slice.rmdir()
+        for folder in reversed(self.made[:-2]):
+            with contextlib.suppress(OSError):
+                folder.rmdir()
 
 
 class GnomeShell(Mutter):
