@@ -62,10 +62,10 @@ class UserUnit:
         uid = os.getuid()
         self.slice = pathlib.Path(hierarchy, "user.slice", f"user-{uid}.slice", f"user@{uid}.service",
                                   f"velmo-e2e-{os.getpid()}.slice")
-        self.made = [parent for parent in reversed(self.slice.parents) if not parent.exists()] + [self.slice]
+        # The user's folders this run makes, the deepest first.
+        self.user_folders = [parent for parent in self.slice.parents if not parent.exists()]
         self.path = self.slice / name
         self.path.mkdir(parents=True)
-        self.made.append(self.path)
 
     def enter(self):
         """Moves the calling process (the shell, just forked) into the unit."""
@@ -76,7 +76,7 @@ class UserUnit:
         made unless another run has a slice in them by now."""
         self.path.rmdir()
         self.slice.rmdir()
-        for folder in reversed(self.made[:-2]):
+        for folder in self.user_folders:
             with contextlib.suppress(OSError):
                 folder.rmdir()
 

@@ -135,7 +135,7 @@ class Kwin(Compositor):
         self._lists = getattr(self, "_lists", 0) + 1
         marker = f"windows-{self._lists}"
         self.run_script(f'print("{marker} " + JSON.stringify(workspace.clientList().map(w => ({{'
-                        'pid: w.pid, resourceClass: w.resourceClass, caption: w.caption, normal: w.normalWindow, '
+                        'pid: w.pid, caption: w.caption, normal: w.normalWindow, '
                         'fullScreen: w.fullScreen, layer: w.layer, skipTaskbar: w.skipTaskbar, '
                         'skipSwitcher: w.skipSwitcher, skipPager: w.skipPager, onAllDesktops: w.onAllDesktops, '
                         'geometry: [w.frameGeometry.x, w.frameGeometry.y, w.frameGeometry.width, '

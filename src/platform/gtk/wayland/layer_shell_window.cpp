@@ -98,7 +98,7 @@ void LayerShellWindow::followDesktop() {
         return;
     }
     if (gtk_widget_get_visible(widget())) gtk_widget_hide(widget());
-    if (shown_ && desktop_ && desktop_->covers(place_)) tellHiddenByDesktopProgram("plasmashell");
+    if (shown_ && desktop_ && desktop_->covers(place_)) tellHiddenByDesktopProgram(PlasmaDesktop::program);
 }
 
 void LayerShellWindow::setFrame(platform::Rect frame, bool display) {

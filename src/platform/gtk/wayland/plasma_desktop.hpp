@@ -19,6 +19,9 @@ public:
     PlasmaDesktop(const PlasmaDesktop&) = delete;
     PlasmaDesktop& operator=(const PlasmaDesktop&) = delete;
 
+    // The program as the user is told of it.
+    static constexpr const char* program = "plasmashell";
+
     bool covers(const OutputPlace&) const override { return running_; }
     // Whether the bus has told yet if plasmashell runs; until then nothing is known either way.
     bool answered() const { return answered_; }
