@@ -15,6 +15,7 @@ import pytest
 
 # The bus service stand-ins are shared with the end-to-end tests.
 sys.path.insert(0, str(pathlib.Path(__file__).parent.parent / "e2e"))
+from desktop_services import PowerProfiles  # noqa: E402
 from sessions import start_xvfb  # noqa: E402
 
 PROBE = os.environ.get("VELMO_SERVICES_PROBE", "")
@@ -139,6 +140,12 @@ def mock_service(buses):
     for process in started:
         process.terminate()
         process.wait()
+
+
+@pytest.fixture
+def power_profiles(mock_service):
+    """power-profiles-daemon on the system bus by each name this release's daemon answers by."""
+    return PowerProfiles(lambda template, name, path: mock_service(template))
 
 
 @pytest.fixture

@@ -142,11 +142,10 @@ def test_a_stale_session_id_falls_back_to_the_session_of_the_process(mock_servic
     probe.expect(NAMES["resign"])
 
 
-def test_power_saver_profile_is_low_power_mode(mock_service, probes, sysfs):
-    profiles = mock_service("power_profiles_daemon")
+def test_power_saver_profile_is_low_power_mode(power_profiles, probes, sysfs):
     probe = probes("system", str(sysfs))
     eventually(probe, "lowpower", "lowpower off")
-    profiles.Set("net.hadess.PowerProfiles", "ActiveProfile", "power-saver", dbus_interface=dbus.PROPERTIES_IFACE)
+    power_profiles.set("ActiveProfile", "power-saver")
     probe.expect(NAMES["power-state"])
     assert probe.ask("lowpower", "lowpower") == "lowpower on"
 
@@ -156,11 +155,10 @@ def test_power_saver_profile_is_low_power_mode(mock_service, probes, sysfs):
     ("lap-detected,high-operating-temperature", "thermal 2"),
     ("lap-detected", "thermal 0"),
 ])
-def test_degraded_performance_for_temperature_is_serious(mock_service, probes, sysfs, reasons, expected):
-    profiles = mock_service("power_profiles_daemon")
+def test_degraded_performance_for_temperature_is_serious(power_profiles, probes, sysfs, reasons, expected):
     probe = probes("system", str(sysfs))
     time.sleep(0.5)
-    profiles.Set("net.hadess.PowerProfiles", "PerformanceDegraded", reasons, dbus_interface=dbus.PROPERTIES_IFACE)
+    power_profiles.set("PerformanceDegraded", reasons)
     if expected != "thermal 0":
         probe.expect(NAMES["thermal-state"])
     eventually(probe, "thermal", expected)
@@ -181,10 +179,9 @@ def test_the_zones_are_read_whenever_asked(probes, sysfs):
 
 
 @pytest.mark.parametrize("temperature, expected", [("50000", "thermal 2"), ("106000", "thermal 3")])
-def test_the_worst_of_the_zones_and_the_daemon_counts(mock_service, probes, sysfs, temperature, expected):
+def test_the_worst_of_the_zones_and_the_daemon_counts(power_profiles, probes, sysfs, temperature, expected):
     zone(sysfs, temperature)
-    mock_service("power_profiles_daemon").Set("net.hadess.PowerProfiles", "PerformanceDegraded",
-                                              "high-operating-temperature", dbus_interface=dbus.PROPERTIES_IFACE)
+    power_profiles.set("PerformanceDegraded", "high-operating-temperature")
     eventually(probes("system", str(sysfs)), "thermal", expected)
 
 

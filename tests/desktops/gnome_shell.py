@@ -5,6 +5,7 @@ compositor and starts XWayland; logind comes from a mocked private system bus, s
 import contextlib
 import os
 import pathlib
+import re
 import shutil
 import signal
 import subprocess
@@ -21,8 +22,9 @@ from sessions import wait_until  # noqa: E402
 from wayland_sessions import Mutter, read_ppm  # noqa: E402
 
 EXTENSION_UUID = "wallpaper@velmo.app"
+# The extension as the build made it for the GNOME Shell found there.
 EXTENSION_SOURCE = pathlib.Path(os.environ.get("VELMO_SHELL_EXTENSION",
-                                               HERE.parent.parent / "packaging" / "gnome-shell" / EXTENSION_UUID))
+                                               HERE.parent.parent / "build" / "packaging" / "gnome-shell" / EXTENSION_UUID))
 
 
 def end_group(group):
@@ -172,9 +174,16 @@ class GnomeShell(Mutter):
             ("StartUnit", "ss", "o", job), ("StopUnit", "ss", "o", job)])
 
     def enable_extension(self):
+        """Enables the extension as the README says, and returns its state once the shell runs it: ENABLED
+        up to GNOME Shell 44, ACTIVE from 45 on."""
         self.run(["gnome-extensions", "enable", EXTENSION_UUID])
-        wait_until(lambda: "State: ENABLED" in self.run(["gnome-extensions", "info", EXTENSION_UUID]).stdout, 10,
-                   "the extension to be enabled")
+        return wait_until(lambda: re.search(r"State: (ENABLED|ACTIVE)",
+                                            self.run(["gnome-extensions", "info", EXTENSION_UUID]).stdout), 10,
+                          "the extension to be enabled").group(1)
+
+    def version(self):
+        """GNOME Shell's major version."""
+        return int(re.search(r"GNOME Shell (\d+)", self.run(["gnome-shell", "--version"]).stdout).group(1))
 
     def shell(self, path, interface):
         return dbus.Interface(self.bus.get_object("org.gnome.Shell", path), interface)

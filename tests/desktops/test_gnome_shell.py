@@ -1,4 +1,4 @@
-"""GNOME Shell 43 as its session runs it, headless, with Velmo's shell extension enabled the way the
+"""GNOME Shell (43 on Debian 12, 48 on Debian 13) as its session runs it, headless, with Velmo's shell extension enabled the way the
 README says. Velmo takes its X11 path through XWayland there; the extension tells it what native Wayland
 windows and the lock screen cover, and shows the scene in the overview."""
 
@@ -40,7 +40,7 @@ def velmo(gnome, fixture_bundle):
     gnome.store_defaults(skipOnNote=True)
     app = Velmo(gnome, fixture_bundle)
     app.wait_for_line(MISSING, timeout=30)
-    gnome.enable_extension()
+    gnome.extension_state = gnome.enable_extension()
     settles_at(app, "rate 60", timeout=30)
     yield app
     pids = descendants(app.process.pid)
@@ -70,6 +70,14 @@ class dict_env:
     def __init__(self, session, **extra):
         self.env = dict(session.env, **extra)
         self.processes = session.processes
+
+
+def test_the_shell_runs_the_extension_made_for_it(gnome, velmo):
+    """Up to 44 the shell loads a script and says ENABLED, from 45 on a module and says ACTIVE; either
+    marks an extension whose metadata does not name its version as out of date, and does not run it."""
+    assert gnome.extension_state == ("ACTIVE" if gnome.version() >= 45 else "ENABLED")
+    info = gnome.run(["gnome-extensions", "info", "wallpaper@velmo.app"]).stdout
+    assert "OUT OF DATE" not in info and "ERROR" not in info, info
 
 
 def test_the_log_names_gnomes_sources(velmo):

@@ -2,6 +2,7 @@
 python-dbusmock servers, a StatusNotifierWatcher so that an indicator exports its menu, and that menu
 read and clicked the way a tray host does it (com.canonical.dbusmenu)."""
 
+import importlib.util
 import json
 import os
 import subprocess
@@ -47,6 +48,28 @@ def spawn_mock(arguments, bus_name, bus, env, timeout=10.0):
 
 def mock_object(bus, name, path):
     return dbus.Interface(bus.get_object(name, path), dbusmock.MOCK_IFACE)
+
+
+# power-profiles-daemon answers, from 0.20 on (Debian 13), both as org.freedesktop.UPower.PowerProfiles, which
+# GLib 2.80 and later watch, and as net.hadess.PowerProfiles, which older GLibs watch and Velmo reads the
+# daemon's reasons for degraded performance from; 0.12 (Debian 12) only by the second name. Each release's
+# python-dbusmock has a template for each name its daemon answers by.
+POWER_PROFILES_NAMES = [(template, name, path) for template, name, path in (
+    ("power_profiles_daemon", "net.hadess.PowerProfiles", "/net/hadess/PowerProfiles"),
+    ("upower_power_profiles_daemon", "org.freedesktop.UPower.PowerProfiles", "/org/freedesktop/UPower/PowerProfiles"),
+) if importlib.util.find_spec(f"dbusmock.templates.{template}")]
+
+
+class PowerProfiles:
+    """power-profiles-daemon mocked under each of its names, which share one state as the daemon's do.
+    `start(template, name, path)` starts one mock and returns its object."""
+
+    def __init__(self, start):
+        self.mocks = [(start(template, name, path), name) for template, name, path in POWER_PROFILES_NAMES]
+
+    def set(self, prop, value):
+        for mock, interface in self.mocks:
+            mock.Set(interface, prop, value, dbus_interface=dbus.PROPERTIES_IFACE)
 
 
 def start_watcher(bus, env):
@@ -155,8 +178,7 @@ class SystemServices:
                                          {"OnBattery": False})
             self.upower_process = self.processes[-1]
             self.logind = self._template("logind", LOGIND, "/org/freedesktop/login1", mock_env)
-            self.profiles = self._template("power_profiles_daemon", "net.hadess.PowerProfiles",
-                                           "/net/hadess/PowerProfiles", mock_env)
+            self.profiles = PowerProfiles(lambda template, name, path: self._template(template, name, path, mock_env))
             self.session_path = self.logind.AddSession(SESSION_ID, "seat0", dbus.UInt32(os.getuid()), "user", True)
         except BaseException:
             self.close()
@@ -183,10 +205,10 @@ class SystemServices:
         self._set(self.upower, "org.freedesktop.UPower", "OnBattery", on_battery)
 
     def set_profile(self, profile):
-        self._set(self.profiles, "net.hadess.PowerProfiles", "ActiveProfile", profile)
+        self.profiles.set("ActiveProfile", profile)
 
     def set_degraded_performance(self, reasons):
-        self._set(self.profiles, "net.hadess.PowerProfiles", "PerformanceDegraded", reasons)
+        self.profiles.set("PerformanceDegraded", reasons)
 
     def set_session_active(self, active):
         session = self.bus.get_object(LOGIND, self.session_path)

@@ -6,6 +6,7 @@
 // It prints "ready" once its socket (named by the first argument) takes clients.
 #include <wayland-server.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>

@@ -32,10 +32,12 @@ GType indicatorWithoutFallbackType() {
     return type;
 }
 
+// Made from its properties, as app_indicator_new() makes one: libayatana-appindicator 0.5.94 deprecates that
+// call and names no other.
 AppIndicator* makeIndicator(const std::string& id, bool x11Fallback) {
-    if (x11Fallback) return app_indicator_new(id.c_str(), "", APP_INDICATOR_CATEGORY_APPLICATION_STATUS);
-    return APP_INDICATOR(g_object_new(indicatorWithoutFallbackType(), "id", id.c_str(), "category", "ApplicationStatus",
-                                      "icon-name", "", nullptr));
+    const GType type = x11Fallback ? APP_INDICATOR_TYPE : indicatorWithoutFallbackType();
+    return APP_INDICATOR(
+        g_object_new(type, "id", id.c_str(), "category", "ApplicationStatus", "icon-name", "", nullptr));
 }
 
 } // namespace

@@ -29,11 +29,19 @@ bool plasmaWindowCovers(const PlasmaWindowState& window, platform::Rect area) {
     return overlaps(window.geometry, area);
 }
 
+// The listeners name every event of the protocol file built against: those of versions above the one bound
+// (plasma-wayland-protocols 1.17 adds two) never arrive.
 PlasmaWindowList::PlasmaWindowList(org_kde_plasma_window_management* management) : management_(management) {
     static constexpr org_kde_plasma_window_management_listener listener{
         ignore<org_kde_plasma_window_management*, std::uint32_t>,
-        ignore<org_kde_plasma_window_management*, std::uint32_t>, ignore<org_kde_plasma_window_management*, wl_array*>,
-        ignore<org_kde_plasma_window_management*, const char*>, onWindow};
+        ignore<org_kde_plasma_window_management*, std::uint32_t>,
+        ignore<org_kde_plasma_window_management*, wl_array*>,
+        ignore<org_kde_plasma_window_management*, const char*>,
+        onWindow,
+#ifdef ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STACKING_ORDER_CHANGED_2_SINCE_VERSION
+        ignore<org_kde_plasma_window_management*>,
+#endif
+    };
     org_kde_plasma_window_management_add_listener(management_, &listener, this);
 }
 
@@ -48,23 +56,28 @@ bool PlasmaWindowList::covers(const OutputPlace& place) const {
 
 void PlasmaWindowList::onWindow(void* self, org_kde_plasma_window_management* management, std::uint32_t,
                                 const char* uuid) {
-    static constexpr org_kde_plasma_window_listener listener{ignore<org_kde_plasma_window*, const char*>,
-                                                             ignore<org_kde_plasma_window*, const char*>,
-                                                             onState,
-                                                             ignore<org_kde_plasma_window*, std::int32_t>,
-                                                             ignore<org_kde_plasma_window*, const char*>,
-                                                             onUnmapped,
-                                                             ignore<org_kde_plasma_window*>,
-                                                             ignore<org_kde_plasma_window*, org_kde_plasma_window*>,
-                                                             onGeometry,
-                                                             ignore<org_kde_plasma_window*>,
-                                                             ignore<org_kde_plasma_window*, std::uint32_t>,
-                                                             ignore<org_kde_plasma_window*, const char*>,
-                                                             ignore<org_kde_plasma_window*, const char*>,
-                                                             ignore<org_kde_plasma_window*, const char*, const char*>,
-                                                             ignore<org_kde_plasma_window*, const char*>,
-                                                             ignore<org_kde_plasma_window*, const char*>,
-                                                             ignore<org_kde_plasma_window*, const char*>};
+    static constexpr org_kde_plasma_window_listener listener{
+        ignore<org_kde_plasma_window*, const char*>,
+        ignore<org_kde_plasma_window*, const char*>,
+        onState,
+        ignore<org_kde_plasma_window*, std::int32_t>,
+        ignore<org_kde_plasma_window*, const char*>,
+        onUnmapped,
+        ignore<org_kde_plasma_window*>,
+        ignore<org_kde_plasma_window*, org_kde_plasma_window*>,
+        onGeometry,
+        ignore<org_kde_plasma_window*>,
+        ignore<org_kde_plasma_window*, std::uint32_t>,
+        ignore<org_kde_plasma_window*, const char*>,
+        ignore<org_kde_plasma_window*, const char*>,
+        ignore<org_kde_plasma_window*, const char*, const char*>,
+        ignore<org_kde_plasma_window*, const char*>,
+        ignore<org_kde_plasma_window*, const char*>,
+        ignore<org_kde_plasma_window*, const char*>,
+#ifdef ORG_KDE_PLASMA_WINDOW_CLIENT_GEOMETRY_SINCE_VERSION
+        ignore<org_kde_plasma_window*, std::int32_t, std::int32_t, std::uint32_t, std::uint32_t>,
+#endif
+    };
     org_kde_plasma_window* window = org_kde_plasma_window_management_get_window_by_uuid(management, uuid);
     static_cast<PlasmaWindowList*>(self)->windows_[window];
     org_kde_plasma_window_add_listener(window, &listener, self);

@@ -1,11 +1,3 @@
-/* Tells Velmo, over the session bus, which monitors a fullscreen or maximised window or the lock screen
- * hides, and on which the overview shows the wallpaper whatever stands in front of it, and shows Velmo's scene behind the overview's workspaces in place of the shell's background.
- * Nothing else of the shell changes. */
-'use strict';
-
-const { Clutter, Gio, GLib, Meta } = imports.gi;
-const Main = imports.ui.main;
-
 // Velmo's windows are known by their class, the application's identifier.
 const WALLPAPER_CLASS = 'app.velmo.wallpaper';
 const OBJECT_PATH = '/app/velmo/wallpaper/Shell';
@@ -19,10 +11,14 @@ function isWallpaper(window) {
     return window.get_wm_class() === WALLPAPER_CLASS || window.get_wm_class_instance() === WALLPAPER_CLASS;
 }
 
+// Maximised both ways: mutter 49 asks is_maximized(), earlier ones compare get_maximized()'s flags.
+function isMaximized(window) {
+    return window.is_maximized ? window.is_maximized() : window.get_maximized() === Meta.MaximizeFlags.BOTH;
+}
+
 function hidesDesktop(window, workspace) {
     return !isWallpaper(window) && !window.minimized && window.showing_on_its_workspace() &&
-        window.located_on_workspace(workspace) &&
-        (window.is_fullscreen() || window.get_maximized() === Meta.MaximizeFlags.BOTH);
+        window.located_on_workspace(workspace) && (window.is_fullscreen() || isMaximized(window));
 }
 
 function isLocked() {
@@ -212,7 +208,8 @@ class OverviewScene {
     }
 }
 
-class Extension {
+// What the extension does while it is enabled; each generation of GNOME Shell's entry point makes one.
+class Wallpaper {
     enable() {
         this._coverage = new CoverageService();
         this._coverage.enable();
@@ -226,8 +223,4 @@ class Extension {
         this._coverage.disable();
         this._coverage = null;
     }
-}
-
-function init() {
-    return new Extension();
 }
