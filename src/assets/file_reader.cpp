@@ -34,7 +34,7 @@ std::optional<std::span<const std::uint8_t>> FileReader::read(const std::filesys
     // away by its type instead of waiting for a writer.
     const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0) return std::nullopt;
-    struct stat status {};
+    struct stat status = {};
     if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
 
     const auto size = static_cast<std::size_t>(status.st_size);

@@ -30,7 +30,7 @@ std::string logBaseName(const std::string& displayName) {
 // old generation's place is taken), the line is appended to it and the next line tries again. Only
 // the log's own regular file is measured and moved: renaming never follows a link.
 void rotateWhenFull(const fs::path& logFile, const fs::path& oldLogFile) {
-    struct stat status {};
+    struct stat status = {};
     if (::lstat(logFile.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return;
     if (std::uintmax_t(status.st_size) <= logRotationThreshold) return;
     std::error_code error;
@@ -44,7 +44,7 @@ void rotateWhenFull(const fs::path& logFile, const fs::path& oldLogFile) {
 void append(const fs::path& logFile, const std::string& line) {
     const int fd = ::open(logFile.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) return;
-    struct stat status {};
+    struct stat status = {};
     if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
         std::size_t written = 0;
         while (written < line.size()) {

@@ -33,9 +33,12 @@ private:
     std::optional<std::string> saved_;
 };
 
+// The member of the environment that holds one user folder.
+using UserFolder = fs::path ProcessEnvironment::*;
+
 struct FolderCase {
     const char* variable;
-    fs::path ProcessEnvironment::*folder;
+    UserFolder folder;
     const char* standard; // below the home folder
 };
 

@@ -27,6 +27,10 @@ const Step cover = [](RunningApp& r) { r.window().setVisible(false); };
 const Step uncover = [](RunningApp& r) { r.window().setVisible(true); };
 const Step crash = [](RunningApp& r) { r.view().terminateContentProcess(); };
 const Step finishLoad = [](RunningApp& r) { r.view().finishLoading(); };
+const Step failLoad = [](RunningApp& r) { r.view().failLoading(platform::Error{std::nullopt, "The page went away"}); };
+const Step failProvisionalLoad = [](RunningApp& r) {
+    r.view().failProvisionalLoading(platform::makeUrlError(platform::UrlError::badURL));
+};
 const Step pause = [](RunningApp& r) { r.app->togglePause(); };
 const Step reloadCommand = [](RunningApp& r) { r.app->reload(); };
 Step wait(double seconds) {
@@ -108,10 +112,7 @@ TEST(PlaybackScenarios, EventsInOrderGiveTheseLinesAndStatements) {
          {"window.__wallpaperSetRate?.(0)", "window.__wallpaperSetRate?.(0)"},
          1},
         {"load failures are only logged",
-         {[](RunningApp& r) {
-              r.view().failLoading(platform::Error{std::nullopt, "The page went away"});
-          },
-          [](RunningApp& r) { r.view().failProvisionalLoading(platform::makeUrlError(platform::UrlError::badURL)); }},
+         {failLoad, failProvisionalLoad},
          {"load failed: The page went away", "load failed: bad URL"},
          {},
          0},

@@ -272,12 +272,9 @@ TEST_F(UpdateFlowTest, FailuresAfterTheOfferAreReported) {
         std::function<void()> arrange;
         const char* title;
     };
+    const FetchResult unreachable{FetchFailure::unreachable, 0, {}, {}};
     const Case cases[] = {
-        {"download fails",
-         [&] {
-             fetcher.results[packageUrl] = FetchResult{FetchFailure::unreachable, 0, {}, {}};
-         },
-         "The update couldn't be downloaded"},
+        {"download fails", [&] { fetcher.results[packageUrl] = unreachable; }, "The update couldn't be downloaded"},
         {"disk full", [&] { servePackage(), store.full = true; }, "The update couldn't be saved"},
         {"no installer", [&] { servePackage(), opener.opens = false; }, "The installer couldn't be opened"},
     };
@@ -339,16 +336,11 @@ struct LoggedCase {
 };
 
 TEST_F(UpdateFlowTest, WhyAScheduledCheckCameToNothingIsLoggedThoughNothingIsShown) {
+    const FetchResult noConnection{FetchFailure::unreachable, 0, {}, "Could not connect"};
+    const FetchResult notAnObject{{}, 200, bytesOf("[]"), {}};
     const LoggedCase cases[] = {
-        {"no connection",
-         [&] {
-             fetcher.results[feedUrl] = FetchResult{FetchFailure::unreachable, 0, {}, "Could not connect"};
-         },
-         "update check failed: Could not connect"},
-        {"damaged feed",
-         [&] {
-             fetcher.results[feedUrl] = FetchResult{{}, 200, bytesOf("[]"), {}};
-         },
+        {"no connection", [&] { fetcher.results[feedUrl] = noConnection; }, "update check failed: Could not connect"},
+        {"damaged feed", [&] { fetcher.results[feedUrl] = notAnObject; },
          "update feed refused: the feed is not a JSON object"},
         {"forged feed",
          [&] {

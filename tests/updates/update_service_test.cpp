@@ -36,7 +36,7 @@ platform::Bytes contentsOf(const std::filesystem::path& path) {
 }
 
 unsigned permissionsOf(const std::filesystem::path& path) {
-    struct stat status {};
+    struct stat status = {};
     ::stat(path.c_str(), &status);
     return status.st_mode & 0777;
 }

@@ -21,8 +21,8 @@ bool runsThisExecutable(std::int32_t pid) {
     const auto ourPath = std::filesystem::read_symlink(ours, ourError);
     if (theirError || ourError || theirPath != ourPath) return false;
     // The link opens the file the process runs, even one since deleted or renamed over.
-    struct stat theirFile {};
-    struct stat ourFile {};
+    struct stat theirFile = {};
+    struct stat ourFile = {};
     if (stat(theirs.c_str(), &theirFile) != 0 || stat(ours.c_str(), &ourFile) != 0) return false;
     return theirFile.st_dev == ourFile.st_dev && theirFile.st_ino == ourFile.st_ino;
 }

@@ -47,7 +47,7 @@ enum class Reading { read, missing, notAFile, cannotOpen, tooLarge };
 struct FileText {
     Reading reading;
     std::string text;
-    struct stat status {};
+    struct stat status = {};
 };
 
 bool isInGroup(gid_t group) {
@@ -84,7 +84,7 @@ void removeInterruptedSaves(const fs::path& settings) {
     const std::string settingsName = settings.filename().string();
     for (fs::directory_iterator entry(settings.parent_path(), error), end; !error && entry != end;
          entry.increment(error)) {
-        struct stat status {};
+        struct stat status = {};
         if (!isInterruptedSave(entry->path().filename().string(), settingsName)) continue;
         if (::lstat(entry->path().c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
         if (status.st_uid == ::geteuid()) ::unlink(entry->path().c_str());
@@ -201,7 +201,7 @@ void KeyFileDefaults::save() const {
     if (!writable_) return;
     if (real_ == file_) g_mkdir_with_parents(file_.parent_path().c_str(), 0700);
     // A file the user made keeps its permissions; a new one is the user's alone.
-    struct stat existing {};
+    struct stat existing = {};
     const int mode = ::stat(real_.c_str(), &existing) == 0 ? int(existing.st_mode & 07777) : 0600;
     const std::string data = settings_.text();
     GError* error = nullptr;

@@ -67,7 +67,7 @@ bool isCredentialsSocket(int fd) {
 // Whether this is the first read of the socket: the credentials sockets read lately, by inode, so
 // that a number reused for another socket counts afresh.
 bool isFirstRead(int fd) {
-    struct stat status {};
+    struct stat status = {};
     if (fstat(fd, &status) != 0) return false;
     static std::mutex mutex;
     static std::array<std::pair<dev_t, ino_t>, 32> seen{};
