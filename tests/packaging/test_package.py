@@ -4,6 +4,7 @@ package, no self-updater (apt updates it), versions and dates that agree with th
 source package, the changes file and both binary packages."""
 
 import gzip
+import json
 import os
 import pathlib
 import re
@@ -26,6 +27,8 @@ EXPECTED_FILES = {
     f"usr/share/icons/hicolor/symbolic/apps/{IDENTIFIER}-symbolic.svg",
     *(f"usr/share/icons/hicolor/{size}x{size}/apps/{IDENTIFIER}.png" for size in ICON_SIZES),
     "usr/share/man/man1/velmo.1.gz",
+    "usr/share/gnome-shell/extensions/wallpaper@velmo.app/extension.js",
+    "usr/share/gnome-shell/extensions/wallpaper@velmo.app/metadata.json",
     "usr/share/doc/velmo/changelog.gz",
     "usr/share/doc/velmo/copyright",
 }
@@ -92,8 +95,9 @@ def test_the_control_fields_describe_a_desktop_application(package):
     assert description[0] and len(description[0]) < 80
     assert len(description) > 4, "a long description follows the synopsis"
     depends = field(package, "Depends")
+    # Debian 13 names libraries of the 64-bit time ABI with a t64 suffix.
     for library in ("libgtk-3-0", "libwebkit2gtk-4.1-0", "libayatana-appindicator3-1", "libc6"):
-        assert re.search(rf"(^|, ){re.escape(library)}( \(|,|$)", depends), f"{library} not in {depends}"
+        assert re.search(rf"(^|, ){re.escape(library)}(t64)?( \(|,|$)", depends), f"{library} not in {depends}"
     assert "libglib2.0-bin" in depends, "the launcher's actions call gdbus"
 
 
@@ -107,8 +111,13 @@ def test_the_binary_is_stripped_and_hardened_and_its_debug_information_is_in_the
     debug_file = extracted(debug_package, tmp_path) / f"usr/lib/debug/.build-id/{build_id[:2]}/{build_id[2:]}.debug"
     assert ".debug_info" in run("readelf", "--section-headers", "--wide", str(debug_file))
 
-    # Debian 12's C library start files carry no control flow protection note, so no binary has one.
-    report = run("hardening-check", "--nocfprotection", str(binary))
+    # Neither release's C library start files carry a control flow protection note, so no binary has one,
+    # nor the branch protection that Debian 13's hardening-check looks for.
+    unavailable = ["--nocfprotection"]
+    usage = subprocess.run(["hardening-check", "--help"], capture_output=True, text=True, timeout=60).stdout
+    if "--nobranchprotection" in usage:
+        unavailable.append("--nobranchprotection")
+    report = run("hardening-check", *unavailable, str(binary))
     for check in ("Position Independent Executable", "Stack protected", "Fortify Source functions",
                   "Read-only relocations", "Immediate binding"):
         assert re.search(rf"^ {check}: yes\b", report, re.MULTILINE), report
@@ -141,6 +150,16 @@ def test_the_package_is_built_without_the_updater(unpacked):
     assert "UpdateFeedURL" not in info and "UpdatePublicKey" not in info, info
     man_page = gzip.decompress((unpacked / "usr/share/man/man1/velmo.1.gz").read_bytes()).decode()
     assert "update" not in man_page.lower()
+
+
+def test_the_gnome_shell_extension_is_made_for_the_releases_shell(unpacked):
+    """GNOME Shell marks an extension whose metadata does not name its version as out of date, and loads a
+    module from 45 on and a script before: the package carries the one its release's shell runs."""
+    version = run("dpkg-query", "-W", "-f=${Version}", "gnome-shell-common")
+    major = int(re.match(r"(\d+:)?(\d+)", version).group(2))
+    extension = unpacked / "usr/share/gnome-shell/extensions/wallpaper@velmo.app"
+    assert str(major) in json.loads((extension / "metadata.json").read_text())["shell-version"]
+    assert ("export default class" in (extension / "extension.js").read_text()) == (major >= 45)
 
 
 def test_the_version_and_the_man_page_date_are_the_changelog_s(package, unpacked):

@@ -9,10 +9,13 @@ import { readModel, parseGlb } from '../../../scene/tessary/gltf.mjs';
 const assets = buildAssets();
 const arrayBuffer = bytes => bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
 
+// A PNG is compared by its pixels: each release's zlib compresses them to other bytes.
 test('the committed assets are what the generators write', () => {
   for (const [name, bytes] of Object.entries(assets)) {
     const committed = readFileSync(new URL(`../../../scene/tessary/assets/${name}`, import.meta.url));
-    assert.ok(committed.equals(bytes), `${name} is stale: run node tools/scene/generate.mjs`);
+    const stale = `${name} is stale: run node tools/scene/generate.mjs`;
+    if (name.endsWith('.png')) assert.deepEqual(decodePng(committed), decodePng(bytes), stale);
+    else assert.ok(committed.equals(bytes), stale);
   }
 });
 
