@@ -54,22 +54,26 @@ WebKitView::WebKitView(platform::Rect, const platform::WebViewConfiguration& con
     WebKitUserContentManager* contentManager = makeContentManager(configuration);
     WebKitWebsitePolicies* policies = webkit_website_policies_new_with_policies(
         "autoplay", autoplayPolicy(configuration.mediaTypesRequiringUserActionForPlayback()), nullptr);
+    // The view starts with its rendering policy: a related view whose policy changes after it is made
+    // never paints in WebKitGTK 2.54.
+    WebKitSettings* settings = webkit_settings_new();
+    if (!acceleratedCompositing)
+        webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     // A view made while another lives is related to the oldest one: it shares its context (with the
     // schemes registered on it) and its web process, which costs one process's memory less a screen.
     if (live().empty()) {
         WebKitWebContext* context = makeContext(configuration);
-        view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "user-content-manager",
-                                             contentManager, "website-policies", policies, nullptr));
-        g_object_unref(context);
-    } else {
-        view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", live().front()->view_,
+        view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings,
                                              "user-content-manager", contentManager, "website-policies", policies,
                                              nullptr));
+        g_object_unref(context);
+    } else {
+        view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", live().front()->view_, "settings",
+                                             settings, "user-content-manager", contentManager, "website-policies",
+                                             policies, nullptr));
     }
     g_object_ref_sink(view_);
-    if (!acceleratedCompositing)
-        webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(view_),
-                                                         WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    g_object_unref(settings);
     g_object_unref(policies);
     g_object_unref(contentManager);
     live().push_back(this);
