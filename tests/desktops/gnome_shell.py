@@ -25,6 +25,9 @@ EXTENSION_UUID = "wallpaper@velmo.app"
 # The extension as the build made it for the GNOME Shell found there.
 EXTENSION_SOURCE = pathlib.Path(os.environ.get("VELMO_SHELL_EXTENSION",
                                                HERE.parent.parent / "build" / "packaging" / "gnome-shell" / EXTENSION_UUID))
+# logind's folder of seats: only where it exists does the shell take systemd to run the machine, ask logind
+# (the mocked one) for its session and offer a lock screen. A container's own /run has none.
+LOGIND_SEATS = pathlib.Path("/run/systemd/seats")
 
 
 def end_group(group):
@@ -39,6 +42,18 @@ def end_group(group):
             return
         except AssertionError:
             continue
+
+
+def missing_folders(path):
+    """The folder and those of its parents that do not exist yet, the deepest first."""
+    return [folder for folder in (path, *path.parents) if not folder.exists()]
+
+
+def remove_if_empty(folders):
+    """Removes the folders, the deepest first, but leaves one that another run has put something in by now."""
+    for folder in folders:
+        with contextlib.suppress(OSError):
+            folder.rmdir()
 
 
 def group_alive(group):
@@ -65,7 +80,7 @@ class UserUnit:
         self.slice = pathlib.Path(hierarchy, "user.slice", f"user-{uid}.slice", f"user@{uid}.service",
                                   f"velmo-e2e-{os.getpid()}.slice")
         # The user's folders this run makes, the deepest first.
-        self.user_folders = [parent for parent in self.slice.parents if not parent.exists()]
+        self.user_folders = missing_folders(self.slice.parent)
         self.path = self.slice / name
         self.path.mkdir(parents=True)
 
@@ -78,9 +93,7 @@ class UserUnit:
         made unless another run has a slice in them by now."""
         self.path.rmdir()
         self.slice.rmdir()
-        for folder in self.user_folders:
-            with contextlib.suppress(OSError):
-                folder.rmdir()
+        remove_if_empty(self.user_folders)
 
 
 class GnomeShell(Mutter):
@@ -111,7 +124,7 @@ class GnomeShell(Mutter):
 
     def _start_compositor(self):
         self.system = SystemServices(self.env)
-        # The shell has a lock screen only where GDM answers on the system bus.
+        # The shell has a lock screen only where GDM answers on the system bus and logind's seats folder exists.
         gdm = "org.gnome.DisplayManager"
         self.system.processes.append(spawn_mock(["--system", gdm, "/org/gnome/DisplayManager/Manager", f"{gdm}.Manager"],
                                                 gdm, self.system.bus, dict(self.env, **self.system.client_env())))
@@ -151,12 +164,19 @@ class GnomeShell(Mutter):
         that name, with systemd's manager on the session bus answering that every unit asked about exists and
         starting nothing. Outside a unit the shell starts the input method daemon itself, with a JavaScript
         callback to run in the forked child, and that child now and then deadlocks on a lock another thread
-        of the shell held at the fork. In a unit it leaves the daemon to its own unit, as in a real session."""
+        of the shell held at the fork. In a unit it leaves the daemon to its own unit, as in a real session.
+        logind's seats folder is made for the run where the machine has none."""
         try:
             self.unit = UserUnit("org.gnome.Shell@wayland.service")
         except OSError as error:
             self.close()
             pytest.skip(f"no cgroup to run GNOME Shell in as a unit of the user's systemd: {error}")
+        self.logind_folders = missing_folders(LOGIND_SEATS)
+        try:
+            LOGIND_SEATS.mkdir(parents=True, exist_ok=True)
+        except OSError as error:
+            self.close()
+            pytest.skip(f"no {LOGIND_SEATS} to show GNOME Shell that logind runs: {error}")
         systemd = "org.freedesktop.systemd1"
         self.processes.append(spawn_mock(["--session", systemd, "/org/freedesktop/systemd1", f"{systemd}.Manager"],
                                          systemd, self.bus, self.env))
@@ -180,6 +200,11 @@ class GnomeShell(Mutter):
         return wait_until(lambda: re.search(r"State: (ENABLED|ACTIVE)",
                                             self.run(["gnome-extensions", "info", EXTENSION_UUID]).stdout), 10,
                           "the extension to be enabled").group(1)
+
+    def extension_complaints(self):
+        """The entries of the shell's log whose stack runs through the extension's code: its errors and
+        warnings."""
+        return [entry for entry in self.output("mutter").split("\n\n") if f"/{EXTENSION_UUID}/" in entry]
 
     def version(self):
         """GNOME Shell's major version."""
@@ -226,3 +251,5 @@ class GnomeShell(Mutter):
         if getattr(self, "unit", None):
             self.unit.remove()
             self.unit = None
+        remove_if_empty(getattr(self, "logind_folders", []))
+        self.logind_folders = []

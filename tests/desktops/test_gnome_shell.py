@@ -1,6 +1,6 @@
-"""GNOME Shell (43 on Debian 12, 48 on Debian 13) as its session runs it, headless, with Velmo's shell extension enabled the way the
-README says. Velmo takes its X11 path through XWayland there; the extension tells it what native Wayland
-windows and the lock screen cover, and shows the scene in the overview."""
+"""GNOME Shell (43 on Debian 12, 48 on Debian 13) as its session runs it, headless, with Velmo's shell
+extension enabled the way the README says. Velmo takes its X11 path through XWayland there; the extension
+tells it what native Wayland windows and the lock screen cover, and shows the scene in the overview."""
 
 import pathlib
 import time
@@ -134,30 +134,48 @@ def test_show_wallpaper_comes_over_a_fullscreen_window_for_four_seconds(gnome, v
     settles_at(velmo, "rate 60")
 
 
+def open_overview(gnome):
+    gnome.set_overview(True)
+    wait_until(lambda: gnome.overview_active(), 10, "the overview")
+
+
+def close_overview(gnome):
+    gnome.set_overview(False)
+    wait_until(lambda: not gnome.overview_active(), 10, "the overview to close")
+
+
 def test_the_overview_shows_the_scene_behind_its_workspaces_whatever_covers_the_desktop(gnome, velmo):
     window = Probe(dict_env(gnome, GDK_BACKEND="x11"), ["cover"])
     try:
         window.wait_for("ready")
         settles_at(velmo, "rate 0 (not on screen)")
-        gnome.set_overview(True)
-        wait_until(lambda: gnome.overview_active(), 10, "the overview")
+        open_overview(gnome)
         settles_at(velmo, "rate 60")
         time.sleep(1)  # its opening animation
         shot = gnome.screenshot("overview")
         # Behind the workspace, whose preview the fullscreen window fills: at the screen's left and right
-        # edges and beneath it, beside the dash.
+        # edges and beneath it, beside the dash; and in the preview of the next, empty workspace at the
+        # right edge, where the scene starts again, made small, with its first band.
         width, height, _ = shot
         band = width // len(PALETTE)
         for x, y, colour in [(band // 2, height // 2, PALETTE[0]), (width - band // 2, height // 2, PALETTE[-1]),
-                             (band + band // 2, height - 20, PALETTE[1])]:
+                             (band + band // 2, height - 20, PALETTE[1]), (width - 10, height // 2, PALETTE[0])]:
             assert close_to(pixel(shot, x, y), colour), (x, y, pixel(shot, x, y))
-        gnome.set_overview(False)
-        wait_until(lambda: not gnome.overview_active(), 10, "the overview to close")
+        close_overview(gnome)
         settles_at(velmo, "rate 0 (not on screen)")
     finally:
         gnome.set_overview(False)
         window.close()
     settles_at(velmo, "rate 60")
+
+
+def test_opening_and_closing_the_overview_logs_no_error_of_the_extension(gnome, velmo):
+    """The overview destroys its workspaces' backgrounds, with the scene's clones above them, as it
+    closes."""
+    for _ in range(2):
+        open_overview(gnome)
+        close_overview(gnome)
+    assert gnome.extension_complaints() == []
 
 
 def test_locking_and_blanking_stop_the_scene(gnome, velmo):

@@ -142,7 +142,7 @@ class CoverageService {
 // (the workspaces and their thumbnails) and behind the whole overview, on the monitor it covers.
 class OverviewScene {
     constructor() {
-        this._clones = [];
+        this._clones = new Set();
     }
 
     enable() {
@@ -178,7 +178,7 @@ class OverviewScene {
             const behind = new Clutter.Clone({ source, x: monitor.x, y: monitor.y, width: monitor.width,
                 height: monitor.height });
             Main.layoutManager.overviewGroup.insert_child_below(behind, null);
-            this._clones.push(behind);
+            this._keep(behind);
         }
         const visit = actor => {
             for (const child of actor.get_children()) {
@@ -198,13 +198,19 @@ class OverviewScene {
         const clone = new Clutter.Clone({ source });
         clone.add_constraint(new Clutter.BindConstraint({ source: background, coordinate: Clutter.BindCoordinate.ALL }));
         background.get_parent().insert_child_above(clone, background);
-        this._clones.push(clone);
+        this._keep(clone);
+    }
+
+    // The overview destroys its workspaces, and the clones above their backgrounds with them, before it
+    // says it is hidden: a clone is forgotten as it goes, so that only those still there are destroyed.
+    _keep(clone) {
+        this._clones.add(clone);
+        clone.connect('destroy', () => this._clones.delete(clone));
     }
 
     _hide() {
-        for (const clone of this._clones)
+        for (const clone of [...this._clones])
             clone.destroy();
-        this._clones = [];
     }
 }
 
