@@ -17,6 +17,16 @@ COVER = (0xFF, 0xFF, 0xFF)  # the probe's fullscreen window is white
 WIDTH, HEIGHT = 1280, 720
 
 
+@pytest.fixture(autouse=True)
+def no_page_process_stops(tmp_path):
+    """The screens' views share one web process, which none of them may take down: a stop is reloaded and
+    the test would pass all the same."""
+    yield
+    stops = [line for log in tmp_path.rglob("Velmo.log") for line in log.read_text().splitlines()
+             if "the page's process stopped" in line]
+    assert not stops
+
+
 def saved(session, name, shot):
     """Keeps the screenshot beside the test's logs as a PPM file, for a person to look at."""
     width, height, data = shot
@@ -105,7 +115,10 @@ def test_on_sway_every_output_gets_its_wallpaper_its_rate_and_in_span_its_part(t
             # it comes with: GTK places an output whose mode changes later at 0,0 until it moves.
             sway.swaymsg("create_output")
             plugged = time.monotonic()
-            wait_until(lambda: len(screen_rates(app)) == 3, 10, f"a wallpaper on the new output ({app.rate_lines()})")
+            # GTK can tell of the new output before its model (seen on sway 1.10), so its first wallpaper may play
+            # under a stand-in name ("screen 3") before the one under the model's name.
+            wait_until(lambda: 60 in [rate for name, rate in screen_rates(app).items() if name not in (first, second)],
+                       10, f"a wallpaper on the new output ({app.rate_lines()})")
             took = time.monotonic() - plugged
             print(f"new output had its page loaded and playing {took:.2f} s after it was plugged in")
             wait_until(lambda: shows_scene(sway.screenshot("HEADLESS-3")), 15, "the scene on HEADLESS-3")
