@@ -81,8 +81,7 @@ def sway_case(folder, bundle, screen, seconds, settle):
 
 
 def kwin_case(folder, bundle, screen, seconds, settle):
-    with Kwin(folder, screen=screen) as kwin:
-        kwin.grant_window_list(bundle)
+    with Kwin(folder, screen=screen, window_list_for=bundle) as kwin:
         with running(kwin, bundle) as app:
             settled_at(app, "rate 60")
             return {"visible": cpu_percent(app, seconds, settle),
@@ -90,8 +89,7 @@ def kwin_case(folder, bundle, screen, seconds, settle):
 
 
 def plasma_case(folder, bundle, screen, seconds, settle):
-    with Plasma(folder, screen=screen) as plasma:
-        plasma.grant_window_list(bundle)
+    with Plasma(folder, screen=screen, window_list_for=bundle) as plasma:
         plasma.start_shell()
         with running(plasma, bundle) as app:
             settled_at(app, HIDDEN)

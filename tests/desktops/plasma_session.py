@@ -1,6 +1,6 @@
-"""KDE Plasma on Wayland as its session starts it, headless: kwin_wayland on a virtual output, the
-activity manager, then plasmashell with its desktop and panel, on the session bus of their own. A few
-files lie on the desktop."""
+"""KDE Plasma on Wayland as its session starts it, headless: kwin_wayland on one output (wayland_sessions.Kwin
+says where it renders), the activity manager, then plasmashell with its desktop and panel, on the session bus
+of their own. A few files lie on the desktop. Plasma 5.27 and 6.3 alike."""
 
 import json
 import pathlib
@@ -15,7 +15,7 @@ DESKTOP_FILES = ("notes.txt", "plans.txt", "todo.txt")
 
 
 class Plasma(Kwin):
-    """kwin --virtual, then plasmashell on demand (start_shell), as startplasma-wayland's session does."""
+    """kwin, then plasmashell on demand (start_shell), as startplasma-wayland's session does."""
 
     def _start_compositor(self):
         super()._start_compositor()
@@ -23,7 +23,7 @@ class Plasma(Kwin):
         (home / "Desktop").mkdir()
         for name in DESKTOP_FILES:
             (home / "Desktop" / name).write_text("")
-        self.env.update(XDG_CURRENT_DESKTOP="KDE", KDE_SESSION_VERSION="5", KDE_FULL_SESSION="true",
+        self.env.update(XDG_CURRENT_DESKTOP="KDE", KDE_SESSION_VERSION=str(self.version[0]), KDE_FULL_SESSION="true",
                         XDG_SESSION_TYPE="wayland")
         self.bus = dbus.bus.BusConnection(self.env["DBUS_SESSION_BUS_ADDRESS"])
         self.shell = None
@@ -57,10 +57,16 @@ class Plasma(Kwin):
             return 0  # the shell owns its name before it loads its desktop
 
     def close_windows_titled(self, title):
-        self.run_script(f"workspace.clientList().filter(w => w.caption == {json.dumps(title)})"
+        self.run_script(f"{self.ALL_WINDOWS}.filter(w => w.caption == {json.dumps(title)})"
                         ".forEach(w => w.closeWindow());")
 
     def close(self):
-        if getattr(self, "bus", None):
-            self.bus.close()
-        super().close()
+        try:
+            # plasmashell first, as a session ends: plasmashell 6.3 aborts in libdbus, and starts its crash
+            # reporter, when the bus and kwin go while it shuts down.
+            if getattr(self, "shell", None) and self.shell.poll() is None:
+                self.stop_shell()
+        finally:
+            if getattr(self, "bus", None):
+                self.bus.close()
+            super().close()

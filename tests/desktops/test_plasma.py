@@ -8,8 +8,9 @@ scene under a fullscreen or maximised window."""
 import pytest
 
 from conftest import Velmo, wait_until
+from pixels import pixel
 from plasma_session import Plasma
-from test_x11_desktops import icons_in_view, save, scene_in_view, screenshot_when
+from test_x11_desktops import ICON_AREA, icons_in_view, save, scene_in_view, screenshot_when
 
 SCREEN = (1280, 720)
 COVERED = ("covered by Plasma's desktop (plasmashell), which kwin shows opaque in the wallpaper's layer: the "
@@ -22,7 +23,10 @@ def settles_at(app, rate, timeout=20):
 
 
 def icons_on_plasmas_own_wallpaper(shot):
-    return icons_in_view(shot) and not scene_in_view(shot)
+    """Icons on a picture of many colours at the top left: neither the scene nor a window of one colour, such
+    as the probe's white one, which has light pixels there too."""
+    many_colours = len({pixel(shot, *point) for point in ICON_AREA}) > 50
+    return icons_in_view(shot) and many_colours and not scene_in_view(shot)
 
 
 def wallpaper_surfaces(plasma):
@@ -32,8 +36,7 @@ def wallpaper_surfaces(plasma):
 
 @pytest.fixture(scope="module")
 def plasma(tmp_path_factory, fixture_bundle):
-    with Plasma(tmp_path_factory.mktemp("plasma"), screen=SCREEN) as session:
-        session.grant_window_list(fixture_bundle)
+    with Plasma(tmp_path_factory.mktemp("plasma"), screen=SCREEN, window_list_for=fixture_bundle) as session:
         session.store_defaults(skipOnNote=True)
         session.start_shell()
         session.app = Velmo(session, fixture_bundle)

@@ -3,9 +3,10 @@ Each entry says which programs it needs, how to start it in a session, whose des
 wallpaper (none where the wallpaper stands behind the icons in view), and how to read its version."""
 
 import dataclasses
+import pathlib
 import re
+import shlex
 import subprocess
-import time
 
 from sessions import desktop_window_of, wait_until
 
@@ -20,6 +21,15 @@ def desktop_icons(session):
     desktop.mkdir(exist_ok=True)
     for name in ("notes.txt", "photo.png"):
         (desktop / name).write_text("an icon on the desktop\n")
+
+
+def autostart_command(name):
+    """The command of a session's autostart entry, as the session starts it: Debian 13 keeps some daemons in
+    /usr/libexec, off the PATH. The bare name where no such entry is installed."""
+    entry = pathlib.Path("/etc/xdg/autostart") / f"{name}.desktop"
+    if not entry.exists():
+        return [name]
+    return shlex.split(re.search(r"^Exec=(.*)$", entry.read_text(), re.MULTILINE).group(1))
 
 
 def package_version(package):
@@ -47,6 +57,8 @@ class X11Desktop:
 
     def start(self, session):
         desktop_icons(session)
+        # A display manager says so for every X11 session; muffin 6.4 refuses to start without it.
+        session.env.update(XDG_SESSION_TYPE="x11")
         if self.session_name:
             session.env.update(XDG_CURRENT_DESKTOP=self.session_name, XDG_SESSION_DESKTOP=self.session_name.lower().removeprefix("x-"),
                                DESKTOP_SESSION=self.session_name.lower().removeprefix("x-"))
@@ -85,8 +97,8 @@ DESKTOPS = {
         icon_host="Xfdesktop", icon_host_name="xfdesktop", stacking_way="override-redirect", package="xfwm4", session_name="XFCE",
         lets_wallpaper_through=["xfdesktop", "--quit"]),
     "mate": X11Desktop(
-        "MATE", ["marco", "mate-settings-daemon", "mate-panel", "caja"],
-        [(["mate-settings-daemon"], "mate-settings-daemon", None),
+        "MATE", ["marco", autostart_command("mate-settings-daemon")[0], "mate-panel", "caja"],
+        [(autostart_command("mate-settings-daemon"), "mate-settings-daemon", None),
          (["marco", "--replace"], "marco", wait_for_window_manager),
          (["mate-panel"], "mate-panel", None),
          (["caja", "-n", "--force-desktop"], "caja", lambda s: desktop_window_of(s, "Caja", 30))],

@@ -124,10 +124,24 @@ def test_on_sway_a_tiled_window_over_the_workspace_stops_the_scene(tmp_path, fix
         saved(sway, "window-closed", shown)
 
 
+def test_on_sway_turning_the_outputs_power_off_stops_the_scene_and_on_plays_it_again(tmp_path, fixture_bundle):
+    with Sway(tmp_path) as sway:
+        app = start_velmo(sway, fixture_bundle)
+        if not sway.power_outputs("off"):
+            pytest.skip("this sway cannot turn its headless output off (sway 1.7: the tests' own compositor stands in)")
+        # Velmo asks for the output's power mode every five seconds.
+        wait_until(lambda: app.rate_lines()[-1] == "rate 0 (not on screen)", 10,
+                   f"the scene stopped with the output off ({app.rate_lines()})")
+        assert sway.power_outputs("on")
+        wait_until(lambda: app.rate_lines()[-1] == "rate 60", 10,
+                   f"the scene again with the output on ({app.rate_lines()})")
+
+
 def test_on_kwin_the_lock_screen_stops_the_scene(tmp_path, fixture_bundle):
     with Kwin(tmp_path) as kwin:
         app = start_velmo(kwin, fixture_bundle)
-        # kwin's virtual output has no DPMS, so the seat's idleness stands in beside its lock screen.
+        # kwin's outputs here (virtual, or X11 windows on kwin 6) have no DPMS, so the seat's idleness stands in
+        # beside its lock screen.
         wait_until(lambda: "displays asleep from the screen locker or saver (org.freedesktop.ScreenSaver "
                            "ActiveChanged)" in app.lines(), 10, f"the lock screen watched ({app.lines()})")
         assert "displays asleep from ten minutes without input on the seat (the compositor's idle notification)" \
@@ -141,8 +155,7 @@ def test_on_kwin_the_lock_screen_stops_the_scene(tmp_path, fixture_bundle):
 @pytest.mark.parametrize("mode", ["cover", "maximised"], ids=["fullscreen", "maximised"])
 def test_on_kwin_with_its_window_list_a_fullscreen_or_maximised_window_stops_the_scene(tmp_path, fixture_bundle,
                                                                                        mode):
-    with Kwin(tmp_path) as kwin:
-        kwin.grant_window_list(fixture_bundle)
+    with Kwin(tmp_path, window_list_for=fixture_bundle) as kwin:
         app = start_velmo(kwin, fixture_bundle)
         assert not [line for line in app.lines() if line.startswith("coverage by other windows cannot be known")]
         window = kwin.probe(mode)

@@ -11,7 +11,7 @@ import subprocess
 
 import dbus
 
-from sessions import SCREEN, Session, wait_until
+from sessions import SCREEN, Session, start_xvfb, wait_until
 
 
 def read_ppm(data):
@@ -64,6 +64,13 @@ class Sway(Compositor):
     def swaymsg(self, *arguments):
         return self.run(["swaymsg", *arguments]).stdout
 
+    def power_outputs(self, state):
+        """Turns every output's power "on" or "off"; whether they all report it. sway 1.7 has no `power`
+        command, and its `dpms off` leaves a headless output on."""
+        if self.run(["swaymsg", "output", "*", "power", state], check=False).returncode != 0:
+            return False
+        return all(output["power"] == (state == "on") for output in json.loads(self.swaymsg("-t", "get_outputs")))
+
     def tree(self):
         return json.loads(self.swaymsg("-t", "get_tree"))
 
@@ -87,29 +94,80 @@ class Sway(Compositor):
 
 
 class Kwin(Compositor):
-    """KDE's kwin_wayland on virtual outputs of the screen's size, side by side (one unless `outputs` says
-    more). Its installed binary carries a file capability that exec refuses here, so a copy of it, still
-    named kwin_wayland, runs from the test's own folder."""
+    """KDE's kwin_wayland with outputs of the screen's size, side by side (one unless `outputs` says more).
+    Its installed binary carries a file capability that exec refuses here, so a copy of it, still named
+    kwin_wayland, runs from the test's own folder.
+
+    kwin 5 composites virtual outputs with OpenGL on Mesa's software rasterizer, and its screenshot interface
+    shows them. kwin 6 composites virtual outputs with OpenGL only on a DRM render node, which this machine
+    lacks, and offers no screenshot interface without OpenGL; so there its outputs are windows on an X server
+    of its own (Xvfb), and the screenshot is that server's."""
 
     SOCKET = "kwin-e2e"
+    # kwin 6 renamed clientList() to windowList().
+    ALL_WINDOWS = "(workspace.windowList ? workspace.windowList() : workspace.clientList())"
 
-    def __init__(self, root: pathlib.Path, screen=SCREEN, outputs=1):
+    def __init__(self, root: pathlib.Path, screen=SCREEN, outputs=1, window_list_for=None):
+        """`window_list_for`: a bundle whose Velmo kwin is to list other windows to (grant_window_list)."""
         self.outputs = outputs
+        self.window_list_for = window_list_for
+        self.x11_display = None
         super().__init__(root, screen)
 
     def _start_compositor(self):
+        if self.window_list_for:
+            # In place before kwin starts, as an installed entry is: kwin reads launcher entries through KDE's
+            # service cache, which it checks for changes at most every 1.5 s, and only in the folders there were
+            # when it built it, so an entry written later can miss Velmo's connection.
+            self.grant_window_list(self.window_list_for)
         binary = self.root / "kwin" / "kwin_wayland"
         binary.parent.mkdir()
         shutil.copy(shutil.which("kwin_wayland"), binary)
+        # "kwin 6.3.6"
+        self.version = tuple(int(part) for part in self.run([str(binary), "--version"]).stdout.split()[-1].split("."))
+        # As a Plasma 6 session names its menu: kwin 6 reads launcher entries, and so grants the window list, only
+        # through the menu named so (plasma-applications.menu); kwin 5 on Debian reads them either way.
+        self.env["XDG_MENU_PREFIX"] = "plasma-"
         env = dict(self.env, KWIN_SCREENSHOT_NO_PERMISSION_CHECKS="1", QT_QPA_PLATFORM="offscreen",
                    QT_LOGGING_RULES="kwin_scripting.debug=true")
-        kwin = self.spawn([str(binary), "--virtual", "--width", str(self.screen[0]), "--height", str(self.screen[1]),
-                           "--output-count", str(self.outputs), "--socket", self.SOCKET], log="kwin", env=env)
+        kwin = self.spawn([str(binary), *self._start_output_backend(), "--width", str(self.screen[0]), "--height",
+                           str(self.screen[1]), "--output-count", str(self.outputs), "--socket", self.SOCKET],
+                          log="kwin", env=env)
         self._wait_for_socket(self.SOCKET, kwin, "kwin")
+        if self.x11_display:
+            self._place_output_windows_side_by_side()
+
+    def _start_output_backend(self):
+        """kwin's arguments for where it renders its outputs: virtual outputs on kwin 5; on kwin 6, windows on
+        an Xvfb wide enough for all of them, started here."""
+        if self.version < (6,):
+            return ["--virtual"]
+        with open(self.root / "xvfb.out", "ab") as log:
+            server, self.x11_display = start_xvfb((self.screen[0] * self.outputs, self.screen[1]), self.env, log)
+        self.processes.append(server)
+        return ["--x11-display", self.x11_display]
+
+    def _on_x_server(self, command):
+        return subprocess.run(command, env=dict(self.env, DISPLAY=self.x11_display), check=True,
+                              capture_output=True, timeout=30).stdout
+
+    def _output_windows(self):
+        """kwin's output windows on its X server, in the order it made them, which is the outputs' order."""
+        tree = self._on_x_server(["xwininfo", "-root", "-children"]).decode()
+        return sorted(int(window, 16) for window in re.findall(r"^\s+(0x[0-9a-f]+) \"KDE Wayland Compositor", tree,
+                                                                re.MULTILINE))
+
+    def _place_output_windows_side_by_side(self):
+        # kwin opens each output's window at 0,0, and no window manager here moves them apart.
+        windows = wait_until(lambda: len(found := self._output_windows()) == self.outputs and found, 10,
+                             "kwin's output windows")
+        for index, window in enumerate(windows):
+            self._on_x_server(["xdotool", "windowmove", str(window), str(index * self.screen[0]), "0"])
 
     def grant_window_list(self, bundle):
         """The launcher entry that kwin reads before it lists other windows to Velmo: it names the interface
-        and starts this very executable."""
+        and starts this very executable. `window_list_for` writes it before kwin starts; written while kwin
+        runs, it may come too late for the next client."""
         applications = pathlib.Path(self.env["XDG_DATA_HOME"]) / "applications"
         applications.mkdir(parents=True, exist_ok=True)
         (applications / "app.velmo.wallpaper.desktop").write_text(
@@ -134,7 +192,7 @@ class Kwin(Compositor):
         """Every window kwin manages, as its scripting interface describes them."""
         self._lists = getattr(self, "_lists", 0) + 1
         marker = f"windows-{self._lists}"
-        self.run_script(f'print("{marker} " + JSON.stringify(workspace.clientList().map(w => ({{'
+        self.run_script(f'print("{marker} " + JSON.stringify({self.ALL_WINDOWS}.map(w => ({{'
                         'pid: w.pid, caption: w.caption, normal: w.normalWindow, '
                         'fullScreen: w.fullScreen, layer: w.layer, skipTaskbar: w.skipTaskbar, '
                         'skipSwitcher: w.skipSwitcher, skipPager: w.skipPager, onAllDesktops: w.onAllDesktops, '
@@ -145,7 +203,17 @@ class Kwin(Compositor):
         return json.loads(found.group(1))
 
     def screenshot(self):
-        """The workspace through kwin's screenshot interface, which writes raw 32-bit pixels into a pipe."""
+        """The whole workspace, every output side by side."""
+        return self._x_server_screenshot() if self.x11_display else self._interface_screenshot()
+
+    def _x_server_screenshot(self):
+        width, height = self.screen[0] * self.outputs, self.screen[1]
+        data = self._on_x_server(["import", "-window", "root", "-depth", "8", "rgb:-"])
+        assert len(data) == width * height * 3
+        return width, height, data
+
+    def _interface_screenshot(self):
+        """Through kwin's screenshot interface, which writes raw 32-bit pixels into a pipe."""
         bus = dbus.bus.BusConnection(self.env["DBUS_SESSION_BUS_ADDRESS"])
         try:
             shooter = dbus.Interface(bus.get_object("org.kde.KWin", "/org/kde/KWin/ScreenShot2"),
