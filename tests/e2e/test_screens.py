@@ -141,14 +141,24 @@ def seam_step(shot, seam):
     return step(seam) / max(1, step(seam - 4), step(seam + 4))
 
 
+def least_seam_step(session, name, shots=5):
+    """The smallest seam step of a few screenshots half a second apart. Each screen's page draws its own
+    frames of the moving scene, and on a busy machine the two frames of one screenshot can be from moments
+    apart; the closest pair shows whether the picture runs on."""
+    steps = []
+    for index in range(shots):
+        steps.append(seam_step(saved(session, f"{name}-{index}", session.screenshot()), WIDTH))
+        time.sleep(0.5)
+    return min(steps)
+
+
 def test_the_default_scene_runs_across_the_seam_in_one_picture_and_repeats_without_span(tmp_path):
     """The real scene: an off-axis camera a screen, so the valley goes on across the bezel."""
     with Sway(tmp_path, screen=(WIDTH, HEIGHT)) as sway:
         add_second_output(sway)
         app = start_on_every_screen(sway, built_bundle(), "span")
         time.sleep(5)
-        spanned = saved(sway, "default-scene-span", sway.screenshot())
-        assert seam_step(spanned, WIDTH) < 6, seam_step(spanned, WIDTH)
+        assert (step := least_seam_step(sway, "default-scene-span")) < 6, step
 
         # Each screen its own scene: the picture starts again at the seam.
         lines = len(app.lines())
@@ -156,8 +166,7 @@ def test_the_default_scene_runs_across_the_seam_in_one_picture_and_repeats_witho
         wait_until(lambda: sum(line.startswith("rate 60 on") for line in app.lines()[lines:]) >= 2, 30,
                    "both pages loaded again")
         time.sleep(5)
-        repeated = saved(sway, "default-scene-each", sway.screenshot())
-        assert seam_step(repeated, WIDTH) > 15, seam_step(repeated, WIDTH)
+        assert (step := least_seam_step(sway, "default-scene-each")) > 15, step
 
 
 def test_on_kwin_both_virtual_outputs_get_the_scene_and_span_runs_across_them(tmp_path, fixture_bundle):
