@@ -16,6 +16,13 @@ constexpr std::uint32_t maximized = ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_MAXIM
 constexpr std::uint32_t fullscreen = ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_FULLSCREEN;
 constexpr std::uint32_t keepAbove = ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_KEEP_ABOVE;
 
+// Whether that one window, alone in the list, hides the screen.
+bool hides(const PlasmaWindowState& window, Rect screen) {
+    OtherWindows others;
+    others.windows.push_back(otherWindow(window));
+    return hidesScreen(others, {nullptr, screen});
+}
+
 struct WindowCase {
     const char* name;
     PlasmaWindowState window;
@@ -34,7 +41,7 @@ TEST(PlasmaWindowCovers, TheActiveFullscreenOrMaximisedWindowOnThatOutput) {
         {"active and fullscreen on the other output", {active | fullscreen, onSecond}, false},
         {"active and maximised across both outputs", {active | maximized, Rect{{1000, 0}, {1560, 720}}}, true},
     };
-    for (const auto& c : cases) EXPECT_EQ(plasmaWindowCovers(c.window, first), c.covers) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(hides(c.window, first), c.covers) << c.name;
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/gtk/session/session_choice.hpp"
-#include "platform/gtk/wayland/toplevel_list.hpp"
 
 namespace velmo::gtk {
 namespace {
@@ -50,30 +49,6 @@ TEST(DecideSession, LayerShellFirstThenX11ThenNothingWithTheReasonSaid) {
         EXPECT_EQ(choice.session, c.session) << c.name;
         EXPECT_EQ(choice.line, c.line) << c.name;
     }
-}
-
-struct CoverCase {
-    const char* name;
-    ToplevelState toplevel;
-    bool covers;
-};
-
-TEST(CoversOutput, OnlyTheActiveFullscreenOrMaximisedWindowOnThatOutput) {
-    // Outputs are compared by identity only; any two distinct addresses do.
-    const int outputs[2] = {};
-    const auto* wallpapers = reinterpret_cast<const wl_output*>(&outputs[0]);
-    const auto* other = reinterpret_cast<const wl_output*>(&outputs[1]);
-    const std::vector<CoverCase> cases = {
-        {"active fullscreen", {true, true, false, false, {wallpapers}}, true},
-        {"active maximised", {true, false, true, false, {wallpapers}}, true},
-        {"active fullscreen spanning both outputs", {true, true, false, false, {other, wallpapers}}, true},
-        {"fullscreen on the other output", {true, true, false, false, {other}}, false},
-        {"fullscreen but not active (another workspace)", {false, true, false, false, {wallpapers}}, false},
-        {"active but neither fullscreen nor maximised", {true, false, false, false, {wallpapers}}, false},
-        {"minimised while maximised", {true, false, true, true, {wallpapers}}, false},
-        {"on no output yet", {true, true, false, false, {}}, false},
-    };
-    for (const auto& c : cases) EXPECT_EQ(coversOutput(c.toplevel, wallpapers), c.covers) << c.name;
 }
 
 } // namespace

@@ -36,6 +36,7 @@
 #include "platform/gtk/wayland/wayland_desktop.hpp"
 #include "platform/gtk/webview/software_rendering.hpp"
 #include "platform/gtk/webview/webkit_web_view.hpp"
+#include "platform/gtk/window/desktop_coverage.hpp"
 #include "platform/gtk/window/gdk_window_server.hpp"
 #include "platform/gtk/x11/screen_saver_monitor.hpp"
 #include "platform/platform.hpp"
@@ -137,6 +138,7 @@ private:
         displaysAsleep_.source("the screen locker or saver (org.freedesktop.ScreenSaver ActiveChanged)")};
     // On X11, what GNOME Shell says covers the wallpaper, where its extension is enabled.
     ShellExtensionCoverage shellCoverage_{log_};
+    DesktopCoverage x11ShellCoverage_{shellCoverage_};
     // Screen blanking from the X server on X11 (made with the first window), from the seat's
     // idleness on Wayland.
     std::unique_ptr<ScreenSaverMonitor> screenSaverMonitor_;

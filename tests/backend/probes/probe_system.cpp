@@ -60,7 +60,7 @@ int runSystem(int argc, char** argv) {
     const gtk::ScreenSaverServiceMonitor freedesktopScreenSaver(gtk::freedesktopScreenSaver,
                                                                 displaysAsleep.source("freedesktop screen saver"));
     gtk::ShellExtensionCoverage shellCoverage([](std::string_view line) { say("log " + std::string(line)); });
-    shellCoverage.observe(&shellCoverage, [] { say("coverage changed"); });
+    const auto observation = shellCoverage.observe([] { say("coverage changed"); });
     std::unique_ptr<gtk::ScreenSaverMonitor> screens;
     if (withDisplay) screens = std::make_unique<gtk::ScreenSaverMonitor>(displaysAsleep.source("x screen saver"));
 
@@ -69,9 +69,9 @@ int runSystem(int argc, char** argv) {
         else if (command == "lowpower") say(conditions.isLowPowerModeEnabled() ? "lowpower on" : "lowpower off");
         else if (command == "thermal") say("thermal " + std::to_string(conditions.thermalState()));
         else if (command.starts_with("covers "))
-            say(shellCoverage.covers(rectangle(command)) ? "covers yes" : "covers no");
+            say(shellCoverage.covers({nullptr, rectangle(command)}) ? "covers yes" : "covers no");
         else if (command.starts_with("reveals "))
-            say(shellCoverage.reveals(rectangle(command)) ? "reveals yes" : "reveals no");
+            say(shellCoverage.reveals({nullptr, rectangle(command)}) ? "reveals yes" : "reveals no");
         else say("unknown " + command);
     });
     return 0;

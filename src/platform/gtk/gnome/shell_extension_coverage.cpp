@@ -1,8 +1,22 @@
 #include "platform/gtk/gnome/shell_extension_coverage.hpp"
 
-#include "platform/gtk/window/occlusion_geometry.hpp"
+#include "platform/rect_arithmetic.hpp"
 
 namespace velmo::gtk {
+namespace {
+
+OtherWindows coveringWindows(const std::vector<platform::Rect>& monitors) {
+    OtherWindows windows;
+    for (const auto& monitor : monitors) {
+        OtherWindow window;
+        window.area = monitor;
+        window.onShownWorkspace = true;
+        windows.windows.push_back(window);
+    }
+    return windows;
+}
+
+} // namespace
 
 std::vector<platform::Rect> monitorRects(GVariant* value) {
     std::vector<platform::Rect> rects;
@@ -19,23 +33,18 @@ ShellExtensionCoverage::ShellExtensionCoverage(BackendLog log)
     : log_(std::move(log)), extension_(G_BUS_TYPE_SESSION, "org.gnome.Shell", "/app/velmo/wallpaper/Shell",
                                        "app.velmo.wallpaper.Shell", [this] { changed(); }) {}
 
-bool ShellExtensionCoverage::covers(platform::Rect area) const { return isFullyCovered(area, covered_); }
+bool ShellExtensionCoverage::covers(const ScreenPlace& screen) const { return hidesScreen(covered_, screen); }
 
-bool ShellExtensionCoverage::reveals(platform::Rect area) const { return isFullyCovered(area, revealed_); }
-
-void ShellExtensionCoverage::observe(const void* observer, std::function<void()> changed) {
-    if (changed) observers_[observer] = std::move(changed);
-    else observers_.erase(observer);
+bool ShellExtensionCoverage::reveals(const ScreenPlace& screen) const {
+    return platform::isFullyCovered(screen.area, revealed_);
 }
 
 void ShellExtensionCoverage::changed() {
-    GVariant* value = extension_.property("CoveredMonitors");
-    covered_ = monitorRects(value);
-    const bool found = value != nullptr;
-    if (value) g_variant_unref(value);
-    GVariant* revealed = extension_.property("RevealedMonitors");
+    g_autoptr(GVariant) covered = extension_.property("CoveredMonitors");
+    g_autoptr(GVariant) revealed = extension_.property("RevealedMonitors");
+    covered_ = coveringWindows(monitorRects(covered));
     revealed_ = monitorRects(revealed);
-    if (revealed) g_variant_unref(revealed);
+    const bool found = covered != nullptr;
     if (found && !toldFound_) {
         toldFound_ = true;
         log_("coverage by GNOME Shell's windows and its lock screen from Velmo's shell extension");
@@ -45,9 +54,7 @@ void ShellExtensionCoverage::changed() {
         log_("coverage by Wayland windows cannot be known here: GNOME Shell runs without Velmo's extension "
              "(gnome-extensions enable wallpaper@velmo.app), so only XWayland's windows count");
     }
-    // A copy: an observer may stop observing while it hears of the change.
-    const auto observers = observers_;
-    for (const auto& [observer, tell] : observers) tell();
+    tellObservers();
 }
 
 } // namespace velmo::gtk

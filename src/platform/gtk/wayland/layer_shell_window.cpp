@@ -27,7 +27,7 @@ GdkMonitor* monitorAt(platform::Rect frame) {
 
 LayerShellWindow::LayerShellWindow(platform::Rect contentRect, std::uint64_t styleMask,
                                    const platform::WindowRole& role, const std::string& layerNamespace,
-                                   WindowCoverage* coverage, PlasmaDesktop* desktop)
+                                   Coverage* coverage, PlasmaDesktop* desktop)
     : WindowShell(contentRect, styleMask, role), coverage_(coverage), desktop_(desktop) {
     GtkWindow* window = gtkWindow();
     gtk_layer_init_for_window(window);
@@ -43,15 +43,11 @@ LayerShellWindow::LayerShellWindow(platform::Rect contentRect, std::uint64_t sty
 
     g_signal_connect(widget(), "map", G_CALLBACK(onMapChange), this);
     g_signal_connect(widget(), "unmap", G_CALLBACK(onMapChange), this);
-    if (coverage_) coverage_->observe(this, [this] { updateVisibility(); });
-    if (desktop_) desktop_->observe(this, [this] { followDesktop(); });
+    if (coverage_) coverageObservation_ = coverage_->observe([this] { updateVisibility(); });
+    if (desktop_) desktopObservation_ = desktop_->observe([this] { followDesktop(); });
 }
 
-LayerShellWindow::~LayerShellWindow() {
-    if (desktop_) desktop_->observe(this, {});
-    if (coverage_) coverage_->observe(this, {});
-    g_signal_handlers_disconnect_by_data(widget(), this);
-}
+LayerShellWindow::~LayerShellWindow() { g_signal_handlers_disconnect_by_data(widget(), this); }
 
 void LayerShellWindow::setIgnoresMouseEvents(bool ignores) {
     ignoresMouseEvents_ = ignores;

@@ -3,10 +3,7 @@
 #include <string>
 
 #include "platform/gtk/wayland/plasma_desktop.hpp"
-#include "platform/gtk/wayland/window_coverage.hpp"
 #include "platform/gtk/window/window_shell.hpp"
-
-struct wl_output;
 
 namespace velmo::gtk {
 
@@ -23,7 +20,7 @@ namespace velmo::gtk {
 class LayerShellWindow final : public WindowShell {
 public:
     LayerShellWindow(platform::Rect contentRect, std::uint64_t styleMask, const platform::WindowRole& role,
-                     const std::string& layerNamespace, WindowCoverage* coverage, PlasmaDesktop* desktop);
+                     const std::string& layerNamespace, Coverage* coverage, PlasmaDesktop* desktop);
     ~LayerShellWindow() override;
     LayerShellWindow(const LayerShellWindow&) = delete;
     LayerShellWindow& operator=(const LayerShellWindow&) = delete;
@@ -45,9 +42,11 @@ private:
     bool belongsOnScreen() const;
     void followDesktop();
 
-    WindowCoverage* coverage_;
+    Coverage* coverage_;
     PlasmaDesktop* desktop_;
-    OutputPlace place_; // the output of the monitor the surface is placed on, and its area
+    Coverage::Observation coverageObservation_;
+    Coverage::Observation desktopObservation_;
+    ScreenPlace place_; // the output of the monitor the surface is placed on, and its area
     bool ignoresMouseEvents_ = false;
     bool shown_ = false;      // ordered to the front at least once
     bool relayering_ = false; // made anew on another layer

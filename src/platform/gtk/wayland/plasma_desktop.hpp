@@ -3,7 +3,7 @@
 #include <gio/gio.h>
 
 #include "platform/gtk/runtime/backend_log.hpp"
-#include "platform/gtk/wayland/window_coverage.hpp"
+#include "platform/gtk/window/coverage.hpp"
 
 namespace velmo::gtk {
 
@@ -12,7 +12,7 @@ namespace velmo::gtk {
 // wallpaper paints, so nothing beneath it shows through: the wallpaper shown after it would stand in
 // front of the icons, the wallpaper shown before it would be hidden. While plasmashell runs it covers
 // every place; it is known by its name on the session bus.
-class PlasmaDesktop final : public WindowCoverage {
+class PlasmaDesktop final : public Coverage {
 public:
     explicit PlasmaDesktop(BackendLog log);
     ~PlasmaDesktop() override;
@@ -22,7 +22,7 @@ public:
     // The program as the user is told of it.
     static constexpr const char* program = "plasmashell";
 
-    bool covers(const OutputPlace&) const override { return running_; }
+    bool covers(const ScreenPlace&) const override { return running_; }
     // Whether the bus has told yet if plasmashell runs; until then nothing is known either way.
     bool answered() const { return answered_; }
 

@@ -2,8 +2,6 @@
 
 #include <wayland-client.h>
 
-#include <algorithm>
-
 #include "kde-plasma-window-management-client.h"
 
 namespace velmo::gtk {
@@ -12,26 +10,22 @@ namespace {
 template <typename... Arguments>
 void ignore(void*, Arguments...) {}
 
-bool overlaps(platform::Rect a, platform::Rect b) {
-    return a.origin.x < b.origin.x + b.size.width && b.origin.x < a.origin.x + a.size.width &&
-           a.origin.y < b.origin.y + b.size.height && b.origin.y < a.origin.y + a.size.height;
-}
-
 } // namespace
 
-bool plasmaWindowCovers(const PlasmaWindowState& window, platform::Rect area) {
+OtherWindow otherWindow(const PlasmaWindowState& window) {
     const auto has = [&window](std::uint32_t flag) { return (window.flags & flag) != 0; };
-    if (!has(ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_ACTIVE) || has(ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_MINIMIZED))
-        return false;
-    if (!has(ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_FULLSCREEN) &&
-        !has(ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_MAXIMIZED))
-        return false;
-    return overlaps(window.geometry, area);
+    OtherWindow other;
+    other.area = window.geometry;
+    other.active = has(ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_ACTIVE);
+    other.minimised = has(ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_MINIMIZED);
+    other.fullscreen = has(ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_FULLSCREEN);
+    other.maximised = has(ORG_KDE_PLASMA_WINDOW_MANAGEMENT_STATE_MAXIMIZED);
+    return other;
 }
 
 // The listeners name every event of the protocol file built against: those of versions above the one bound
 // (plasma-wayland-protocols 1.17 adds two) never arrive.
-PlasmaWindowList::PlasmaWindowList(org_kde_plasma_window_management* management) : management_(management) {
+PlasmaWindowList::PlasmaWindowList(org_kde_plasma_window_management* management) {
     static constexpr org_kde_plasma_window_management_listener listener{
         ignore<org_kde_plasma_window_management*, std::uint32_t>,
         ignore<org_kde_plasma_window_management*, std::uint32_t>,
@@ -42,16 +36,18 @@ PlasmaWindowList::PlasmaWindowList(org_kde_plasma_window_management* management)
         ignore<org_kde_plasma_window_management*>,
 #endif
     };
-    org_kde_plasma_window_management_add_listener(management_, &listener, this);
+    org_kde_plasma_window_management_add_listener(management, &listener, this);
 }
 
-PlasmaWindowList::~PlasmaWindowList() {
-    for (const auto& [window, state] : windows_) org_kde_plasma_window_destroy(window);
+void PlasmaWindowList::forgetManagement() {
+    windows_.clear();
+    shareShown();
 }
 
-bool PlasmaWindowList::covers(const OutputPlace& place) const {
-    return std::any_of(windows_.begin(), windows_.end(),
-                       [&place](const auto& window) { return plasmaWindowCovers(window.second, place.area); });
+void PlasmaWindowList::shareShown() {
+    shown_.windows.clear();
+    for (const auto& [window, entry] : windows_) shown_.windows.push_back(otherWindow(entry.state));
+    tellObservers();
 }
 
 void PlasmaWindowList::onWindow(void* self, org_kde_plasma_window_management* management, std::uint32_t,
@@ -79,28 +75,27 @@ void PlasmaWindowList::onWindow(void* self, org_kde_plasma_window_management* ma
 #endif
     };
     org_kde_plasma_window* window = org_kde_plasma_window_management_get_window_by_uuid(management, uuid);
-    static_cast<PlasmaWindowList*>(self)->windows_[window];
+    static_cast<PlasmaWindowList*>(self)->windows_[window].window.reset(window);
     org_kde_plasma_window_add_listener(window, &listener, self);
 }
 
 void PlasmaWindowList::onState(void* self, org_kde_plasma_window* window, std::uint32_t flags) {
     auto* list = static_cast<PlasmaWindowList*>(self);
-    list->windows_[window].flags = flags;
-    list->tellObservers();
+    list->windows_[window].state.flags = flags;
+    list->shareShown();
 }
 
 void PlasmaWindowList::onGeometry(void* self, org_kde_plasma_window* window, std::int32_t x, std::int32_t y,
                                   std::uint32_t width, std::uint32_t height) {
     auto* list = static_cast<PlasmaWindowList*>(self);
-    list->windows_[window].geometry = {{double(x), double(y)}, {double(width), double(height)}};
-    list->tellObservers();
+    list->windows_[window].state.geometry = platform::Rect{{double(x), double(y)}, {double(width), double(height)}};
+    list->shareShown();
 }
 
 void PlasmaWindowList::onUnmapped(void* self, org_kde_plasma_window* window) {
     auto* list = static_cast<PlasmaWindowList*>(self);
     list->windows_.erase(window);
-    org_kde_plasma_window_destroy(window);
-    list->tellObservers();
+    list->shareShown();
 }
 
 } // namespace velmo::gtk

@@ -28,11 +28,9 @@ std::uint32_t readWord(const char* bytes) {
 } // namespace
 
 std::unique_ptr<SwayTreeWatch> SwayTreeWatch::connect(const std::string& socketPath) {
-    GSocketAddress* address = g_unix_socket_address_new(socketPath.c_str());
-    GSocketClient* client = g_socket_client_new();
+    g_autoptr(GSocketAddress) address = g_unix_socket_address_new(socketPath.c_str());
+    g_autoptr(GSocketClient) client = g_socket_client_new();
     GSocketConnection* connection = g_socket_client_connect(client, G_SOCKET_CONNECTABLE(address), nullptr, nullptr);
-    g_object_unref(client);
-    g_object_unref(address);
     if (!connection) return nullptr;
     std::unique_ptr<SwayTreeWatch> watch(new SwayTreeWatch(connection));
     if (!watch->send(subscribeMessage, subscribedEvents)) return nullptr;
@@ -44,11 +42,7 @@ std::unique_ptr<SwayTreeWatch> SwayTreeWatch::connect(const std::string& socketP
 SwayTreeWatch::SwayTreeWatch(GSocketConnection* connection)
     : connection_(connection), cancellable_(g_cancellable_new()) {}
 
-SwayTreeWatch::~SwayTreeWatch() {
-    g_cancellable_cancel(cancellable_);
-    g_object_unref(cancellable_);
-    g_object_unref(connection_);
-}
+SwayTreeWatch::~SwayTreeWatch() { g_cancellable_cancel(cancellable_.get()); }
 
 bool SwayTreeWatch::send(std::uint32_t type, const std::string& payload) {
     std::string message(magic, magicSize);
@@ -57,7 +51,7 @@ bool SwayTreeWatch::send(std::uint32_t type, const std::string& payload) {
     message.append(reinterpret_cast<const char*>(&type), sizeof type);
     message += payload;
     // Requests are a few bytes on a local socket that sway reads at once, so a blocking write is brief.
-    GOutputStream* out = g_io_stream_get_output_stream(G_IO_STREAM(connection_));
+    GOutputStream* out = g_io_stream_get_output_stream(G_IO_STREAM(connection_.get()));
     return g_output_stream_write_all(out, message.data(), message.size(), nullptr, nullptr, nullptr);
 }
 
@@ -75,18 +69,16 @@ void SwayTreeWatch::readInto(char* buffer, std::size_t size, void (*next)(SwayTr
         std::size_t size;
         void (*next)(SwayTreeWatch&);
     };
-    GInputStream* in = g_io_stream_get_input_stream(G_IO_STREAM(connection_));
+    GInputStream* in = g_io_stream_get_input_stream(G_IO_STREAM(connection_.get()));
     g_input_stream_read_all_async(
-        in, buffer, size, G_PRIORITY_DEFAULT, cancellable_,
+        in, buffer, size, G_PRIORITY_DEFAULT, cancellable_.get(),
         [](GObject* stream, GAsyncResult* result, gpointer data) {
             const std::unique_ptr<Read> read(static_cast<Read*>(data));
             gsize count = 0;
-            GError* error = nullptr;
+            g_autoptr(GError) error = nullptr;
             const bool ok = g_input_stream_read_all_finish(G_INPUT_STREAM(stream), result, &count, &error);
             // A cancelled read belongs to a watch that is gone.
-            const bool cancelled = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
-            g_clear_error(&error);
-            if (cancelled) return;
+            if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) return;
             if (!ok || count != read->size) return read->watch->lose();
             read->next(*read->watch);
         },

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "platform/gtk/wayland/sway_tree.hpp"
-#include "platform/gtk/wayland/window_coverage.hpp"
+#include "platform/gtk/window/coverage.hpp"
 
 namespace velmo::gtk {
 
 // Coverage from sway's own answers, which know tiled windows (its foreign-toplevel list reports them as
 // neither maximised nor fullscreen): the tree from get_tree, asked again at every window, workspace
 // and output event it subscribes to on the same IPC socket.
-class SwayTreeWatch final : public WindowCoverage {
+class SwayTreeWatch final : public Coverage {
 public:
     // The watch over the IPC socket at `socketPath`, or none when it does not answer as sway's.
     static std::unique_ptr<SwayTreeWatch> connect(const std::string& socketPath);
@@ -24,10 +24,13 @@ public:
     SwayTreeWatch(const SwayTreeWatch&) = delete;
     SwayTreeWatch& operator=(const SwayTreeWatch&) = delete;
 
-    bool covers(const OutputPlace& place) const override { return swayCovers(outputs_, place.area); }
+    bool covers(const ScreenPlace& screen) const override { return swayCovers(outputs_, screen.area); }
 
 private:
     static constexpr std::size_t headerSize = 14; // "i3-ipc", payload length, message type
+    struct ObjectUnref {
+        void operator()(gpointer object) const { g_object_unref(object); }
+    };
 
     explicit SwayTreeWatch(GSocketConnection* connection);
 
@@ -39,8 +42,8 @@ private:
     void handle(std::uint32_t type, const std::string& payload);
     void lose();
 
-    GSocketConnection* connection_;
-    GCancellable* cancellable_;
+    std::unique_ptr<GSocketConnection, ObjectUnref> connection_;
+    std::unique_ptr<GCancellable, ObjectUnref> cancellable_;
     std::array<char, headerSize> header_{}; // kept until its payload is handled
     std::vector<char> payload_;
     bool treeAsked_ = false; // an answer to get_tree is still to come

@@ -3,12 +3,10 @@
 #include <json-glib/json-glib.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
-#include <memory>
 #include <string>
 
-#include "platform/gtk/window/occlusion_geometry.hpp"
+#include "platform/rect_arithmetic.hpp"
 
 namespace velmo::gtk {
 namespace {
@@ -53,40 +51,36 @@ void forEachChild(JsonObject* node, Visit visit) {
 
 // sway marks each window that is drawn: on a shown workspace, and not a hidden tab or stack entry or
 // behind a fullscreen one.
-void collectVisibleWindows(JsonObject* node, std::vector<platform::Rect>& windows) {
-    if (json_object_has_member(node, "visible") && json_object_get_boolean_member(node, "visible"))
-        windows.push_back(rectOf(node));
+void collectVisibleWindows(JsonObject* node, std::vector<OtherWindow>& windows) {
+    if (json_object_has_member(node, "visible") && json_object_get_boolean_member(node, "visible")) {
+        OtherWindow window;
+        window.area = rectOf(node);
+        window.onShownWorkspace = true;
+        windows.push_back(window);
+    }
     forEachChild(node, [&windows](JsonObject* child) { collectVisibleWindows(child, windows); });
 }
 
 SwayOutput readOutput(JsonObject* output) {
-    SwayOutput read{rectOf(output), rectOf(output), {}};
+    SwayOutput read{rectOf(output), {}};
+    read.windows.workArea = read.area;
+    read.windows.gapAllowance = gapAllowance;
     const char* current = text(output, "current_workspace");
     forEachChild(output, [&](JsonObject* workspace) {
         const char* name = text(workspace, "name");
         if (!isType(workspace, "workspace") || !current || !name || std::strcmp(name, current) != 0) return;
-        read.workspaceArea = rectOf(workspace);
-        collectVisibleWindows(workspace, read.windows);
+        read.windows.workArea = rectOf(workspace);
+        collectVisibleWindows(workspace, read.windows.windows);
     });
     return read;
-}
-
-bool sameArea(platform::Rect a, platform::Rect b) {
-    const auto near = [](double x, double y) { return std::abs(x - y) < 0.5; };
-    return near(a.origin.x, b.origin.x) && near(a.origin.y, b.origin.y) && near(a.size.width, b.size.width) &&
-           near(a.size.height, b.size.height);
-}
-
-platform::Rect grown(platform::Rect rect, double by) {
-    return {{rect.origin.x - by, rect.origin.y - by}, {rect.size.width + 2 * by, rect.size.height + 2 * by}};
 }
 
 } // namespace
 
 std::vector<SwayOutput> readSwayTree(std::string_view json) {
-    std::unique_ptr<JsonParser, decltype(&g_object_unref)> parser(json_parser_new(), g_object_unref);
-    if (!json_parser_load_from_data(parser.get(), json.data(), gssize(json.size()), nullptr)) return {};
-    JsonNode* root = json_parser_get_root(parser.get());
+    g_autoptr(JsonParser) parser = json_parser_new();
+    if (!json_parser_load_from_data(parser, json.data(), gssize(json.size()), nullptr)) return {};
+    JsonNode* root = json_parser_get_root(parser);
     if (!root || !JSON_NODE_HOLDS_OBJECT(root)) return {};
     std::vector<SwayOutput> outputs;
     forEachChild(json_node_get_object(root), [&outputs](JsonObject* output) {
@@ -99,12 +93,10 @@ std::vector<SwayOutput> readSwayTree(std::string_view json) {
 }
 
 bool swayCovers(const std::vector<SwayOutput>& outputs, platform::Rect area) {
-    const auto output = std::find_if(outputs.begin(), outputs.end(),
-                                     [area](const SwayOutput& candidate) { return sameArea(candidate.area, area); });
-    if (output == outputs.end() || output->windows.empty()) return false;
-    std::vector<platform::Rect> covers;
-    for (const auto& window : output->windows) covers.push_back(grown(window, gapAllowance));
-    return isFullyCovered(output->workspaceArea, covers);
+    const auto output = std::find_if(outputs.begin(), outputs.end(), [area](const SwayOutput& candidate) {
+        return platform::sameArea(candidate.area, area);
+    });
+    return output != outputs.end() && hidesScreen(output->windows, {nullptr, output->area});
 }
 
 } // namespace velmo::gtk

@@ -3,15 +3,16 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/geometry.hpp"
+#include "platform/gtk/window/other_windows.hpp"
 
 namespace velmo::gtk {
 
 // One output of sway's tree as far as coverage goes.
 struct SwayOutput {
-    platform::Rect area;                 // the output in the layout
-    platform::Rect workspaceArea;        // its current workspace: the output less the exclusive zones of panels
-    std::vector<platform::Rect> windows; // that workspace's visible windows: tiled, floating or fullscreen
+    platform::Rect area; // the output in the layout
+    // Its current workspace's visible windows (tiled, floating or fullscreen), all on a shown workspace;
+    // the work area is that workspace's, the output less the exclusive zones of panels.
+    OtherWindows windows;
 };
 
 // The outputs of sway's answer to get_tree (its JSON text); none when the text is not such a tree.

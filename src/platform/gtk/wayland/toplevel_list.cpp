@@ -15,32 +15,35 @@ void ignoreParent(void*, zwlr_foreign_toplevel_handle_v1*, zwlr_foreign_toplevel
 
 } // namespace
 
-bool coversOutput(const ToplevelState& toplevel, const wl_output* output) {
-    if (!toplevel.activated || toplevel.minimized || !(toplevel.fullscreen || toplevel.maximized)) return false;
-    return std::find(toplevel.outputs.begin(), toplevel.outputs.end(), output) != toplevel.outputs.end();
-}
-
 ToplevelList::ToplevelList(zwlr_foreign_toplevel_manager_v1* manager) : manager_(manager) {
     static constexpr zwlr_foreign_toplevel_manager_v1_listener listener{onToplevel, onFinished};
     zwlr_foreign_toplevel_manager_v1_add_listener(manager_, &listener, this);
 }
 
 ToplevelList::~ToplevelList() {
-    for (const auto& [handle, entry] : toplevels_) zwlr_foreign_toplevel_handle_v1_destroy(handle);
+    toplevels_.clear();
     if (manager_) zwlr_foreign_toplevel_manager_v1_stop(manager_);
 }
 
-bool ToplevelList::covers(const OutputPlace& place) const {
-    return std::any_of(toplevels_.begin(), toplevels_.end(),
-                       [&place](const auto& toplevel) { return coversOutput(toplevel.second.shown, place.output); });
+bool ToplevelList::covers(const ScreenPlace& screen) const { return hidesScreen(shown_, screen); }
+
+void ToplevelList::forgetManager() {
+    if (manager_) zwlr_foreign_toplevel_manager_v1_stop(manager_);
+    manager_ = nullptr;
+    toplevels_.clear();
+    shareShown();
 }
 
-void ToplevelList::tellChanged() const { tellObservers(); }
+void ToplevelList::shareShown() {
+    shown_.windows.clear();
+    for (const auto& [handle, entry] : toplevels_) shown_.windows.push_back(entry.shown);
+    tellObservers();
+}
 
 void ToplevelList::onToplevel(void* self, zwlr_foreign_toplevel_manager_v1*, zwlr_foreign_toplevel_handle_v1* handle) {
     static constexpr zwlr_foreign_toplevel_handle_v1_listener listener{
         ignoreText, ignoreText, onOutputEnter, onOutputLeave, onState, onDone, onClosed, ignoreParent};
-    static_cast<ToplevelList*>(self)->toplevels_[handle];
+    static_cast<ToplevelList*>(self)->toplevels_[handle].handle.reset(handle);
     zwlr_foreign_toplevel_handle_v1_add_listener(handle, &listener, self);
 }
 
@@ -61,21 +64,21 @@ void ToplevelList::onOutputLeave(void* self, zwlr_foreign_toplevel_handle_v1* ha
 
 void ToplevelList::onState(void* self, zwlr_foreign_toplevel_handle_v1* handle, wl_array* states) {
     auto& pending = static_cast<ToplevelList*>(self)->toplevels_[handle].pending;
-    pending.activated = pending.fullscreen = pending.maximized = pending.minimized = false;
+    pending.active = pending.fullscreen = pending.maximised = pending.minimised = false;
     const auto* state = static_cast<const std::uint32_t*>(states->data);
     for (std::size_t index = 0; index < states->size / sizeof(std::uint32_t); ++index) {
         switch (state[index]) {
         case ZWLR_FOREIGN_TOPLEVEL_HANDLE_V1_STATE_ACTIVATED:
-            pending.activated = true;
+            pending.active = true;
             break;
         case ZWLR_FOREIGN_TOPLEVEL_HANDLE_V1_STATE_FULLSCREEN:
             pending.fullscreen = true;
             break;
         case ZWLR_FOREIGN_TOPLEVEL_HANDLE_V1_STATE_MAXIMIZED:
-            pending.maximized = true;
+            pending.maximised = true;
             break;
         case ZWLR_FOREIGN_TOPLEVEL_HANDLE_V1_STATE_MINIMIZED:
-            pending.minimized = true;
+            pending.minimised = true;
             break;
         default:
             break;
@@ -87,14 +90,13 @@ void ToplevelList::onDone(void* self, zwlr_foreign_toplevel_handle_v1* handle) {
     auto* list = static_cast<ToplevelList*>(self);
     auto& entry = list->toplevels_[handle];
     entry.shown = entry.pending;
-    list->tellChanged();
+    list->shareShown();
 }
 
 void ToplevelList::onClosed(void* self, zwlr_foreign_toplevel_handle_v1* handle) {
     auto* list = static_cast<ToplevelList*>(self);
     list->toplevels_.erase(handle);
-    zwlr_foreign_toplevel_handle_v1_destroy(handle);
-    list->tellChanged();
+    list->shareShown();
 }
 
 } // namespace velmo::gtk

@@ -1,47 +1,35 @@
 #pragma once
 
-#include <functional>
 #include <map>
-#include <vector>
 
-#include "platform/gtk/wayland/window_coverage.hpp"
+#include "platform/gtk/wayland/wayland_proxy.hpp"
+#include "platform/gtk/window/coverage.hpp"
 
 struct wl_output;
 struct wl_array;
-struct zwlr_foreign_toplevel_manager_v1;
-struct zwlr_foreign_toplevel_handle_v1;
 
 namespace velmo::gtk {
 
-// What the compositor tells of one toplevel window of another client.
-struct ToplevelState {
-    bool activated = false;
-    bool fullscreen = false;
-    bool maximized = false;
-    bool minimized = false;
-    std::vector<const wl_output*> outputs;
-};
-
-// Whether that toplevel hides the desktop of `output`: the active window, fullscreen or maximised,
-// not minimised, shown on that output. Only the active one counts because the compositor also lists
-// the windows of workspaces that are not shown.
-bool coversOutput(const ToplevelState& toplevel, const wl_output* output);
-
-// The toplevels of other clients as the foreign-toplevel manager lists them. Each one's changes come
-// as a burst that its "done" closes; the observer hears of every closed burst and every closed window.
-class ToplevelList final : public WindowCoverage {
+// The toplevels of other clients as the foreign-toplevel manager lists them: each one's outputs and
+// states, without its area or workspace, so that only the active window counts (the compositor also
+// lists the windows of workspaces that are not shown). Each one's changes come as a burst that its
+// "done" closes; observers hear of every closed burst and every closed window.
+class ToplevelList final : public Coverage {
 public:
     explicit ToplevelList(zwlr_foreign_toplevel_manager_v1* manager);
     ~ToplevelList() override;
     ToplevelList(const ToplevelList&) = delete;
     ToplevelList& operator=(const ToplevelList&) = delete;
 
-    bool covers(const OutputPlace& place) const override;
+    bool covers(const ScreenPlace& screen) const override;
+    // The compositor withdraws the manager: its windows are forgotten before it is destroyed.
+    void forgetManager();
 
 private:
     struct Entry {
-        ToplevelState shown;   // as of the last "done"
-        ToplevelState pending; // being described
+        WaylandProxy<zwlr_foreign_toplevel_handle_v1> handle;
+        OtherWindow shown;   // as of the last "done"
+        OtherWindow pending; // being described
     };
 
     static void onToplevel(void* self, zwlr_foreign_toplevel_manager_v1* manager,
@@ -52,10 +40,12 @@ private:
     static void onState(void* self, zwlr_foreign_toplevel_handle_v1* handle, wl_array* states);
     static void onDone(void* self, zwlr_foreign_toplevel_handle_v1* handle);
     static void onClosed(void* self, zwlr_foreign_toplevel_handle_v1* handle);
-    void tellChanged() const;
+    // The list as of every window's last "done".
+    void shareShown();
 
     zwlr_foreign_toplevel_manager_v1* manager_;
     std::map<zwlr_foreign_toplevel_handle_v1*, Entry> toplevels_;
+    OtherWindows shown_;
 };
 
 } // namespace velmo::gtk

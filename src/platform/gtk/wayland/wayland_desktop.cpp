@@ -3,9 +3,6 @@
 #include <gdk/gdkwayland.h>
 
 #include "platform/gtk/wayland/layer_shell_window.hpp"
-#include "platform/gtk/wayland/plasma_window_list.hpp"
-#include "platform/gtk/wayland/sway_ipc.hpp"
-#include "platform/gtk/wayland/toplevel_list.hpp"
 
 namespace velmo::gtk {
 namespace {
@@ -28,22 +25,17 @@ wl_seat* gdkWaylandSeat() {
     return seat ? gdk_wayland_seat_get_wl_seat(seat) : nullptr;
 }
 
-// sway's tree knows tiled windows, which its toplevel list reports as neither maximised nor fullscreen.
-std::unique_ptr<WindowCoverage> makeCoverage(const CompositorGlobals& globals, const std::string& swaySocket) {
-    if (!swaySocket.empty())
-        if (auto sway = SwayTreeWatch::connect(swaySocket.c_str())) return sway;
-    if (globals.toplevelManager()) return std::make_unique<ToplevelList>(globals.toplevelManager());
-    if (globals.plasmaWindowManagement()) return std::make_unique<PlasmaWindowList>(globals.plasmaWindowManagement());
-    return nullptr;
-}
-
 } // namespace
 
 WaylandDesktop::WaylandDesktop(std::string layerNamespace, const std::string& swaySocket,
                                DisplaysAsleep& displaysAsleep, const BackendLog& log)
-    : layerNamespace_(std::move(layerNamespace)), globals_(gdkWaylandDisplay()),
-      coverage_(makeCoverage(globals_, swaySocket)), plasmaDesktop_(log) {
-    if (!coverage_)
+    : layerNamespace_(std::move(layerNamespace)), globals_(gdkWaylandDisplay()), plasmaDesktop_(log) {
+    // sway's tree knows tiled windows, which its toplevel list reports as neither maximised nor fullscreen.
+    if (!swaySocket.empty()) swayTree_ = SwayTreeWatch::connect(swaySocket);
+    if (swayTree_) coverage_ = swayTree_.get();
+    else if (auto* manager = globals_.toplevelManager()) coverage_ = &toplevels_.emplace(manager);
+    else if (auto* management = globals_.plasmaWindowManagement()) coverage_ = &plasmaWindows_.emplace(management);
+    else
         log("coverage by other windows cannot be known here: the compositor lists no windows to Velmo "
             "(zwlr_foreign_toplevel_manager_v1; kwin gives org_kde_plasma_window_management only to a program "
             "whose launcher entry names it in X-KDE-Wayland-Interfaces and starts that very executable, as "
@@ -60,6 +52,36 @@ WaylandDesktop::WaylandDesktop(std::string layerNamespace, const std::string& sw
                           displaysAsleep.source("kwin's DPMS mode of the wallpaper's output (org_kde_kwin_dpms)"),
                           [this, &displaysAsleep, log] { watchIdleSeat(displaysAsleep, log); });
     else watchIdleSeat(displaysAsleep, log);
+    globals_.onRemoved(
+        [this, &displaysAsleep, log](CompositorGlobals::Global global) { letGo(global, displaysAsleep, log); });
+}
+
+void WaylandDesktop::letGo(CompositorGlobals::Global global, DisplaysAsleep& displaysAsleep, const BackendLog& log) {
+    using Global = CompositorGlobals::Global;
+    switch (global) {
+    case Global::toplevelManager:
+        if (toplevels_) toplevels_->forgetManager();
+        break;
+    case Global::plasmaWindowManagement:
+        if (plasmaWindows_) plasmaWindows_->forgetManagement();
+        break;
+    case Global::outputPowerManager:
+        if (outputPower_) {
+            outputPower_.reset();
+            if (!idle_) watchIdleSeat(displaysAsleep, log);
+        }
+        break;
+    case Global::kwinDpmsManager:
+        if (kwinDpms_) {
+            kwinDpms_.reset();
+            if (!idle_) watchIdleSeat(displaysAsleep, log);
+        }
+        break;
+    case Global::idleNotifier:
+    case Global::kdeIdle:
+        idle_.reset();
+        break;
+    }
 }
 
 void WaylandDesktop::watchIdleSeat(DisplaysAsleep& displaysAsleep, const BackendLog& log) {
@@ -72,7 +94,7 @@ void WaylandDesktop::watchIdleSeat(DisplaysAsleep& displaysAsleep, const Backend
 
 std::unique_ptr<platform::Window> WaylandDesktop::makeWindow(platform::Rect contentRect, std::uint64_t styleMask,
                                                              const platform::WindowRole& role) {
-    return std::make_unique<LayerShellWindow>(contentRect, styleMask, role, layerNamespace_, coverage_.get(),
+    return std::make_unique<LayerShellWindow>(contentRect, styleMask, role, layerNamespace_, coverage_,
                                               &plasmaDesktop_);
 }
 

@@ -10,7 +10,9 @@
 #include "platform/gtk/wayland/kwin_dpms_monitor.hpp"
 #include "platform/gtk/wayland/output_power_monitor.hpp"
 #include "platform/gtk/wayland/plasma_desktop.hpp"
-#include "platform/gtk/wayland/window_coverage.hpp"
+#include "platform/gtk/wayland/plasma_window_list.hpp"
+#include "platform/gtk/wayland/sway_ipc.hpp"
+#include "platform/gtk/wayland/toplevel_list.hpp"
 #include "platform/window.hpp"
 
 namespace velmo::gtk {
@@ -20,7 +22,8 @@ namespace velmo::gtk {
 // of other clients' toplevels), whether Plasma's desktop runs in the wallpaper's layer, and screens off
 // (the power mode of the wallpaper's output where the compositor tells it, wlroots' or kwin's, else the
 // seat idle for ten minutes). It says once in the log where screens off comes from and what the
-// compositor leaves unknown.
+// compositor leaves unknown. A global the compositor withdraws is let go with all that was made of it:
+// coverage then counts nothing as covered, and screens off falls back on the idle seat, else is unknown.
 class WaylandDesktop {
 public:
     // `layerNamespace` names the wallpaper's surface for the compositor (the bundle identifier).
@@ -33,13 +36,18 @@ public:
 
 private:
     void watchIdleSeat(DisplaysAsleep& displaysAsleep, const BackendLog& log);
+    void letGo(CompositorGlobals::Global global, DisplaysAsleep& displaysAsleep, const BackendLog& log);
 
     std::string layerNamespace_;
     CompositorGlobals globals_;
     std::optional<OutputPowerMonitor> outputPower_;
     std::optional<KwinDpmsMonitor> kwinDpms_;
     std::optional<IdleMonitor> idle_;
-    std::unique_ptr<WindowCoverage> coverage_;
+    // Where coverage comes from: sway's tree, else the toplevel list, else kwin's window list.
+    std::unique_ptr<SwayTreeWatch> swayTree_;
+    std::optional<ToplevelList> toplevels_;
+    std::optional<PlasmaWindowList> plasmaWindows_;
+    Coverage* coverage_ = nullptr;
     PlasmaDesktop plasmaDesktop_;
 };
 

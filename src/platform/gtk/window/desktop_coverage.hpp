@@ -1,25 +1,29 @@
 #pragma once
 
 #include <functional>
+#include <map>
 
-#include "platform/geometry.hpp"
+#include "platform/gtk/window/coverage.hpp"
 
 namespace velmo::gtk {
 
-// What the desktop itself says hides the wallpaper, beside what the window server shows: windows
-// that are not the window server's own (a Wayland compositor's native windows under XWayland) and
-// the lock screen. Observers hear of every change that may alter an answer.
+// A coverage as the X11 desktop window asks it: by its frame, observed under the window's address.
+// It holds the window's observation for it until that window holds one of its own.
 class DesktopCoverage {
 public:
-    virtual ~DesktopCoverage() = default;
+    explicit DesktopCoverage(Coverage& coverage) : coverage_(coverage) {}
 
-    // Whether the desktop says that `area` (in the screens' layout) is hidden.
-    virtual bool covers(platform::Rect area) const = 0;
-    // Whether the desktop shows the wallpaper at `area` whatever the window server's windows cover (as
-    // GNOME's overview shows it behind its workspaces).
-    virtual bool reveals(platform::Rect area) const = 0;
-    // One function per observer; an empty function stops observing.
-    virtual void observe(const void* observer, std::function<void()> changed) = 0;
+    bool covers(platform::Rect area) const { return coverage_.covers({nullptr, area}); }
+    bool reveals(platform::Rect area) const { return coverage_.reveals({nullptr, area}); }
+    // An empty function stops the observer observing.
+    void observe(const void* observer, std::function<void()> changed) {
+        if (changed) observations_[observer] = coverage_.observe(std::move(changed));
+        else observations_.erase(observer);
+    }
+
+private:
+    Coverage& coverage_;
+    std::map<const void*, Coverage::Observation> observations_;
 };
 
 } // namespace velmo::gtk

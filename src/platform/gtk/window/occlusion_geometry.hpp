@@ -3,12 +3,10 @@
 #include <optional>
 #include <vector>
 
-#include "platform/geometry.hpp"
+// With the rectangle arithmetic that adds up what coverOf returns.
+#include "platform/rect_arithmetic.hpp"
 
 namespace velmo::gtk {
-
-// Whether the rectangles together hide every pixel of the target.
-bool isFullyCovered(platform::Rect target, const std::vector<platform::Rect>& covers);
 
 // What the window manager and the compositor say of one window in front of the wallpaper.
 struct WindowInFront {
