@@ -28,10 +28,12 @@ TEST(IsFullyCovered, OnlyWhenNoPixelOfTheTargetIsLeft) {
         {"overlapping pieces", {Rect{{0, 0}, {900, 720}}, Rect{{300, 0}, {980, 720}}}, true},
         {"a window whose edge falls inside the last pixel", {Rect{{0, 0}, {1279.5, 720}}}, true},
         {"four quarters around a hole in the middle",
-         {Rect{{0, 0}, {700, 300}}, Rect{{700, 0}, {580, 400}}, Rect{{580, 400}, {700, 320}}, Rect{{0, 300}, {580, 420}}},
+         {Rect{{0, 0}, {700, 300}}, Rect{{700, 0}, {580, 400}}, Rect{{580, 400}, {700, 320}},
+          Rect{{0, 300}, {580, 420}}},
          false},
-        {"four quarters meeting", {Rect{{0, 0}, {640, 360}}, Rect{{640, 0}, {640, 360}}, Rect{{0, 360}, {640, 360}},
-                                   Rect{{640, 360}, {640, 360}}},
+        {"four quarters meeting",
+         {Rect{{0, 0}, {640, 360}}, Rect{{640, 0}, {640, 360}}, Rect{{0, 360}, {640, 360}},
+          Rect{{640, 360}, {640, 360}}},
          true},
     };
     for (const auto& c : cases) EXPECT_EQ(isFullyCovered(screen, c.covers), c.covered) << c.name;
@@ -49,9 +51,7 @@ TEST(IsFullyCovered, SlitsUpToTheSlackAtEdgesAndTwiceItBetweenCount) {
     for (const auto& c : cases) EXPECT_EQ(isFullyCovered(screen, c.covers, 10), c.covered) << c.name;
 }
 
-TEST(IsFullyCovered, AnEmptyTargetHasNothingLeftToShow) {
-    EXPECT_TRUE(isFullyCovered(Rect{{10, 10}, {0, 100}}, {}));
-}
+TEST(IsFullyCovered, AnEmptyTargetHasNothingLeftToShow) { EXPECT_TRUE(isFullyCovered(Rect{{10, 10}, {0, 100}}, {})); }
 
 TEST(Intersection, WhatTwoRectanglesShareAndWhetherTheyOverlap) {
     const Rect screen{{0, 0}, {1280, 720}};

@@ -64,6 +64,18 @@ def test_the_outputs_power_mode_puts_the_displays_to_sleep_and_wakes_them(fake_c
     probe.expect("posted displaysDidWake", timeout=10)
 
 
+def test_a_power_global_that_goes_away_is_let_go(fake_compositor, probes):
+    probe = probes("output-power", env=fake_compositor.env)
+    probe.expect("watching")
+    probe.expect("displays asleep from output power")
+    fake_compositor.ask("withdraw", "done")
+    probe.expect("let go")
+    fake_compositor.expect("released")  # the manager (wlroots), the output's DPMS object (kwin)
+    # Past the next question's time, nothing asks through what is gone.
+    probe.absent("posted", wait=6.0)
+    assert probe.process.poll() is None
+
+
 def test_wlroots_power_control_is_let_go_so_that_another_client_can_hold_it(tmp_path, probes):
     with contextlib.closing(start_fake_compositor(tmp_path, "wlroots")) as compositor:
         # Held by another client from the start (a phone shell holds it for good): it cannot tell.

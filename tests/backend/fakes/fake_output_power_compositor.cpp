@@ -3,6 +3,8 @@
 // the output off and on (no headless compositor here can). Told on standard input:
 //   off | on      the output's power mode; every control or DPMS object at that moment hears of it
 //   hold | release   another client holds wlroots' power control, so every new one fails
+//   withdraw      the power global goes away; a client that lets go of what it bound of it is told
+//                 as "released" and the interface's name
 // It prints "ready" once its socket (named by the first argument) takes clients.
 #include <wayland-server.h>
 
@@ -20,6 +22,7 @@ namespace {
 struct Compositor {
     bool off = false;
     bool heldElsewhere = false;
+    wl_global* power = nullptr;         // the power global while it is offered
     std::vector<wl_resource*> controls; // wlroots' power controls
     std::vector<wl_resource*> dpms;     // kwin's DPMS objects
 };
@@ -27,6 +30,13 @@ struct Compositor {
 Compositor compositor;
 
 void destroyResource(wl_client*, wl_resource* resource) { wl_resource_destroy(resource); }
+
+// A request that destroys an object the client bound, or made, of the power global.
+void releaseResource(wl_client*, wl_resource* resource) {
+    std::printf("released %s\n", wl_resource_get_class(resource));
+    std::fflush(stdout);
+    wl_resource_destroy(resource);
+}
 
 void setMode(wl_client*, wl_resource*, std::uint32_t) {}
 
@@ -45,7 +55,7 @@ void getOutputPower(wl_client* client, wl_resource* manager, std::uint32_t id, w
     zwlr_output_power_v1_send_mode(control, wlrootsMode());
 }
 
-const struct zwlr_output_power_manager_v1_interface managerImplementation = {getOutputPower, destroyResource};
+const struct zwlr_output_power_manager_v1_interface managerImplementation = {getOutputPower, releaseResource};
 
 void bindManager(wl_client* client, void*, std::uint32_t version, std::uint32_t id) {
     wl_resource* manager = wl_resource_create(client, &zwlr_output_power_manager_v1_interface, int(version), id);
@@ -54,7 +64,7 @@ void bindManager(wl_client* client, void*, std::uint32_t version, std::uint32_t 
 
 void setDpms(wl_client*, wl_resource*, std::uint32_t) {}
 
-const struct org_kde_kwin_dpms_interface dpmsImplementation = {setDpms, destroyResource};
+const struct org_kde_kwin_dpms_interface dpmsImplementation = {setDpms, releaseResource};
 
 void forgetDpms(wl_resource* resource) { std::erase(compositor.dpms, resource); }
 
@@ -104,6 +114,9 @@ int readCommand(int, std::uint32_t, void* display) {
         for (wl_resource* dpms : compositor.dpms) sendDpmsMode(dpms);
     } else if (command == "hold" || command == "release") {
         compositor.heldElsewhere = command == "hold";
+    } else if (command == "withdraw" && compositor.power) {
+        // Clients hear of it now; the global itself goes with the compositor.
+        wl_global_remove(compositor.power);
     }
     std::printf("done %s\n", command.c_str());
     std::fflush(stdout);
@@ -119,8 +132,9 @@ int main(int argc, char** argv) {
     if (wl_display_add_socket(display, argv[1]) != 0) return 1;
     wl_global_create(display, &wl_output_interface, 2, nullptr, bindOutput);
     if (protocol == "wlroots")
-        wl_global_create(display, &zwlr_output_power_manager_v1_interface, 1, nullptr, bindManager);
-    else wl_global_create(display, &org_kde_kwin_dpms_manager_interface, 1, nullptr, bindDpmsManager);
+        compositor.power = wl_global_create(display, &zwlr_output_power_manager_v1_interface, 1, nullptr, bindManager);
+    else
+        compositor.power = wl_global_create(display, &org_kde_kwin_dpms_manager_interface, 1, nullptr, bindDpmsManager);
     wl_event_loop_add_fd(wl_display_get_event_loop(display), 0, WL_EVENT_READABLE, readCommand, display);
     std::printf("ready\n");
     std::fflush(stdout);

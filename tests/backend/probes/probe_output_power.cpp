@@ -38,7 +38,7 @@ int runOutputPower(int, char**) {
     // compositor's protocol calls for, as for the wallpaper: wlroots' power control, else kwin's DPMS.
     wl_display* display = wl_display_connect(nullptr);
     if (!display) return 2;
-    const gtk::CompositorGlobals globals(display);
+    gtk::CompositorGlobals globals(display);
     wl_output* output = firstOutput(display);
     if (!(globals.outputPowerManager() || globals.kwinDpmsManager()) || !output) {
         say("not watching");
@@ -70,6 +70,12 @@ int runOutputPower(int, char**) {
             globals.outputPowerManager(), [output] { return output; }, displaysAsleep.source("output power"),
             cannotTell);
     else kwin.emplace(globals.kwinDpmsManager(), output, displaysAsleep.source("output power"), cannotTell);
+    // As the wallpaper does: a withdrawn manager's monitor goes first.
+    globals.onRemoved([&wlroots, &kwin](gtk::CompositorGlobals::Global) {
+        wlroots.reset();
+        kwin.reset();
+        say("let go");
+    });
     say("watching");
     serveCommands([](const std::string& command) { say("unknown " + command); });
     return 0;

@@ -16,21 +16,16 @@ IdleMonitor::IdleMonitor(const CompositorGlobals& globals, wl_seat* seat, std::c
         static constexpr ext_idle_notification_v1_listener listener{
             [](void* self, ext_idle_notification_v1*) { onIdle(self); },
             [](void* self, ext_idle_notification_v1*) { onResumed(self); }};
-        notification_ = ext_idle_notifier_v1_get_idle_notification(notifier, milliseconds, seat);
-        ext_idle_notification_v1_add_listener(notification_, &listener, this);
+        notification_.reset(ext_idle_notifier_v1_get_idle_notification(notifier, milliseconds, seat));
+        ext_idle_notification_v1_add_listener(notification_.get(), &listener, this);
     } else if (auto* idle = globals.kdeIdle()) {
         static constexpr org_kde_kwin_idle_timeout_listener listener{
             [](void* self, org_kde_kwin_idle_timeout*) { onIdle(self); },
             [](void* self, org_kde_kwin_idle_timeout*) { onResumed(self); }};
-        kdeTimeout_ = org_kde_kwin_idle_get_idle_timeout(idle, seat, milliseconds);
-        org_kde_kwin_idle_timeout_add_listener(kdeTimeout_, &listener, this);
+        kdeTimeout_.reset(org_kde_kwin_idle_get_idle_timeout(idle, seat, milliseconds));
+        org_kde_kwin_idle_timeout_add_listener(kdeTimeout_.get(), &listener, this);
     }
     if (watching()) source_.found();
-}
-
-IdleMonitor::~IdleMonitor() {
-    if (notification_) ext_idle_notification_v1_destroy(notification_);
-    if (kdeTimeout_) org_kde_kwin_idle_timeout_release(kdeTimeout_);
 }
 
 void IdleMonitor::onIdle(void* self) { static_cast<IdleMonitor*>(self)->source_.report(true); }

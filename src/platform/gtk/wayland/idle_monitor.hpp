@@ -4,10 +4,9 @@
 
 #include "platform/gtk/system_events/displays_asleep.hpp"
 #include "platform/gtk/wayland/compositor_globals.hpp"
+#include "platform/gtk/wayland/wayland_proxy.hpp"
 
 struct wl_seat;
-struct ext_idle_notification_v1;
-struct org_kde_kwin_idle_timeout;
 
 namespace velmo::gtk {
 
@@ -19,7 +18,6 @@ class IdleMonitor {
 public:
     IdleMonitor(const CompositorGlobals& globals, wl_seat* seat, std::chrono::milliseconds timeout,
                 DisplaysAsleepSource source);
-    ~IdleMonitor();
     IdleMonitor(const IdleMonitor&) = delete;
     IdleMonitor& operator=(const IdleMonitor&) = delete;
 
@@ -31,8 +29,8 @@ private:
     static void onResumed(void* self);
 
     DisplaysAsleepSource source_;
-    ext_idle_notification_v1* notification_ = nullptr;
-    org_kde_kwin_idle_timeout* kdeTimeout_ = nullptr;
+    WaylandProxy<ext_idle_notification_v1> notification_;
+    WaylandProxy<org_kde_kwin_idle_timeout> kdeTimeout_;
 };
 
 } // namespace velmo::gtk

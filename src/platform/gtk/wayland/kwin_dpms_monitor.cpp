@@ -12,10 +12,8 @@ KwinDpmsMonitor::KwinDpmsMonitor(org_kde_kwin_dpms_manager* manager, wl_output* 
                                  std::function<void()> cannotTell)
     : source_(source), cannotTell_(std::move(cannotTell)), dpms_(org_kde_kwin_dpms_manager_get(manager, output)) {
     static constexpr org_kde_kwin_dpms_listener listener{onSupported, onMode, onDone};
-    org_kde_kwin_dpms_add_listener(dpms_, &listener, this);
+    org_kde_kwin_dpms_add_listener(dpms_.get(), &listener, this);
 }
-
-KwinDpmsMonitor::~KwinDpmsMonitor() { org_kde_kwin_dpms_release(dpms_); }
 
 void KwinDpmsMonitor::onSupported(void* data, org_kde_kwin_dpms*, std::uint32_t supported) {
     static_cast<KwinDpmsMonitor*>(data)->supported_ = supported != 0;

@@ -4,10 +4,9 @@
 #include <functional>
 
 #include "platform/gtk/system_events/displays_asleep.hpp"
+#include "platform/gtk/wayland/wayland_proxy.hpp"
 
 struct wl_output;
-struct org_kde_kwin_dpms_manager;
-struct org_kde_kwin_dpms;
 
 namespace velmo::gtk {
 
@@ -19,7 +18,6 @@ class KwinDpmsMonitor {
 public:
     KwinDpmsMonitor(org_kde_kwin_dpms_manager* manager, wl_output* output, DisplaysAsleepSource source,
                     std::function<void()> cannotTell);
-    ~KwinDpmsMonitor();
     KwinDpmsMonitor(const KwinDpmsMonitor&) = delete;
     KwinDpmsMonitor& operator=(const KwinDpmsMonitor&) = delete;
 
@@ -30,7 +28,7 @@ private:
 
     DisplaysAsleepSource source_;
     std::function<void()> cannotTell_; // emptied once told
-    org_kde_kwin_dpms* dpms_;
+    WaylandProxy<org_kde_kwin_dpms> dpms_;
     bool supported_ = false; // as of the last "done"
     bool off_ = false;       // pending until "done"
 };

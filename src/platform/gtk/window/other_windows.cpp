@@ -23,7 +23,8 @@ bool hidesAllOf(const OtherWindow& window, const ScreenPlace& screen) {
 
 bool hidesScreen(const OtherWindows& others, const ScreenPlace& screen) {
     const auto& windows = others.windows;
-    if (std::any_of(windows.begin(), windows.end(), [&screen](const auto& window) { return hidesAllOf(window, screen); }))
+    if (std::any_of(windows.begin(), windows.end(),
+                    [&screen](const auto& window) { return hidesAllOf(window, screen); }))
         return true;
     std::vector<platform::Rect> areas;
     for (const auto& window : windows)
