@@ -29,7 +29,7 @@ bool hidesScreen(const OtherWindows& others, const ScreenPlace& screen) {
     std::vector<platform::Rect> areas;
     for (const auto& window : windows)
         if (window.onShownWorkspace && !window.minimised && window.area) areas.push_back(*window.area);
-    // No window leaves the screen shown, even one with no work area left.
+    // Without a window on a shown workspace nothing hides the screen, even where no work area is left.
     if (areas.empty()) return false;
     const auto target = others.workArea ? platform::intersection(screen.area, *others.workArea) : screen.area;
     return target && platform::isFullyCovered(*target, areas, others.gapAllowance);
