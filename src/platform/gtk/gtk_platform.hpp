@@ -138,6 +138,7 @@ private:
         displaysAsleep_.source("the screen locker or saver (org.freedesktop.ScreenSaver ActiveChanged)")};
     // On X11, what GNOME Shell says covers the wallpaper, where its extension is enabled.
     ShellExtensionCoverage shellCoverage_{log_};
+    // The same, as the X11 window asks it: by its frame, observed under its address.
     DesktopCoverage x11ShellCoverage_{shellCoverage_};
     // Screen blanking from the X server on X11 (made with the first window), from the seat's
     // idleness on Wayland.
