@@ -7,10 +7,10 @@ import time
 
 import pytest
 
-from conftest import Velmo, wait_until  # noqa: E402
-from gnome_shell import GnomeShell  # noqa: E402
-from pixels import PALETTE, close_to, pixel  # noqa: E402
-from sessions import Probe  # noqa: E402
+from harness.gnome_shell import GnomeShell
+from harness.pixels import PALETTE, bands_at, close_to, pixel
+from harness.velmo import Velmo
+from harness.waiting import wait_until
 
 SCREEN = (1280, 800)
 
@@ -37,8 +37,7 @@ MISSING = ("coverage by Wayland windows cannot be known here: GNOME Shell runs w
 @pytest.fixture(scope="module")
 def velmo(gnome, fixture_bundle):
     """Velmo started before the extension is enabled, as on a first start after installing it."""
-    gnome.store_defaults(skipOnNote=True)
-    app = Velmo(gnome, fixture_bundle)
+    app = Velmo.quiet(gnome, fixture_bundle)
     app.wait_for_line(MISSING, timeout=30)
     gnome.extension_state = gnome.enable_extension()
     settles_at(app, "rate 60", timeout=30)
@@ -64,14 +63,6 @@ def show_wallpaper(gnome):
                "--method", "org.freedesktop.Application.ActivateAction", "show", "[]", "{}"])
 
 
-class dict_env:
-    """The session, with a few more variables for one client."""
-
-    def __init__(self, session, **extra):
-        self.env = dict(session.env, **extra)
-        self.processes = session.processes
-
-
 def test_the_shell_runs_the_extension_made_for_it(gnome, velmo):
     """Up to 44 the shell loads a script and says ENABLED, from 45 on a module and says ACTIVE; either
     marks an extension whose metadata does not name its version as out of date, and does not run it."""
@@ -91,8 +82,7 @@ def test_the_log_names_gnomes_sources(velmo):
 @pytest.mark.parametrize("backend", ["wayland", "x11"])
 @pytest.mark.parametrize("mode", ["cover", "maximised"], ids=["fullscreen", "maximised"])
 def test_a_fullscreen_or_maximised_window_over_the_wallpaper_stops_the_scene(gnome, velmo, mode, backend):
-    window = Probe(dict_env(gnome, GDK_BACKEND=backend), [mode])
-    window.wait_for("ready")
+    window = gnome.probe(mode, GDK_BACKEND=backend)
     try:
         settles_at(velmo, "rate 0 (not on screen)")
     finally:
@@ -108,17 +98,14 @@ def white(shot):
 
 
 def scene_below_the_top_bar(shot):
-    width, height, _ = shot
-    band = width // len(PALETTE)
-    return all(close_to(pixel(shot, index * band + band // 2, y), colour)
-               for index, colour in enumerate(PALETTE) for y in (TOP_BAR, height // 2, height - 5))
+    height = shot[1]
+    return bands_at(shot, (TOP_BAR, height // 2, height - 5))
 
 
 @pytest.mark.parametrize("backend", ["x11", "wayland"])
 def test_show_wallpaper_comes_over_a_fullscreen_window_for_four_seconds(gnome, velmo, backend):
-    window = Probe(dict_env(gnome, GDK_BACKEND=backend), ["cover"])
+    window = gnome.probe("cover", GDK_BACKEND=backend)
     try:
-        window.wait_for("ready")
         settles_at(velmo, "rate 0 (not on screen)")
         wait_until(lambda: white(gnome.screenshot(f"fullscreen-{backend}")), 10, "the fullscreen window on screen")
         shown = time.monotonic()
@@ -145,9 +132,8 @@ def close_overview(gnome):
 
 
 def test_the_overview_shows_the_scene_behind_its_workspaces_whatever_covers_the_desktop(gnome, velmo):
-    window = Probe(dict_env(gnome, GDK_BACKEND="x11"), ["cover"])
+    window = gnome.probe("cover", GDK_BACKEND="x11")
     try:
-        window.wait_for("ready")
         settles_at(velmo, "rate 0 (not on screen)")
         open_overview(gnome)
         settles_at(velmo, "rate 60")

@@ -1,6 +1,6 @@
-"""Stand-ins for the desktop's D-Bus services, shared by the end-to-end and the desktop services tests:
-python-dbusmock servers, a StatusNotifierWatcher so that an indicator exports its menu, and that menu
-read and clicked the way a tray host does it (com.canonical.dbusmenu)."""
+"""Stand-ins for the desktop's D-Bus services: python-dbusmock servers (UPower, logind, power-profiles-daemon
+on a private system bus), a StatusNotifierWatcher so that an indicator exports its menu, and that menu read
+and clicked the way a tray host does it (com.canonical.dbusmenu)."""
 
 import importlib.util
 import json
@@ -11,26 +11,15 @@ import time
 import dbus
 import dbusmock
 
+from harness.buses import start_bus_daemon
+from harness.processes import stop_processes
+
 PYTHON = "/usr/bin/python3"
 WATCHER = "org.kde.StatusNotifierWatcher"
 ITEM = "org.kde.StatusNotifierItem"
 DBUSMENU = "com.canonical.dbusmenu"
 LOGIND = "org.freedesktop.login1"
 SESSION_ID = "e2e"
-BUNDLE_IDENTIFIER = "app.velmo.wallpaper"
-
-
-def stop_processes(processes):
-    """Asks the processes to end, the newest first; kills those still running five seconds later."""
-    for process in reversed(processes):
-        if process.poll() is None:
-            process.terminate()
-    for process in reversed(processes):
-        try:
-            process.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
 
 
 def spawn_mock(arguments, bus_name, bus, env, timeout=10.0):
@@ -148,29 +137,12 @@ class ExportedMenu:
                         ignore_reply=not expect_reply)
 
 
-def copy_bus_name(pid):
-    """The session bus name that marks process `pid` as a running copy of the app."""
-    return f"{BUNDLE_IDENTIFIER}.Copy.p{pid}"
-
-
-def announce_newer_copy(bus, pid, bundle_identifier=BUNDLE_IDENTIFIER):
-    """Broadcasts, from `bus`'s connection, that the copy with process id `pid` has started."""
-    message = dbus.lowlevel.SignalMessage("/app/velmo/wallpaper/Copies", "app.velmo.wallpaper.Copies", "NewerCopy")
-    message.append(f"{BUNDLE_IDENTIFIER}.newer-copy", bundle_identifier,
-                   dbus.Dictionary({"pid": dbus.Int64(pid)}, signature="sv"), signature="ssa{sv}")
-    bus.send_message(message)
-    bus.flush()
-
-
 class SystemServices:
     """A private system bus with mocked UPower, logind (with one active session) and power-profiles-daemon."""
 
     def __init__(self, env):
-        self.processes = []
-        daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"], env=env,
-                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        self.processes.append(daemon)
-        self.address = daemon.stdout.readline().strip()
+        daemon, self.address = start_bus_daemon(env)
+        self.processes = [daemon]
         self.bus = dbus.bus.BusConnection(self.address)
         mock_env = dict(env, DBUS_SYSTEM_BUS_ADDRESS=self.address)
         try:
@@ -219,3 +191,23 @@ class SystemServices:
 
     def close(self):
         stop_processes(self.processes)
+
+
+class DesktopServices:
+    """The desktop's bus services for the app in a session: a tray host on the session bus, and a system bus
+    with mocked power, login and power-profile services. Clients started after it find them."""
+
+    def __init__(self, session):
+        self.session_bus = dbus.bus.BusConnection(session.env["DBUS_SESSION_BUS_ADDRESS"])
+        watcher_process, self.watcher = start_watcher(self.session_bus, session.env)
+        session.processes.append(watcher_process)
+        self.system = SystemServices(session.env)
+        session.env.update(self.system.client_env())
+
+    def menu(self, app):
+        """The tray menu that `app` exports."""
+        return registered_menu(self.watcher, self.session_bus, app.process.pid)
+
+    def close(self):
+        self.system.close()
+        self.session_bus.close()
