@@ -129,7 +129,7 @@ def leaf_in_top_panel(shot):
 
 def test_the_panel_draws_the_trays_leaf_from_the_bundle_as_built(session):
     if not session.spec.tray_in_top_panel:
-        pytest.skip(f"{session.spec.name} draws the tray in no panel along the top")
+        pytest.skip(f"{session.spec.name} has no panel along the top that draws the tray's icon")
     tray_menu(session, session.app)
     save(session, "tray", screenshot_when(session, leaf_in_top_panel, "the leaf in the panel's notification area"))
 

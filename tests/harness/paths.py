@@ -2,6 +2,8 @@
 
 import pathlib
 
+# The Python that has the modules the harness needs (python3-gi, python3-dbusmock), whichever runs pytest.
+PYTHON = "/usr/bin/python3"
 HARNESS = pathlib.Path(__file__).resolve().parent
 TESTS = HARNESS.parent
 REPO = TESTS.parent

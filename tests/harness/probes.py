@@ -8,8 +8,8 @@ import subprocess
 import threading
 import time
 
+from harness.paths import PYTHON
 
-PYTHON = "/usr/bin/python3"
 SERVICES_PROBE = os.environ.get("VELMO_SERVICES_PROBE", "")
 
 

@@ -12,9 +12,9 @@ import dbus
 import dbusmock
 
 from harness.buses import start_bus_daemon
+from harness.paths import PYTHON
 from harness.processes import stop_processes
 
-PYTHON = "/usr/bin/python3"
 WATCHER = "org.kde.StatusNotifierWatcher"
 ITEM = "org.kde.StatusNotifierItem"
 DBUSMENU = "com.canonical.dbusmenu"

@@ -4,6 +4,7 @@ import os
 import re
 import subprocess
 
+from harness.paths import PYTHON
 from harness.session import SCREEN, Session
 from harness.waiting import wait_until
 
@@ -121,4 +122,4 @@ class MetacityDesktop(XSession):
     def is_composited(self):
         check = "import gi; gi.require_version('Gdk', '3.0'); from gi.repository import Gdk; " \
                 "print(Gdk.Screen.get_default().is_composited())"
-        return self.run(["/usr/bin/python3", "-c", check]).stdout.strip() == "True"
+        return self.run([PYTHON, "-c", check]).stdout.strip() == "True"

@@ -1,6 +1,7 @@
 """The X11 desktops as their sessions start them: window manager, settings daemon, panel and icon host.
 Each entry says which programs it needs, how to start it in a session, whose desktop window hides the
-wallpaper (none where the wallpaper stands behind the icons in view), and how to read its version."""
+wallpaper (none where the wallpaper stands behind the icons in view), and how to read its version; an
+X11DesktopSession starts one on a private Xvfb."""
 
 import dataclasses
 import pathlib
