@@ -18,10 +18,6 @@ COVERED = ("covered by Plasma's desktop (plasmashell), which kwin shows opaque i
 NOTE = "Velmo is hidden by Plasma"
 
 
-def settles_at(app, rate, timeout=20):
-    wait_until(lambda: app.rate_lines()[-1:] == [rate], timeout, f"{rate!r}; rates so far: {app.rate_lines()}")
-
-
 def icons_on_plasmas_own_wallpaper(shot):
     """Icons on a picture of many colours at the top left: neither the scene nor a window of one colour, such
     as the probe's white one, which has light pixels there too."""
@@ -46,7 +42,7 @@ def plasma(tmp_path_factory, fixture_bundle):
 def test_plasmas_icons_stay_in_front_and_the_hidden_scene_costs_nothing(plasma):
     app = plasma.app
     app.wait_for_line(COVERED)
-    settles_at(app, "rate 0 (not on screen)")
+    app.wait_for_rate("rate 0 (not on screen)")
     wait_until(lambda: any(window["caption"] == NOTE for window in plasma.windows()), 15, f"the note {NOTE!r}")
     save(plasma, "cover-note", plasma.screenshot())
     plasma.close_windows_titled(NOTE)
@@ -61,12 +57,10 @@ def test_plasmas_icons_stay_in_front_and_the_hidden_scene_costs_nothing(plasma):
 def test_show_wallpaper_comes_over_every_window_and_goes_back_out_of_sight(plasma):
     window = plasma.probe("cover")
     try:
-        plasma.run(["gdbus", "call", "--session", "--dest", "app.velmo.wallpaper", "--object-path",
-                    "/app/velmo/wallpaper", "--method", "org.freedesktop.Application.ActivateAction", "show", "[]",
-                    "{}"])
+        plasma.app.activate_action("show")
         save(plasma, "shown-over-a-window",
              screenshot_when(plasma, scene_in_view, "the scene over the fullscreen window", timeout=10))
-        settles_at(plasma.app, "rate 0 (not on screen)", timeout=10)
+        plasma.app.wait_for_rate("rate 0 (not on screen)", timeout=10)
         wait_until(lambda: wallpaper_surfaces(plasma) == [], 10, "the wallpaper withdrawn after the peek")
     finally:
         window.close()
@@ -78,17 +72,17 @@ def test_without_plasmashell_the_scene_shows_and_covering_windows_stop_it(plasma
     app = plasma.app
     plasma.stop_shell()
     try:
-        settles_at(app, "rate 60")
+        app.wait_for_rate("rate 60")
         save(plasma, "no-plasmashell", screenshot_when(plasma, scene_in_view, "the scene without Plasma's desktop"))
         for mode in ("cover", "maximised"):
             window = plasma.probe(mode)
             try:
-                settles_at(app, "rate 0 (not on screen)")
+                app.wait_for_rate("rate 0 (not on screen)")
             finally:
                 window.close()
-            settles_at(app, "rate 60")
+            app.wait_for_rate("rate 60")
     finally:
         plasma.start_shell()
-    settles_at(app, "rate 0 (not on screen)")
+    app.wait_for_rate("rate 0 (not on screen)")
     screenshot_when(plasma, icons_on_plasmas_own_wallpaper, "Plasma's icons in front once plasmashell is back")
     assert app.lines().count(COVERED) == 1

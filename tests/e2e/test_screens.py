@@ -64,10 +64,9 @@ def start_on_every_screen(session, bundle, mode="each", screens=2):
     return app
 
 
-def choose_screens(session, mode):
+def choose_screens(app, mode):
     """The screens action over the bus, as a launcher sends it."""
-    session.run(["gdbus", "call", "--session", "--dest", "app.velmo.wallpaper", "--object-path", "/app/velmo/wallpaper",
-                 "--method", "org.freedesktop.Application.ActivateAction", "screens", f"[<'{mode}'>]", "{}"])
+    app.activate_action("screens", f"[<'{mode}'>]")
 
 
 def test_on_sway_every_output_gets_its_wallpaper_its_rate_and_in_span_its_part(tmp_path, fixture_bundle):
@@ -155,7 +154,7 @@ def test_the_default_scene_runs_across_the_seam_in_one_picture_and_repeats_witho
 
         # Each screen its own scene: the picture starts again at the seam.
         lines = len(app.lines())
-        choose_screens(sway, "each")
+        choose_screens(app, "each")
         wait_until(lambda: sum(line.startswith("rate 60 on") for line in app.lines()[lines:]) >= 2, 30,
                    "both pages loaded again")
         time.sleep(5)
@@ -171,7 +170,7 @@ def test_on_kwin_both_virtual_outputs_get_the_scene_and_span_runs_across_them(tm
         save(kwin, "each", each)
 
         lines = len(app.lines())
-        choose_screens(kwin, "span")
+        choose_screens(app, "span")
         app.wait_for_line("screens span")
         spanned = wait_until(lambda: (shot := kwin.screenshot()) and
                              [band(shot, x) for x in (10, WIDTH - 2, WIDTH + 1, 2 * WIDTH - 10)] == [0, 2, 2, 4] and shot,
@@ -213,7 +212,7 @@ def test_on_x11_through_xwayland_each_monitor_gets_a_desktop_window_and_its_own_
         wait_until(lambda: screen_rates(app) == {first: 60, second: 60}, 15, "the second monitor again")
 
         # One scene across the two monitors: the bands run on from one window into the other.
-        choose_screens(mutter, "span")
+        choose_screens(app, "span")
         left, right = sorted(windows, key=lambda window: windows[window][0])
         shots = wait_until(lambda: (shots := (window_shot(left), window_shot(right))) and
                            [band(shots[0], x) for x in (10, WIDTH - 2)] == [0, 2] and

@@ -40,6 +40,10 @@ class Log:
     def rate_lines(self):
         return [line for line in self.lines() if line.startswith("rate ")]
 
+    def wait_for_rate(self, rate, timeout=20):
+        """Waits until the last rate line is `rate`."""
+        wait_until(lambda: self.rate_lines()[-1:] == [rate], timeout, f"{rate!r}; rates so far: {self.rate_lines()}")
+
     def wait_until_settled(self, rate="rate 60", quiet=3.0):
         """Waits for the rate lines of a launch to settle at `rate`; later lines are news.
 

@@ -8,6 +8,7 @@ import shutil
 import pytest
 
 from harness import packs
+from harness.copies import BUNDLE_IDENTIFIER
 from harness.log import Log, log_file
 from harness.paths import REPO, TEST_SCENE
 from harness.session import Session
@@ -58,6 +59,12 @@ class Velmo(Log):
         """The app started with its first-run note silenced, and with any other settings stored."""
         session.silence_first_run_note(**settings)
         return cls(session, bundle, extra_env, arguments)
+
+    def activate_action(self, name, parameters="[]"):
+        """Runs one of the app's actions over the session bus, as a launcher does."""
+        self.desktop.run(["gdbus", "call", "--session", "--dest", BUNDLE_IDENTIFIER, "--object-path",
+                          "/app/velmo/wallpaper", "--method", "org.freedesktop.Application.ActivateAction", name,
+                          parameters, "{}"])
 
     def exit_status(self, timeout=10):
         return self.process.wait(timeout=timeout)
