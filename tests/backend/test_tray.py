@@ -6,7 +6,7 @@ import time
 import pytest
 
 from harness.buses import session_bus
-from harness.services import registered_menu, start_watcher
+from harness.tray import registered_menu, start_watcher
 
 
 @pytest.fixture

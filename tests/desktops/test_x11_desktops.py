@@ -9,8 +9,8 @@ import dbus
 import pytest
 
 from harness.pixels import close_to, icons_in_view, pixel, save, scene_in_view, screenshot_when
-from harness.services import WATCHER, ExportedMenu, registered_menu
 from harness.session import SCREEN
+from harness.tray import WATCHER, ExportedMenu, registered_menu
 from harness.waiting import wait_until
 
 # The tray's leaf as drawn from its symbolic icon: one flat grey, which neither the panel, its clock

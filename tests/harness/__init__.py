@@ -7,7 +7,8 @@
                 whole desktop sessions as their sessions start them
   velmo, log    the app under test in a session, and its log file
   probes        programs spoken to line by line (programs/: the harness's own)
-  services      the desktop's bus services mocked; the tray menu as a host reads it
+  services      the desktop's bus services mocked (mocks: a python-dbusmock server), a tray host and
+                its menu as the host reads it (tray)
   buses, copies private bus daemons; how running copies name and announce themselves
   pixels, thumbnails
                 screenshots and the checks made on their pixels

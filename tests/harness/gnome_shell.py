@@ -15,7 +15,8 @@ import pytest
 from harness.paths import REPO
 from harness.pixels import read_ppm
 from harness.processes import end_group
-from harness.services import SystemServices, mock_object, spawn_mock
+from harness.mocks import mock_object, spawn_mock
+from harness.services import SystemServices
 from harness.waiting import wait_until
 from harness.wayland import Mutter
 
