@@ -18,10 +18,11 @@ import tempfile
 import time
 
 REPO = pathlib.Path(__file__).resolve().parents[2]
-sys.path.insert(0, str(REPO / "tests" / "e2e"))
+sys.path.insert(0, str(REPO / "tests"))
 
-import packs  # noqa: E402
-from conftest import Desktop, Velmo  # noqa: E402
+from harness import packs  # noqa: E402
+from harness.velmo import Velmo  # noqa: E402
+from harness.x11 import MetacityDesktop  # noqa: E402
 
 CHUNK = 4 << 20
 PAGE = b"""<!doctype html><title>bomb</title><script>
@@ -65,10 +66,9 @@ def main():
         root = pathlib.Path(scratch)
         bomb = bomb_pack(args.lzfse, args.gib)
         bundle = make_bundle(args.bundle, root, bomb)
-        desktop = Desktop(root)
+        desktop = MetacityDesktop(root)
         try:
-            desktop.store_defaults(skipOnNote=True)
-            app = Velmo(desktop, bundle)
+            app = Velmo.quiet(desktop, bundle)
             app.wait_for_line("rate 60", timeout=60)
             peak, steady_since = 0, time.monotonic()
             while time.monotonic() - steady_since < 5:

@@ -14,11 +14,11 @@ import sys
 import tempfile
 
 HERE = pathlib.Path(__file__).resolve().parent
-sys.path[:0] = [str(HERE), str(HERE.parents[1] / "tests" / "e2e")]
+sys.path[:0] = [str(HERE), str(HERE.parents[1] / "tests")]
 
-from conftest import Desktop  # noqa: E402
+from harness.wayland import Sway  # noqa: E402
+from harness.x11 import MetacityDesktop  # noqa: E402
 from startup_and_memory import first_existing, fresh_env, measure, velmo_loaded  # noqa: E402
-from wayland_sessions import Sway  # noqa: E402
 
 SCREEN = (1920, 1080)
 
@@ -32,7 +32,7 @@ def main():
 
     results = {"X11 (metacity)": [], "Wayland (sway)": []}
     with tempfile.TemporaryDirectory() as scratch:
-        sessions = {"X11 (metacity)": Desktop(pathlib.Path(scratch) / "x11", screen=SCREEN),
+        sessions = {"X11 (metacity)": MetacityDesktop(pathlib.Path(scratch) / "x11", screen=SCREEN),
                     "Wayland (sway)": Sway(pathlib.Path(scratch) / "sway", screen=SCREEN)}
         try:
             for run in range(args.runs):

@@ -21,10 +21,11 @@ import tempfile
 import time
 
 REPO = pathlib.Path(__file__).resolve().parents[2]
-sys.path.insert(0, str(REPO / "tests" / "e2e"))
+sys.path.insert(0, str(REPO / "tests"))
 
-import conftest  # noqa: E402  (the end-to-end harness: the app and its log)
-from wayland_sessions import Sway  # noqa: E402
+from harness.velmo import Velmo, built_bundle  # noqa: E402
+from harness.waiting import wait_until  # noqa: E402
+from harness.wayland import Sway  # noqa: E402
 
 TICKS = os.sysconf("SC_CLK_TCK")
 TARGETS = {"cpu": 2.0, "pss": 1.5}  # the most two screens may cost, as multiples of one screen's
@@ -72,9 +73,7 @@ def measure(count, width, height, bundle, seconds, settle):
             sway.swaymsg("create_output")
             sway.swaymsg("output", f"HEADLESS-{index}", "resolution", f"{width}x{height}",
                          "position", str((index - 1) * width), "0")
-        sway.store_defaults(skipOnNote=True)
-        sway.defaults_file().write_text(sway.defaults_file().read_text() + "wallpaperScreens=each\n")
-        app = conftest.Velmo(sway, bundle)
+        app = Velmo.quiet(sway, bundle, wallpaperScreens="each")
         try:
             def playing():
                 rates = {}
@@ -83,7 +82,7 @@ def measure(count, width, height, bundle, seconds, settle):
                     rates[words[1] if len(words) > 1 else ""] = line.startswith("rate 60")
                 return len(rates) == count and all(rates.values())
             try:
-                conftest.wait_until(playing, 60, "every screen at rate 60")
+                wait_until(playing, 60, "every screen at rate 60")
             except AssertionError:
                 raise SystemExit(f"{count} screens: not every screen reached rate 60: {app.lines()}")
             time.sleep(settle)
@@ -112,7 +111,7 @@ def main():
     parser.add_argument("--bundle", type=pathlib.Path, default=None)
     arguments = parser.parse_args()
     width, height = (int(value) for value in arguments.screen.split("x"))
-    bundle = arguments.bundle or conftest.built_bundle()
+    bundle = arguments.bundle or built_bundle()
 
     figures = {count: measure(count, width, height, bundle, arguments.seconds, arguments.settle)
                for count in arguments.screens}

@@ -40,9 +40,12 @@ import tempfile
 import time
 
 REPO = pathlib.Path(__file__).resolve().parents[2]
-sys.path.insert(0, str(REPO / "tests" / "e2e"))
+sys.path.insert(0, str(REPO / "tests"))
 
-import conftest  # noqa: E402  (the end-to-end harness: display, bus services, the app and its log)
+from harness.services import DesktopServices  # noqa: E402
+from harness.velmo import Velmo  # noqa: E402
+from harness.waiting import wait_until  # noqa: E402
+from harness.x11 import MetacityDesktop  # noqa: E402
 
 TICKS = os.sysconf("SC_CLK_TCK")
 TARGETS = {30: 0.6, 0: 0.02}  # the most CPU each rate may cost, as a share of rate 60's
@@ -138,22 +141,22 @@ def floor_cost(desktop, viewer, seconds, settle, run):
     folder, page = FLOOR_PAGE
     process = desktop.spawn([str(viewer), str(folder), page], log=log.stem, start_new_session=True)
     try:
-        conftest.wait_until(lambda: "load-finished" in log.read_text() or process.poll() is not None, 30,
+        wait_until(lambda: "load-finished" in log.read_text() or process.poll() is not None, 30,
                             "the floor page")
         if process.poll() is not None:
             raise SystemExit(f"the minimal viewer stopped: {log.read_text()}")
         time.sleep(settle)
-        seen, _ = conftest.wait_until(lambda: floor_frames(log), 10, "the floor's frame count")
-        seen, first = conftest.wait_until(lambda: floor_frames(log, seen), 10, "the floor's next frame count")
+        seen, _ = wait_until(lambda: floor_frames(log), 10, "the floor's frame count")
+        seen, first = wait_until(lambda: floor_frames(log, seen), 10, "the floor's next frame count")
         started = time.monotonic()
         measured = Measurement(process.pid, "viewer", seconds)
-        _, last = conftest.wait_until(lambda: floor_frames(log, seen + int(seconds)), 10, "the floor's last count")
+        _, last = wait_until(lambda: floor_frames(log, seen + int(seconds)), 10, "the floor's last count")
         measured.fps = (last - first) / (time.monotonic() - started)
         return measured
     finally:
         os.killpg(process.pid, 15)  # the viewer and its WebKit processes
         process.wait(timeout=10)
-        conftest.wait_until(lambda: not any(name.startswith(WEB_PROCESS) or name == "WebKitNetworkPr"
+        wait_until(lambda: not any(name.startswith(WEB_PROCESS) or name == "WebKitNetworkPr"
                                             for name in children(process.pid).values()), 10, "the floor's processes")
 
 
@@ -188,13 +191,12 @@ def velmo_at_rates(app, services, seconds, settle):
 def one_size(size, bundle, viewer, seconds, settle, with_viewer):
     """The floor, Velmo at each rate, the floor again and the viewer's frame counts, on one display."""
     with tempfile.TemporaryDirectory(prefix="velmo-cpu-") as scratch:
-        desktop = conftest.Desktop(pathlib.Path(scratch), screen=size)
+        desktop = MetacityDesktop(pathlib.Path(scratch), screen=size)
         try:
-            services = conftest.DesktopServices(desktop)
+            services = DesktopServices(desktop)
             try:
                 floors = [floor_cost(desktop, viewer, seconds, settle, "before")]
-                desktop.store_defaults(skipOnNote=True, wallpaperPaused=False)
-                app = conftest.Velmo(desktop, bundle)
+                app = Velmo.quiet(desktop, bundle, wallpaperPaused=False)
                 results = velmo_at_rates(app, services, seconds, settle)
                 app.process.terminate()
                 app.exit_status()

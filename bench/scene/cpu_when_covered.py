@@ -20,17 +20,16 @@ import pathlib
 import sys
 import tempfile
 import time
-import types
 
 REPO = pathlib.Path(__file__).resolve().parents[2]
-sys.path[:0] = [str(REPO / "tests" / "e2e"), str(REPO / "tests" / "desktops")]
+sys.path.insert(0, str(REPO / "tests"))
 
-import conftest  # noqa: E402  (the end-to-end harness: the app and its log)
 from cpu_across_screens import TICKS, cpu_ticks, descendants  # noqa: E402
-from gnome_shell import GnomeShell  # noqa: E402
-from plasma_session import Plasma  # noqa: E402
-from sessions import Probe  # noqa: E402
-from wayland_sessions import Kwin, Sway  # noqa: E402
+from harness.gnome_shell import GnomeShell  # noqa: E402
+from harness.plasma import Plasma  # noqa: E402
+from harness.velmo import Velmo, built_bundle  # noqa: E402
+from harness.waiting import wait_until  # noqa: E402
+from harness.wayland import Kwin, Sway  # noqa: E402
 
 HIDDEN = "rate 0 (not on screen)"
 
@@ -45,13 +44,12 @@ def cpu_percent(app, seconds, settle):
 
 
 def settled_at(app, rate, timeout=60):
-    conftest.wait_until(lambda: app.rate_lines()[-1:] == [rate], timeout, f"{rate!r}: {app.rate_lines()}")
+    wait_until(lambda: app.rate_lines()[-1:] == [rate], timeout, f"{rate!r}: {app.rate_lines()}")
 
 
 @contextlib.contextmanager
 def running(session, bundle):
-    session.store_defaults(skipOnNote=True, skipCoverNote=True)
-    app = conftest.Velmo(session, bundle)
+    app = Velmo.quiet(session, bundle, skipCoverNote=True)
     try:
         yield app
     finally:
@@ -59,10 +57,9 @@ def running(session, bundle):
         app.exit_status()
 
 
-def covered_by(session, app, arguments, seconds, settle):
-    """The CPU while a probe window made with `arguments` is on screen; `session` may add variables."""
-    window = Probe(session, arguments)
-    window.wait_for("ready")
+def covered_by(session, app, arguments, seconds, settle, **extra_env):
+    """The CPU while a probe window made with `arguments` (and `extra_env`) is on screen."""
+    window = session.probe(*arguments, **extra_env)
     try:
         settled_at(app, HIDDEN)
         return cpu_percent(app, seconds, settle)
@@ -101,9 +98,9 @@ def gnome_case(folder, bundle, screen, seconds, settle):
         gnome.enable_extension()
         with running(gnome, bundle) as app:
             settled_at(app, "rate 60")
-            native = types.SimpleNamespace(env=dict(gnome.env, GDK_BACKEND="wayland"), processes=gnome.processes)
             return {"visible": cpu_percent(app, seconds, settle),
-                    "a fullscreen Wayland window": covered_by(native, app, ["cover"], seconds, settle)}
+                    "a fullscreen Wayland window": covered_by(gnome, app, ["cover"], seconds, settle,
+                                                              GDK_BACKEND="wayland")}
 
 
 CASES = {"sway": sway_case, "kwin": kwin_case, "plasma": plasma_case, "gnome": gnome_case}
@@ -118,7 +115,7 @@ def main():
     parser.add_argument("--bundle", type=pathlib.Path, default=None)
     arguments = parser.parse_args()
     screen = tuple(int(value) for value in arguments.screen.split("x"))
-    bundle = arguments.bundle or conftest.built_bundle()
+    bundle = arguments.bundle or built_bundle()
 
     print(f"CPU % of Velmo's processes over {arguments.seconds:g} s at {arguments.screen}")
     for name in arguments.cases:

@@ -4,12 +4,12 @@ started for it."""
 
 import os
 import subprocess
-import time
 
 import dbus
 import pytest
 
-from conftest import NOBODY, Probe
+from harness.buses import NOBODY
+from harness.probes import start_probe
 
 NAME = "app.velmo.wallpaper"
 
@@ -19,8 +19,8 @@ def start_service(shared_bus):
     started = []
 
     def start(*arguments, **extra_env):
-        probe = Probe("application", *arguments,
-                      env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=shared_bus, **extra_env))
+        probe = start_probe("application", *arguments,
+                            env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=shared_bus, **extra_env))
         started.append(probe)
         return probe
 

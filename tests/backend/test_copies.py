@@ -6,8 +6,9 @@ import subprocess
 
 import pytest
 
-from conftest import NOBODY, Probe, session_bus
-from desktop_services import announce_newer_copy
+from harness.buses import NOBODY, session_bus
+from harness.copies import announce_newer_copy
+from harness.probes import start_probe
 
 
 def copies_line(*copies):
@@ -93,7 +94,7 @@ sys.stdin.read()
 
 @pytest.mark.skipif(os.geteuid() != 0, reason="running as another user needs root")
 def test_another_users_copy_is_neither_found_nor_heard(shared_bus):
-    copy = Probe("copy", "/opt/velmo", env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=shared_bus))
+    copy = start_probe("copy", "/opt/velmo", env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=shared_bus))
     other = subprocess.Popen(["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups",
                               "/usr/bin/python3", "-c", OTHER_USERS_COPY, shared_bus],
                              stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)

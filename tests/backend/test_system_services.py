@@ -7,7 +7,7 @@ import dbus
 import dbusmock
 import pytest
 
-from conftest import session_bus, system_bus
+from harness.buses import session_bus, system_bus
 
 NAMES = {
     "will-sleep": "posted machineWillSleep",

@@ -5,8 +5,8 @@ import time
 
 import pytest
 
-from conftest import session_bus
-from desktop_services import registered_menu, start_watcher
+from harness.buses import session_bus
+from harness.tray import registered_menu, start_watcher
 
 
 @pytest.fixture
@@ -23,7 +23,7 @@ def tray(display, watcher, probes):
     menu = registered_menu(watcher, session_bus(), probe.pid)
     # Exporting shows the menu once, which refreshes it; later refreshes are the tests' own.
     probe.absent("nothing", wait=0.5)
-    probe.lines.clear()
+    probe.mark_all_read()
     return probe, menu
 
 

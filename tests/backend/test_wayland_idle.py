@@ -7,9 +7,8 @@ import os
 
 import pytest
 
-from conftest import Probe
-
-from wayland_sessions import Kwin, Sway, Weston
+from harness.probes import start_probe
+from harness.wayland import Kwin, Sway, Weston
 
 
 def move_the_pointer(sway):
@@ -42,7 +41,7 @@ def start_fake_compositor(tmp_path, protocol):
     """wlroots' headless outputs and kwin's virtual ones cannot be turned off, so a compositor of the test's own
     tells the power of its one output, as wlroots' power control or as kwin's DPMS."""
     env = dict(os.environ, XDG_RUNTIME_DIR=str(tmp_path), WAYLAND_DISPLAY="power-e2e")
-    compositor = Probe("power-e2e", protocol, env=env, program=FAKE_COMPOSITOR)
+    compositor = start_probe("power-e2e", protocol, env=env, program=FAKE_COMPOSITOR)
     compositor.env = env
     return compositor
 

@@ -7,21 +7,12 @@ import time
 
 import pytest
 
-from conftest import Velmo, wait_until  # noqa: E402
-from gnome_shell import GnomeShell  # noqa: E402
-from pixels import PALETTE, close_to, pixel  # noqa: E402
-from sessions import Probe  # noqa: E402
+from harness.gnome_shell import GnomeShell
+from harness.pixels import PALETTE, bands_at, close_to, pixel
+from harness.velmo import Velmo
+from harness.waiting import wait_until
 
 SCREEN = (1280, 800)
-
-
-def last_rate(app):
-    rates = app.rate_lines()
-    return rates[-1] if rates else None
-
-
-def settles_at(app, rate, timeout=20):
-    wait_until(lambda: last_rate(app) == rate, timeout, f"{rate!r}; rates so far: {app.rate_lines()}")
 
 
 @pytest.fixture(scope="module")
@@ -37,11 +28,10 @@ MISSING = ("coverage by Wayland windows cannot be known here: GNOME Shell runs w
 @pytest.fixture(scope="module")
 def velmo(gnome, fixture_bundle):
     """Velmo started before the extension is enabled, as on a first start after installing it."""
-    gnome.store_defaults(skipOnNote=True)
-    app = Velmo(gnome, fixture_bundle)
+    app = Velmo.quiet(gnome, fixture_bundle)
     app.wait_for_line(MISSING, timeout=30)
     gnome.extension_state = gnome.enable_extension()
-    settles_at(app, "rate 60", timeout=30)
+    app.wait_for_rate("rate 60", timeout=30)
     yield app
     pids = descendants(app.process.pid)
     app.process.terminate()
@@ -57,19 +47,6 @@ def descendants(pid):
     for child in pathlib.Path(f"/proc/{pid}/task/{pid}/children").read_text().split():
         found += descendants(int(child))
     return found
-
-
-def show_wallpaper(gnome):
-    gnome.run(["gdbus", "call", "--session", "--dest", "app.velmo.wallpaper", "--object-path", "/app/velmo/wallpaper",
-               "--method", "org.freedesktop.Application.ActivateAction", "show", "[]", "{}"])
-
-
-class dict_env:
-    """The session, with a few more variables for one client."""
-
-    def __init__(self, session, **extra):
-        self.env = dict(session.env, **extra)
-        self.processes = session.processes
 
 
 def test_the_shell_runs_the_extension_made_for_it(gnome, velmo):
@@ -91,13 +68,12 @@ def test_the_log_names_gnomes_sources(velmo):
 @pytest.mark.parametrize("backend", ["wayland", "x11"])
 @pytest.mark.parametrize("mode", ["cover", "maximised"], ids=["fullscreen", "maximised"])
 def test_a_fullscreen_or_maximised_window_over_the_wallpaper_stops_the_scene(gnome, velmo, mode, backend):
-    window = Probe(dict_env(gnome, GDK_BACKEND=backend), [mode])
-    window.wait_for("ready")
+    window = gnome.probe(mode, GDK_BACKEND=backend)
     try:
-        settles_at(velmo, "rate 0 (not on screen)")
+        velmo.wait_for_rate("rate 0 (not on screen)")
     finally:
         window.close()
-    settles_at(velmo, "rate 60")
+    velmo.wait_for_rate("rate 60")
 
 
 TOP_BAR = 120  # below the top bar, where mutter keeps a window that is not fullscreen, and the notice of a root login
@@ -108,30 +84,27 @@ def white(shot):
 
 
 def scene_below_the_top_bar(shot):
-    width, height, _ = shot
-    band = width // len(PALETTE)
-    return all(close_to(pixel(shot, index * band + band // 2, y), colour)
-               for index, colour in enumerate(PALETTE) for y in (TOP_BAR, height // 2, height - 5))
+    height = shot[1]
+    return bands_at(shot, (TOP_BAR, height // 2, height - 5))
 
 
 @pytest.mark.parametrize("backend", ["x11", "wayland"])
 def test_show_wallpaper_comes_over_a_fullscreen_window_for_four_seconds(gnome, velmo, backend):
-    window = Probe(dict_env(gnome, GDK_BACKEND=backend), ["cover"])
+    window = gnome.probe("cover", GDK_BACKEND=backend)
     try:
-        window.wait_for("ready")
-        settles_at(velmo, "rate 0 (not on screen)")
+        velmo.wait_for_rate("rate 0 (not on screen)")
         wait_until(lambda: white(gnome.screenshot(f"fullscreen-{backend}")), 10, "the fullscreen window on screen")
         shown = time.monotonic()
-        show_wallpaper(gnome)
-        settles_at(velmo, "rate 60")
+        velmo.activate_action("show")
+        velmo.wait_for_rate("rate 60")
         wait_until(lambda: scene_below_the_top_bar(gnome.screenshot(f"peek-{backend}")), 10,
                    "the scene over the fullscreen window")
-        settles_at(velmo, "rate 0 (not on screen)", timeout=10)
+        velmo.wait_for_rate("rate 0 (not on screen)", timeout=10)
         assert time.monotonic() - shown >= 3.5
         wait_until(lambda: white(gnome.screenshot(f"after-peek-{backend}")), 10, "the fullscreen window back in front")
     finally:
         window.close()
-    settles_at(velmo, "rate 60")
+    velmo.wait_for_rate("rate 60")
 
 
 def open_overview(gnome):
@@ -145,12 +118,11 @@ def close_overview(gnome):
 
 
 def test_the_overview_shows_the_scene_behind_its_workspaces_whatever_covers_the_desktop(gnome, velmo):
-    window = Probe(dict_env(gnome, GDK_BACKEND="x11"), ["cover"])
+    window = gnome.probe("cover", GDK_BACKEND="x11")
     try:
-        window.wait_for("ready")
-        settles_at(velmo, "rate 0 (not on screen)")
+        velmo.wait_for_rate("rate 0 (not on screen)")
         open_overview(gnome)
-        settles_at(velmo, "rate 60")
+        velmo.wait_for_rate("rate 60")
         time.sleep(1)  # its opening animation
         shot = gnome.screenshot("overview")
         # Behind the workspace, whose preview the fullscreen window fills: at the screen's left and right
@@ -162,11 +134,11 @@ def test_the_overview_shows_the_scene_behind_its_workspaces_whatever_covers_the_
                              (band + band // 2, height - 20, PALETTE[1]), (width - 10, height // 2, PALETTE[0])]:
             assert close_to(pixel(shot, x, y), colour), (x, y, pixel(shot, x, y))
         close_overview(gnome)
-        settles_at(velmo, "rate 0 (not on screen)")
+        velmo.wait_for_rate("rate 0 (not on screen)")
     finally:
         gnome.set_overview(False)
         window.close()
-    settles_at(velmo, "rate 60")
+    velmo.wait_for_rate("rate 60")
 
 
 def test_opening_and_closing_the_overview_logs_no_error_of_the_extension(gnome, velmo):
@@ -181,13 +153,13 @@ def test_opening_and_closing_the_overview_logs_no_error_of_the_extension(gnome, 
 def test_locking_and_blanking_stop_the_scene(gnome, velmo):
     screen_saver = gnome.screen_saver()
     screen_saver.SetActive(True)
-    settles_at(velmo, "rate 0 (not on screen)")
+    velmo.wait_for_rate("rate 0 (not on screen)")
     screen_saver.SetActive(False)
-    settles_at(velmo, "rate 60")
+    velmo.wait_for_rate("rate 60")
 
 
 def test_mutter_turning_the_screens_off_stops_the_scene(gnome, velmo):
     gnome.set_power_save_mode(3)
-    settles_at(velmo, "rate 0 (not on screen)")
+    velmo.wait_for_rate("rate 0 (not on screen)")
     gnome.set_power_save_mode(0)
-    settles_at(velmo, "rate 60")
+    velmo.wait_for_rate("rate 60")

@@ -7,19 +7,15 @@ scene under a fullscreen or maximised window."""
 
 import pytest
 
-from conftest import Velmo, wait_until
-from pixels import pixel
-from plasma_session import Plasma
-from test_x11_desktops import ICON_AREA, icons_in_view, save, scene_in_view, screenshot_when
+from harness.pixels import ICON_AREA, icons_in_view, pixel, save, scene_in_view, screenshot_when
+from harness.plasma import Plasma
+from harness.velmo import Velmo
+from harness.waiting import wait_until
 
 SCREEN = (1280, 720)
 COVERED = ("covered by Plasma's desktop (plasmashell), which kwin shows opaque in the wallpaper's layer: the "
            "wallpaper stays out of sight beneath its icons while plasmashell runs, and shows with Show Wallpaper")
 NOTE = "Velmo is hidden by Plasma"
-
-
-def settles_at(app, rate, timeout=20):
-    wait_until(lambda: app.rate_lines()[-1:] == [rate], timeout, f"{rate!r}; rates so far: {app.rate_lines()}")
 
 
 def icons_on_plasmas_own_wallpaper(shot):
@@ -37,9 +33,8 @@ def wallpaper_surfaces(plasma):
 @pytest.fixture(scope="module")
 def plasma(tmp_path_factory, fixture_bundle):
     with Plasma(tmp_path_factory.mktemp("plasma"), screen=SCREEN, window_list_for=fixture_bundle) as session:
-        session.store_defaults(skipOnNote=True)
         session.start_shell()
-        session.app = Velmo(session, fixture_bundle)
+        session.app = Velmo.quiet(session, fixture_bundle)
         yield session
         assert "Gdk-CRITICAL" not in (session.root / "velmo.out").read_text()
 
@@ -47,13 +42,13 @@ def plasma(tmp_path_factory, fixture_bundle):
 def test_plasmas_icons_stay_in_front_and_the_hidden_scene_costs_nothing(plasma):
     app = plasma.app
     app.wait_for_line(COVERED)
-    settles_at(app, "rate 0 (not on screen)")
+    app.wait_for_rate("rate 0 (not on screen)")
     wait_until(lambda: any(window["caption"] == NOTE for window in plasma.windows()), 15, f"the note {NOTE!r}")
-    save(plasma, plasma.screenshot(), "cover-note")
+    save(plasma, "cover-note", plasma.screenshot())
     plasma.close_windows_titled(NOTE)
     wait_until(lambda: not any(window["caption"] == NOTE for window in plasma.windows()), 10, "the note to close")
-    save(plasma, screenshot_when(plasma, icons_on_plasmas_own_wallpaper, "Plasma's icons on its own wallpaper"),
-         "plasmas-desktop")
+    save(plasma, "plasmas-desktop",
+         screenshot_when(plasma, icons_on_plasmas_own_wallpaper, "Plasma's icons on its own wallpaper"))
     # Withdrawn, not merely stacked beneath: nothing of Velmo's is left for kwin to put in front.
     assert wallpaper_surfaces(plasma) == []
     assert app.lines().count(COVERED) == 1
@@ -62,34 +57,32 @@ def test_plasmas_icons_stay_in_front_and_the_hidden_scene_costs_nothing(plasma):
 def test_show_wallpaper_comes_over_every_window_and_goes_back_out_of_sight(plasma):
     window = plasma.probe("cover")
     try:
-        plasma.run(["gdbus", "call", "--session", "--dest", "app.velmo.wallpaper", "--object-path",
-                    "/app/velmo/wallpaper", "--method", "org.freedesktop.Application.ActivateAction", "show", "[]",
-                    "{}"])
-        save(plasma, screenshot_when(plasma, scene_in_view, "the scene over the fullscreen window", timeout=10),
-             "shown-over-a-window")
-        settles_at(plasma.app, "rate 0 (not on screen)", timeout=10)
+        plasma.app.activate_action("show")
+        save(plasma, "shown-over-a-window",
+             screenshot_when(plasma, scene_in_view, "the scene over the fullscreen window", timeout=10))
+        plasma.app.wait_for_rate("rate 0 (not on screen)", timeout=10)
         wait_until(lambda: wallpaper_surfaces(plasma) == [], 10, "the wallpaper withdrawn after the peek")
     finally:
         window.close()
-    save(plasma, screenshot_when(plasma, icons_on_plasmas_own_wallpaper, "Plasma's icons in front again"),
-         "after-the-peek")
+    save(plasma, "after-the-peek",
+         screenshot_when(plasma, icons_on_plasmas_own_wallpaper, "Plasma's icons in front again"))
 
 
 def test_without_plasmashell_the_scene_shows_and_covering_windows_stop_it(plasma):
     app = plasma.app
     plasma.stop_shell()
     try:
-        settles_at(app, "rate 60")
-        save(plasma, screenshot_when(plasma, scene_in_view, "the scene without Plasma's desktop"), "no-plasmashell")
+        app.wait_for_rate("rate 60")
+        save(plasma, "no-plasmashell", screenshot_when(plasma, scene_in_view, "the scene without Plasma's desktop"))
         for mode in ("cover", "maximised"):
             window = plasma.probe(mode)
             try:
-                settles_at(app, "rate 0 (not on screen)")
+                app.wait_for_rate("rate 0 (not on screen)")
             finally:
                 window.close()
-            settles_at(app, "rate 60")
+            app.wait_for_rate("rate 60")
     finally:
         plasma.start_shell()
-    settles_at(app, "rate 0 (not on screen)")
+    app.wait_for_rate("rate 0 (not on screen)")
     screenshot_when(plasma, icons_on_plasmas_own_wallpaper, "Plasma's icons in front once plasmashell is back")
     assert app.lines().count(COVERED) == 1

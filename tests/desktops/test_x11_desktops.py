@@ -6,38 +6,17 @@ import re
 import time
 
 import dbus
+import pytest
 
-from desktop_services import WATCHER, ExportedMenu, registered_menu
-from pixels import PALETTE, close_to, pixel
-from sessions import SCREEN, wait_until
+from harness.pixels import close_to, icons_in_view, pixel, save, scene_in_view, screenshot_when
+from harness.session import SCREEN
+from harness.tray import WATCHER, ExportedMenu, registered_menu
+from harness.waiting import wait_until
 
-ICON_AREA = [(x, y) for x in range(20, 200, 3) for y in range(20, 240, 3)]
 # The tray's leaf as drawn from its symbolic icon: one flat grey, which neither the panel, its clock
 # text nor the missing-image icon a host draws in its place has.
 LEAF_GREY = (0xBE, 0xBE, 0xBE)
 TOP_PANEL_RIGHT = [(x, y) for x in range(SCREEN[0] // 2, SCREEN[0]) for y in range(24)]
-
-
-def scene_in_view(shot):
-    """The scene's bands across the middle of the screen: panels may hide its top and bottom edges."""
-    width, height, _ = shot
-    band = width // len(PALETTE)
-    return all(close_to(pixel(shot, index * band + band // 2, y), colour)
-               for index, colour in enumerate(PALETTE) for y in (height // 3, height // 2, 2 * height // 3))
-
-
-def icons_in_view(shot):
-    """Icon labels at the top left: light pixels that no band of the scene has."""
-    light = [point for point in ICON_AREA if all(channel > 150 for channel in pixel(shot, *point))]
-    return len(light) > 10
-
-
-def save(session, shot, name):
-    (session.root / f"{name}.ppm").write_bytes(b"P6 %d %d 255\n" % shot[:2] + shot[2])
-
-
-def screenshot_when(session, condition, what, timeout=15):
-    return wait_until(lambda: (shot := session.screenshot()) and condition(shot) and shot, timeout, what)
 
 
 def root_children(session):
@@ -100,7 +79,7 @@ def tell_the_note_to_stay_away(session, title):
     """Velmo's note on the icon host: seen, then closed with "Don't show this again" ticked, which is stored."""
     note = wait_until(lambda: session.windows_named(title), 15, f"the note {title!r}")[0]
     time.sleep(1)  # the note draws its text once it is mapped
-    save(session, session.screenshot(), "cover-note")
+    save(session, "cover-note", session.screenshot())
     session.run(["xdotool", "windowactivate", "--sync", str(note)], check=False)
     # The note opens with "OK" focused; Tab goes on to the checkbox.
     session.run(["xdotool", "key", "--delay", "100", "Tab", "space", "shift+Tab", "Return"])
@@ -127,18 +106,18 @@ def test_the_wallpaper_lies_beneath_the_icons_and_plays_unless_their_host_paints
         if spec.has_icons:
             shot = screenshot_when(session, lambda shot: icons_in_view(shot) and scene_in_view(shot),
                                    "the icons in front of the scene")
-    save(session, shot, "desktop")
+    save(session, "desktop", shot)
 
 
 def test_maximised_fullscreen_and_tiled_windows_stop_the_scene_and_closing_them_plays_it_again(session):
     app, spec = session.app, session.spec
     if spec.icon_host:
-        return  # the icon host's own background already keeps it at rate 0
+        pytest.skip(f"{spec.icon_host_name}'s own background already keeps the scene at rate 0")
     for kind in ["maximised", "cover"] + (["plain"] if spec.tiling else []):
         probe = session.probe(kind)
         rate_is(app, "rate 0")
-        save(session, screenshot_when(session, lambda shot: not scene_in_view(shot), f"the {kind} window in front"),
-             kind)
+        save(session, kind,
+             screenshot_when(session, lambda shot: not scene_in_view(shot), f"the {kind} window in front"))
         probe.close()
         rate_is(app, "rate 60")
         screenshot_when(session, scene_in_view, f"the scene once the {kind} window closed")
@@ -150,9 +129,9 @@ def leaf_in_top_panel(shot):
 
 def test_the_panel_draws_the_trays_leaf_from_the_bundle_as_built(session):
     if not session.spec.tray_in_top_panel:
-        return
+        pytest.skip(f"{session.spec.name} has no panel along the top that draws the tray's icon")
     tray_menu(session, session.app)
-    save(session, screenshot_when(session, leaf_in_top_panel, "the leaf in the panel's notification area"), "tray")
+    save(session, "tray", screenshot_when(session, leaf_in_top_panel, "the leaf in the panel's notification area"))
 
 
 def test_show_wallpaper_shows_it_over_windows_for_a_moment(session):
@@ -162,8 +141,8 @@ def test_show_wallpaper_shows_it_over_windows_for_a_moment(session):
         probe = session.probe(kind)
         rate_is(app, "rate 0")
         menu.click("Show Wallpaper")
-        save(session, screenshot_when(session, scene_in_view, f"the scene over the {kind} window", timeout=4),
-             f"show-wallpaper-{kind}")
+        save(session, f"show-wallpaper-{kind}",
+             screenshot_when(session, scene_in_view, f"the scene over the {kind} window", timeout=4))
         time.sleep(4.5)
         screenshot_when(session, lambda shot: not scene_in_view(shot), f"the {kind} window in front again")
         probe.close()
@@ -172,23 +151,23 @@ def test_show_wallpaper_shows_it_over_windows_for_a_moment(session):
 def test_the_readmes_command_for_an_opaque_icon_host_lets_the_scene_through(session):
     app, spec = session.app, session.spec
     if not spec.lets_wallpaper_through:
-        return
+        pytest.skip(f"{spec.name} has no opaque icon host for the README to take away")
     session.run(spec.lets_wallpaper_through)
     rate_is(app, "rate 60")
-    save(session, screenshot_when(session, scene_in_view, "the scene once the icon host's desktop is gone"),
-         "icon-host-gone")
+    save(session, "icon-host-gone",
+         screenshot_when(session, scene_in_view, "the scene once the icon host's desktop is gone"))
 
 
 def test_the_readmes_restart_of_a_see_through_icon_host_brings_its_icons_back_in_front(session):
     app, spec = session.app, session.spec
     if not spec.restarts_icon_host:
-        return
+        pytest.skip(f"{spec.name} has no see-through icon host for the README to start again")
     stop, start = spec.restarts_icon_host
     session.run(stop)
     wait_until(lambda: not icons_in_view(session.screenshot()), 15, "the icons gone with their host")
     session.spawn(start, log="icon-host-again")
-    save(session, screenshot_when(session, lambda shot: icons_in_view(shot) and scene_in_view(shot),
-                                  "the icons in front of the scene again", timeout=30), "icon-host-again")
+    save(session, "icon-host-again", screenshot_when(session, lambda shot: icons_in_view(shot) and scene_in_view(shot),
+                                                     "the icons in front of the scene again", timeout=30))
     assert app.rate_lines()[-1] == "rate 60"
 
 

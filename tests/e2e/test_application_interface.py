@@ -12,7 +12,9 @@ import time
 import dbus
 import pytest
 
-from conftest import Velmo, wait_until
+from harness.log import Log, log_file
+from harness.velmo import Velmo
+from harness.waiting import wait_until
 
 BUS_NAME = "app.velmo.wallpaper"
 OBJECT = "/app/velmo/wallpaper"
@@ -77,8 +79,7 @@ def test_a_second_start_while_the_note_is_up_is_logged_and_brings_that_note_forw
 
 @pytest.mark.parametrize("change", ["another location", "another version"])
 def test_another_installation_or_version_takes_over(desktop, services, fixture_bundle, another_installation, change):
-    desktop.store_defaults(skipOnNote=True)
-    first = Velmo(desktop, another_installation)
+    first = Velmo.quiet(desktop, another_installation)
     first.wait_until_settled()
     if change == "another version":
         set_version(another_installation, "0.2.0")  # updated in place while it runs
@@ -172,8 +173,7 @@ def test_the_command_line_answers_help_and_version_without_starting(fixture_bund
 
 
 def test_any_other_argument_is_ignored(desktop, services, fixture_bundle):
-    desktop.store_defaults(skipOnNote=True)
-    Velmo(desktop, fixture_bundle, arguments=["--fullscreen", "now"]).wait_until_settled()
+    Velmo.quiet(desktop, fixture_bundle, arguments=["--fullscreen", "now"]).wait_until_settled()
 
 
 def test_a_launcher_that_starts_the_app_over_the_bus_gets_a_launch_not_a_reopen(desktop, fixture_bundle):
@@ -181,7 +181,7 @@ def test_a_launcher_that_starts_the_app_over_the_bus_gets_a_launch_not_a_reopen(
     services.mkdir(parents=True)
     (services / f"{BUS_NAME}.service").write_text(
         f"[D-BUS Service]\nName={BUS_NAME}\nExec={fixture_bundle / 'bin' / 'velmo'} --bus-activated\n")
-    log = pathlib.Path(desktop.env["XDG_STATE_HOME"]) / "Velmo.log"
+    log = Log(log_file(desktop.env))
     # The bus starts the app for this call and hands it over once the app owns its name.
     assert call(desktop, "Activate", "{}") == (0, "()\n")
     bus = dbus.bus.BusConnection(desktop.env["DBUS_SESSION_BUS_ADDRESS"])
@@ -189,14 +189,14 @@ def test_a_launcher_that_starts_the_app_over_the_bus_gets_a_launch_not_a_reopen(
                                 "GetConnectionUnixProcessID", "s", [BUS_NAME]))
     try:
         note = wait_until(lambda: desktop.windows_named("Velmo is on"), 10, "the launch note")[0]
-        messages = [line.split(" ", 1)[1] for line in log.read_text().splitlines()]
+        messages = log.lines()
         assert any(message.startswith("launch ") for message in messages)
         assert "reopened" not in messages
         wait_until(lambda: "FOCUSED" in desktop.window_kind(note)[1], 5, "the note to take the focus")
         desktop.run(["xdotool", "key", "Return"])
         wait_until(lambda: not desktop.windows_named("Velmo is on"), 5, "the note to close")
         assert call(desktop, "Activate", "{}") == (0, "()\n")
-        wait_until(lambda: "reopened" in log.read_text(), 10, "a later Activate to open the app again")
+        wait_until(lambda: "reopened" in log.lines(), 10, "a later Activate to open the app again")
     finally:
         os.kill(pid, signal.SIGTERM)
         wait_until(lambda: not os.path.exists(f"/proc/{pid}"), 10, "the app started by the bus to end")

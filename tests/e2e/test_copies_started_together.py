@@ -7,7 +7,8 @@ import time
 
 import pytest
 
-from conftest import Velmo, wait_until
+from harness.velmo import Velmo
+from harness.waiting import wait_until
 
 COPIES = 10
 ROUNDS = 5
@@ -33,7 +34,7 @@ def installations(fixture_bundle, tmp_path):
 def start_burst(desktop, installations):
     copies = []
     for place in installations:
-        copies.append(Velmo(desktop, place))
+        copies.append(Velmo.quiet(desktop, place))
         time.sleep(SPREAD_SECONDS / COPIES)
     return copies
 
@@ -43,7 +44,6 @@ def running(copies):
 
 
 def test_a_burst_of_copies_leaves_exactly_the_newest(desktop, services, installations):
-    desktop.store_defaults(skipOnNote=True)
     for round_number in range(ROUNDS):
         copies = start_burst(desktop, installations)
         newest = copies[-1]

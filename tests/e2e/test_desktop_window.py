@@ -7,7 +7,9 @@ import re
 
 import pytest
 
-from conftest import REPO, SCREEN, Probe, wait_until
+from harness.paths import REPO
+from harness.session import SCREEN
+from harness.waiting import wait_until
 
 WALLPAPER_LEVEL = "-2147483604"
 FLOATING_LEVEL = "3"
@@ -23,7 +25,7 @@ def window_probe_command():
 
 @pytest.fixture
 def window_probe(desktop):
-    probe = Probe(desktop, [], command=window_probe_command())
+    probe = desktop.start_probe(window_probe_command())
     probe.wait_for("visible")
     yield probe
     probe.close()
@@ -39,7 +41,7 @@ def window_named(desktop, title):
 def test_a_peek_raises_the_wallpaper_above_windows_and_puts_it_back(desktop):
     clicks = desktop.root_clicks()
     cover = desktop.probe("over", "0", "0", str(SCREEN[0]), str(SCREEN[1]))
-    wallpaper = Probe(desktop, [], command=window_probe_command())
+    wallpaper = desktop.start_probe(window_probe_command())
     wallpaper.wait_for("ready")
     window = wait_until(lambda: window_named(desktop, "probe wallpaper"), 10, "the wallpaper window")
     assert wallpaper.lines.count("visible") == 0  # the window in front hides it from the start

@@ -4,7 +4,8 @@ the login marker and GDK_BACKEND kept from the web process and the user's own re
 import os
 import pathlib
 
-from conftest import Velmo, wait_until
+from harness.velmo import Velmo
+from harness.waiting import wait_until
 
 WATCH = os.environ.get("VELMO_ENVIRONMENT_WATCH", "")
 

@@ -3,7 +3,8 @@ and its "Show Me" button, which raises the wallpaper above the other windows for
 
 import time
 
-from conftest import Velmo, wait_until
+from harness.velmo import Velmo
+from harness.waiting import wait_until
 
 TITLE = "Velmo is on"
 NOTE_DELAY = 0.6

@@ -7,9 +7,10 @@ import shutil
 
 import pytest
 
-from conftest import Velmo, wait_until
-from sessions import desktop_window_of
-from pixels import PALETTE, close_to, pixel, shows_scene
+from harness.pixels import PALETTE, close_to, pixel, save, shows_scene
+from harness.velmo import Velmo
+from harness.waiting import wait_until
+from harness.x11 import desktop_window_of
 
 ICON_HOSTS = {
     "pcmanfm": (["pcmanfm", "--desktop"], "Pcmanfm"),
@@ -39,12 +40,11 @@ def shows_icons_not_scene(shot):
 @pytest.mark.parametrize("host", ICON_HOSTS)
 @pytest.mark.parametrize("order", ["host first", "wallpaper first"])
 def test_the_wallpaper_goes_beneath_an_icon_host_and_its_background_stops_it(desktop, fixture_bundle, host, order):
-    desktop.store_defaults(skipOnNote=True, skipCoverNote=True)
     if order == "host first":
         process, host_window, program = start_host(desktop, host)
-        app = Velmo(desktop, fixture_bundle)
+        app = Velmo.quiet(desktop, fixture_bundle, skipCoverNote=True)
     else:
-        app = Velmo(desktop, fixture_bundle)
+        app = Velmo.quiet(desktop, fixture_bundle, skipCoverNote=True)
         app.wait_until_settled("rate 60")
         process, host_window, program = start_host(desktop, host)
     wallpaper = app.window()
@@ -54,7 +54,7 @@ def test_the_wallpaper_goes_beneath_an_icon_host_and_its_background_stops_it(des
     wait_until(lambda: app.rate_lines()[-1] == "rate 0 (not on screen)", 10, f"the scene stopped ({app.rate_lines()})")
     shot = wait_until(lambda: (shot := desktop.screenshot()) and shows_icons_not_scene(shot) and shot, 15,
                       "the icon host's icons in front")
-    (desktop.root / "icon-host.ppm").write_bytes(b"P6 %d %d 255\n" % shot[:2] + shot[2])
+    save(desktop, "icon-host", shot)
 
     process.terminate()
     process.wait(timeout=10)
@@ -64,8 +64,7 @@ def test_the_wallpaper_goes_beneath_an_icon_host_and_its_background_stops_it(des
 
 
 def test_a_desktop_window_that_covers_part_of_the_screen_leaves_the_scene_playing(desktop, fixture_bundle):
-    desktop.store_defaults(skipOnNote=True, skipCoverNote=True)
-    app = Velmo(desktop, fixture_bundle)
+    app = Velmo.quiet(desktop, fixture_bundle, skipCoverNote=True)
     app.wait_until_settled("rate 60")
     desktop.probe("beneath", "100", "100", "200", "200")
     wallpaper = app.window()

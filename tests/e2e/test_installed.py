@@ -12,8 +12,9 @@ import subprocess
 
 import pytest
 
-from conftest import Velmo, built_bundle, wait_until
-from test_scene import DRAWN, spread, thumbnail
+from harness.thumbnails import DRAWN, spread, thumbnail
+from harness.velmo import Velmo, built_bundle
+from harness.waiting import wait_until
 
 IDENTIFIER = "app.velmo.wallpaper"
 
@@ -65,8 +66,7 @@ def test_the_installed_copy_finds_its_bundle_and_plays_the_scene(desktop, prefix
     # The licence and the changelog are the packaging's to install, where each distribution wants them.
     assert not (prefix / "share" / "doc").exists()
     assert (prefix / "share" / "man" / "man1" / "velmo.1").is_file(), "distributions compress man pages"
-    desktop.store_defaults(skipOnNote=True)
-    app = Velmo(desktop, prefix)
+    app = Velmo.quiet(desktop, prefix)
     app.wait_until_settled()
     wait_until(lambda: spread(thumbnail(desktop)) > DRAWN, 30, "the scene's first frames")
     assert not any(line.startswith("load failed") for line in app.lines())
@@ -75,7 +75,7 @@ def test_the_installed_copy_finds_its_bundle_and_plays_the_scene(desktop, prefix
 
 
 def test_the_launcher_entry_starts_the_installed_copy_through_its_bus_name(desktop, services, prefix):
-    desktop.store_defaults(skipOnNote=True)
+    desktop.silence_first_run_note()
     # What a desktop session does at login: the bus finds the new service file and starts services
     # with the session's environment.
     desktop.run(["gdbus", "call", "--session", "--dest", "org.freedesktop.DBus", "--object-path",
@@ -98,8 +98,7 @@ def test_the_launcher_entry_starts_the_installed_copy_through_its_bus_name(deskt
 
 
 def test_every_launcher_action_reaches_the_running_copy(desktop, services, prefix):
-    desktop.store_defaults(skipOnNote=True)
-    app = Velmo(desktop, prefix)
+    app = Velmo.quiet(desktop, prefix)
     app.wait_until_settled()
 
     # An action the copy does not know would be a D-Bus error, and a failed command.

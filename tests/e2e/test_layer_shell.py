@@ -6,9 +6,11 @@ it; where it does not (kwin without that entry), the log says so and the scene g
 
 import pytest
 
-from conftest import DesktopServices, Velmo, wait_until
-from pixels import close_to, pixel, shows_scene, wait_for_scene
-from wayland_sessions import Kwin, Sway
+from harness.pixels import close_to, pixel, save, shows_scene, wait_for_scene
+from harness.services import DesktopServices
+from harness.velmo import Velmo
+from harness.waiting import wait_until
+from harness.wayland import Kwin, Sway
 
 COVER = (0xFF, 0xFF, 0xFF)  # the probe's fullscreen window is white
 
@@ -21,18 +23,9 @@ def compositor(request, tmp_path):
 
 
 def start_velmo(session, bundle):
-    # The first-run note would stand in front of the wallpaper; its own tests let it come.
-    session.store_defaults(skipOnNote=True)
-    app = Velmo(session, bundle)
+    app = Velmo.quiet(session, bundle)
     app.wait_until_settled("rate 60")
     return app
-
-
-def saved(session, name, shot):
-    """Keeps the screenshot beside the test's logs as a PPM file, for a person to look at."""
-    width, height, data = shot
-    (session.root / f"{name}.ppm").write_bytes(b"P6 %d %d 255\n" % (width, height) + data)
-    return shot
 
 
 def shows_cover(shot):
@@ -42,7 +35,7 @@ def shows_cover(shot):
 def test_the_wallpaper_is_a_background_surface_that_shows_the_scene(compositor, fixture_bundle):
     app = start_velmo(compositor, fixture_bundle)
     assert app.lines()[0] == f"session Wayland with layer-shell on {compositor.env['WAYLAND_DISPLAY']}"
-    assert shows_scene(saved(compositor, "scene", wait_for_scene(compositor)))
+    assert shows_scene(save(compositor, "scene", wait_for_scene(compositor)))
     if isinstance(compositor, Sway):
         assert app.process.pid not in compositor.toplevel_pids()  # no window in the tree, tiled or floating
     else:
@@ -73,7 +66,7 @@ def test_windows_stand_in_front_and_show_wallpaper_lifts_it_over_them(compositor
         services.menu(app).click("Show Wallpaper")
         lifted = wait_until(lambda: (shot := compositor.screenshot()) and shows_scene(shot) and shot, 10,
                             "the scene above the fullscreen window")
-        saved(compositor, "shown-over-a-window", lifted)
+        save(compositor, "shown-over-a-window", lifted)
         # Four seconds later it goes back beneath the window.
         wait_until(lambda: shows_cover(compositor.screenshot()), 15, "the wallpaper back beneath the window")
         if knows_coverage:
@@ -98,7 +91,7 @@ def test_on_sway_the_wallpaper_follows_the_first_output_and_leaves_the_others(tm
                    "the scene over the resized output")
         sway.swaymsg("create_output")
         wait_until(lambda: "HEADLESS-2" in sway.swaymsg("-t", "get_outputs"), 10, "a second output")
-        saved(sway, "two-outputs", sway.screenshot())
+        save(sway, "two-outputs", sway.screenshot())
         assert shows_scene(sway.screenshot("HEADLESS-1"))
         assert not shows_scene(sway.screenshot("HEADLESS-2"))
         assert app.process.poll() is None and app.rate_lines()[-1] == "rate 60"
@@ -108,12 +101,12 @@ def test_on_sway_a_tiled_window_over_the_workspace_stops_the_scene(tmp_path, fix
     with Sway(tmp_path) as sway:
         app = start_velmo(sway, fixture_bundle)
         window = sway.probe("over", "0", "0", "300", "200")  # sway tiles it over the whole workspace
-        saved(sway, "tiled-window", sway.screenshot())
+        save(sway, "tiled-window", sway.screenshot())
         wait_until(lambda: app.rate_lines()[-1] == "rate 0 (not on screen)", 10, f"the scene stopped ({app.rate_lines()})")
         # Made a small floating window, it leaves most of the scene seen.
         sway.swaymsg("[app_id=probe_window.py]", "floating", "enable", ",", "resize", "set", "300", "200")
         wait_until(lambda: app.rate_lines()[-1] == "rate 60", 10, f"the scene again beside it ({app.rate_lines()})")
-        saved(sway, "floating-window", sway.screenshot())
+        save(sway, "floating-window", sway.screenshot())
         sway.swaymsg("[app_id=probe_window.py]", "floating", "disable")
         wait_until(lambda: app.rate_lines()[-1] == "rate 0 (not on screen)", 10, "the scene stopped once tiled again")
         window.close()
@@ -121,7 +114,7 @@ def test_on_sway_a_tiled_window_over_the_workspace_stops_the_scene(tmp_path, fix
         # The scene, stopped until now, draws its next frame a moment after the rate comes back.
         shown = wait_until(lambda: (shot := sway.screenshot()) and shows_scene(shot) and shot, 10,
                            "the scene once the window closed")
-        saved(sway, "window-closed", shown)
+        save(sway, "window-closed", shown)
 
 
 def test_on_sway_turning_the_outputs_power_off_stops_the_scene_and_on_plays_it_again(tmp_path, fixture_bundle):
@@ -160,6 +153,6 @@ def test_on_kwin_with_its_window_list_a_fullscreen_or_maximised_window_stops_the
         assert not [line for line in app.lines() if line.startswith("coverage by other windows cannot be known")]
         window = kwin.probe(mode)
         wait_until(lambda: app.rate_lines()[-1] == "rate 0 (not on screen)", 10, f"the scene stopped ({app.rate_lines()})")
-        saved(kwin, f"{mode}-window", kwin.screenshot())
+        save(kwin, f"{mode}-window", kwin.screenshot())
         window.close()
         wait_until(lambda: app.rate_lines()[-1] == "rate 60", 10, f"the ceiling once it closed ({app.rate_lines()})")

@@ -7,7 +7,8 @@ import signal
 
 import pytest
 
-from conftest import Velmo, wait_until
+from harness.velmo import Velmo
+from harness.waiting import wait_until
 
 
 def wait_for_label(menu, position, label):
@@ -93,9 +94,7 @@ def test_open_at_login_adds_and_removes_the_autostart_entry_and_its_mark_follows
 @pytest.mark.parametrize("note", ["silenced", "showing"])
 def test_quit_from_the_menu_ends_the_app_cleanly(desktop, services, fixture_bundle, note):
     # With the first-run note up, the menu still works and quitting does not wait for the note.
-    if note == "silenced":
-        desktop.store_defaults(skipOnNote=True)
-    app = Velmo(desktop, fixture_bundle)
+    app = Velmo.quiet(desktop, fixture_bundle) if note == "silenced" else Velmo(desktop, fixture_bundle)
     app.wait_for_line("rate 60")
     if note == "showing":
         wait_until(lambda: desktop.windows_named("Velmo is on"), 10, "the first-run note")

@@ -5,7 +5,8 @@ import os
 import signal
 import time
 
-from conftest import Velmo, wait_until
+from harness.velmo import Velmo
+from harness.waiting import wait_until
 
 
 def count(app, line):
@@ -27,8 +28,7 @@ def kill_the_next_one_at_once(app, killed, timeout=20):
 
 
 def test_page_processes_killed_at_once_are_stopped_pages_and_velmo_keeps_running(desktop, services, fixture_bundle):
-    desktop.store_defaults(skipOnNote=True)
-    app = Velmo(desktop, fixture_bundle)
+    app = Velmo.quiet(desktop, fixture_bundle)
     killed, reloads = set(), 0
     for kill in range(1, 11):
         kill_the_next_one_at_once(app, killed)

@@ -4,14 +4,16 @@ mutter's XWayland with two virtual monitors. Each screen gets its own wallpaper 
 window over one screen stops that screen's scene only; in span mode the picture runs on across the seam."""
 
 import re
-import subprocess
 import time
 
 import pytest
 
-from conftest import DesktopServices, Velmo, built_bundle, wait_until
-from pixels import PALETTE, close_to, pixel, shows_scene
-from wayland_sessions import Kwin, Mutter, Sway
+from harness.pixels import PALETTE, close_to, pixel, save, shows_scene
+from harness.services import DesktopServices
+from harness.velmo import Velmo, built_bundle
+from harness.waiting import wait_until
+from harness.wayland import Kwin, Mutter, Sway
+from harness.x11 import window_geometry, window_pixels
 
 COVER = (0xFF, 0xFF, 0xFF)  # the probe's fullscreen window is white
 WIDTH, HEIGHT = 1280, 720
@@ -25,13 +27,6 @@ def no_page_process_stops(tmp_path):
     stops = [line for log in tmp_path.rglob("Velmo.log") for line in log.read_text().splitlines()
              if "the page's process stopped" in line]
     assert not stops
-
-
-def saved(session, name, shot):
-    """Keeps the screenshot beside the test's logs as a PPM file, for a person to look at."""
-    width, height, data = shot
-    (session.root / f"{name}.ppm").write_bytes(b"P6 %d %d 255\n" % (width, height) + data)
-    return shot
 
 
 def screen_rates(app):
@@ -63,18 +58,15 @@ def add_second_output(sway):
 
 def start_on_every_screen(session, bundle, mode="each", screens=2):
     """Velmo with the screens setting, its first-run note silenced, once every screen plays at rate 60."""
-    session.store_defaults(skipOnNote=True)
-    session.defaults_file().write_text(session.defaults_file().read_text() + f"wallpaperScreens={mode}\n")
-    app = Velmo(session, bundle)
+    app = Velmo.quiet(session, bundle, wallpaperScreens=mode)
     wait_until(lambda: list(screen_rates(app).values()) == [60] * screens, 40,
                f"a rate for each screen ({app.rate_lines()})")
     return app
 
 
-def choose_screens(session, mode):
+def choose_screens(app, mode):
     """The screens action over the bus, as a launcher sends it."""
-    session.run(["gdbus", "call", "--session", "--dest", "app.velmo.wallpaper", "--object-path", "/app/velmo/wallpaper",
-                 "--method", "org.freedesktop.Application.ActivateAction", "screens", f"[<'{mode}'>]", "{}"])
+    app.activate_action("screens", f"[<'{mode}'>]")
 
 
 def test_on_sway_every_output_gets_its_wallpaper_its_rate_and_in_span_its_part(tmp_path, fixture_bundle):
@@ -86,14 +78,14 @@ def test_on_sway_every_output_gets_its_wallpaper_its_rate_and_in_span_its_part(t
             first, second = screen_rates(app)
             for output in ("HEADLESS-1", "HEADLESS-2"):
                 wait_until(lambda: shows_scene(sway.screenshot(output)), 15, f"the scene on {output}")
-            saved(sway, "each", sway.screenshot())
+            save(sway, "each", sway.screenshot())
 
             # A fullscreen window on the second output stops that output's scene only.
             sway.swaymsg("focus", "output", "HEADLESS-2")
             cover = sway.probe("cover")
             wait_until(lambda: screen_rates(app) == {first: 60, second: 0}, 10,
                        f"the second screen stopped alone ({app.rate_lines()})")
-            saved(sway, "second-covered", sway.screenshot())
+            save(sway, "second-covered", sway.screenshot())
             assert shows_scene(sway.screenshot("HEADLESS-1"))
             cover.close()
             wait_until(lambda: screen_rates(app) == {first: 60, second: 60}, 10, "the second screen again")
@@ -104,7 +96,7 @@ def test_on_sway_every_output_gets_its_wallpaper_its_rate_and_in_span_its_part(t
                               20, "the first screen's part of the spanned scene")
             right = wait_until(lambda: (shot := sway.screenshot("HEADLESS-2")) and band(shot, 1) == 2 and shot, 20,
                                "the second screen's part of the spanned scene")
-            saved(sway, "span", sway.screenshot())
+            save(sway, "span", sway.screenshot())
             assert [band(left, x) for x in (10, WIDTH // 2, WIDTH - 2)] == [0, 1, 2]
             assert [band(right, x) for x in (1, WIDTH // 2, WIDTH - 10)] == [2, 3, 4]
             assert desktop_value(sway, "wallpaperScreens") == "span"
@@ -122,7 +114,7 @@ def test_on_sway_every_output_gets_its_wallpaper_its_rate_and_in_span_its_part(t
             took = time.monotonic() - plugged
             print(f"new output had its page loaded and playing {took:.2f} s after it was plugged in")
             wait_until(lambda: shows_scene(sway.screenshot("HEADLESS-3")), 15, "the scene on HEADLESS-3")
-            saved(sway, "three-outputs", sway.screenshot())
+            save(sway, "three-outputs", sway.screenshot())
             # sway 1.7 cannot unplug a headless output; disabling one is what comes closest.
             sway.swaymsg("output", "HEADLESS-3", "disable")
             time.sleep(1)
@@ -147,7 +139,7 @@ def least_seam_step(session, name, shots=5):
     apart; the closest pair shows whether the picture runs on."""
     steps = []
     for index in range(shots):
-        steps.append(seam_step(saved(session, f"{name}-{index}", session.screenshot()), WIDTH))
+        steps.append(seam_step(save(session, f"{name}-{index}", session.screenshot()), WIDTH))
         time.sleep(0.5)
     return min(steps)
 
@@ -162,7 +154,7 @@ def test_the_default_scene_runs_across_the_seam_in_one_picture_and_repeats_witho
 
         # Each screen its own scene: the picture starts again at the seam.
         lines = len(app.lines())
-        choose_screens(sway, "each")
+        choose_screens(app, "each")
         wait_until(lambda: sum(line.startswith("rate 60 on") for line in app.lines()[lines:]) >= 2, 30,
                    "both pages loaded again")
         time.sleep(5)
@@ -175,15 +167,15 @@ def test_on_kwin_both_virtual_outputs_get_the_scene_and_span_runs_across_them(tm
         each = wait_until(lambda: (shot := kwin.screenshot()) and shot[0] == 2 * WIDTH and
                           [band(shot, x) for x in (10, WIDTH - 10, WIDTH + 10, 2 * WIDTH - 10)] == [0, 4, 0, 4] and shot,
                           20, "the scene on both outputs")
-        saved(kwin, "each", each)
+        save(kwin, "each", each)
 
         lines = len(app.lines())
-        choose_screens(kwin, "span")
+        choose_screens(app, "span")
         app.wait_for_line("screens span")
         spanned = wait_until(lambda: (shot := kwin.screenshot()) and
                              [band(shot, x) for x in (10, WIDTH - 2, WIDTH + 1, 2 * WIDTH - 10)] == [0, 2, 2, 4] and shot,
                              20, "one scene across both outputs")
-        saved(kwin, "span", spanned)
+        save(kwin, "span", spanned)
         assert app.process.poll() is None and len(app.lines()) > lines
 
 
@@ -200,38 +192,31 @@ def test_on_x11_through_xwayland_each_monitor_gets_a_desktop_window_and_its_own_
                                      check=False).stdout.split():
                 if "_NET_WM_WINDOW_TYPE_DESKTOP" in mutter.run(["xprop", "-id", window, "_NET_WM_WINDOW_TYPE"],
                                                                check=False).stdout:
-                    info = mutter.run(["xwininfo", "-id", window]).stdout
-                    fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
-                    found[window] = tuple(int(fields[key]) for key in ("Absolute upper-left X", "Absolute upper-left Y",
-                                                                        "Width", "Height"))
+                    found[window] = window_geometry(mutter, window)
             return found
         windows = wait_until(lambda: len(found := desktop_windows()) == 2 and found, 20, "two desktop windows")
         assert sorted(windows.values()) == [(0, 0, WIDTH, HEIGHT), (WIDTH, 0, WIDTH, HEIGHT)]
 
         def window_shot(window):
-            data = subprocess.run(["import", "-window", window, "-depth", "8", "rgb:-"], env=mutter.env, check=True,
-                                  capture_output=True, timeout=30).stdout
-            return (WIDTH, HEIGHT, data)
+            return window_pixels(mutter.env, window, (WIDTH, HEIGHT))
         for window, geometry in windows.items():
             shot = wait_until(lambda: (shot := window_shot(window)) and shows_scene(shot) and shot, 15,
                               f"the scene in the window at {geometry}")
-            saved(mutter, f"x11-window-{geometry[0]}", shot)
+            save(mutter, f"x11-window-{geometry[0]}", shot)
 
         # An X11 window over the second monitor only stops that monitor's scene.
-        mutter.env["GDK_BACKEND"] = "x11"
-        cover = mutter.probe("over", str(WIDTH), "0", str(WIDTH), str(HEIGHT))
-        del mutter.env["GDK_BACKEND"]
+        cover = mutter.probe("over", str(WIDTH), "0", str(WIDTH), str(HEIGHT), GDK_BACKEND="x11")
         wait_until(lambda: screen_rates(app) == {first: 60, second: 0}, 15,
                    f"the second monitor stopped alone ({app.rate_lines()})")
         cover.close()
         wait_until(lambda: screen_rates(app) == {first: 60, second: 60}, 15, "the second monitor again")
 
         # One scene across the two monitors: the bands run on from one window into the other.
-        choose_screens(mutter, "span")
+        choose_screens(app, "span")
         left, right = sorted(windows, key=lambda window: windows[window][0])
         shots = wait_until(lambda: (shots := (window_shot(left), window_shot(right))) and
                            [band(shots[0], x) for x in (10, WIDTH - 2)] == [0, 2] and
                            [band(shots[1], x) for x in (1, WIDTH - 10)] == [2, 4] and shots, 20,
                            "one scene across both windows")
-        saved(mutter, "x11-span-left", shots[0])
-        saved(mutter, "x11-span-right", shots[1])
+        save(mutter, "x11-span-left", shots[0])
+        save(mutter, "x11-span-right", shots[1])

@@ -5,8 +5,9 @@ opened again), and announcements that do not come from the copy they name change
 import signal
 import time
 
-from conftest import HERE, Probe, Velmo, wait_until
-from desktop_services import announce_newer_copy, copy_bus_name
+from harness.copies import announce_newer_copy, copy_bus_name
+from harness.velmo import Velmo
+from harness.waiting import wait_until
 
 FORCE_QUIT_SECONDS = 1.5
 
@@ -26,8 +27,7 @@ def test_a_newer_copy_takes_over_from_one_showing_its_note(desktop, services, fi
 
 
 def test_a_copy_that_does_not_answer_is_force_quit(desktop, services, fixture_bundle):
-    desktop.store_defaults(skipOnNote=True)
-    stuck = Velmo(desktop, fixture_bundle)
+    stuck = Velmo.quiet(desktop, fixture_bundle)
     stuck.wait_until_settled()
     stuck.process.send_signal(signal.SIGSTOP)
     newer = Velmo(desktop, fixture_bundle)
@@ -45,10 +45,9 @@ def test_a_copy_that_does_not_answer_is_force_quit(desktop, services, fixture_bu
 
 
 def test_announcements_that_do_not_come_from_the_copy_they_name_are_ignored(desktop, services, fixture_bundle):
-    desktop.store_defaults(skipOnNote=True)
-    target = Velmo(desktop, fixture_bundle)
+    target = Velmo.quiet(desktop, fixture_bundle)
     target.wait_until_settled()
-    stand_in = Probe(desktop, [], command=["/usr/bin/python3", str(HERE / "helpers" / "stand_in_copy.py")])
+    stand_in = desktop.start_program("stand_in_copy")
     stand_in.wait_for("ready")
     before = target.lines()
 

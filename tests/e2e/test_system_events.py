@@ -3,15 +3,12 @@ user's session, as mocked system services report them."""
 
 import pytest
 
-from conftest import Velmo
+from harness.velmo import Velmo
 
 
 @pytest.fixture
-def running(desktop, services, fixture_bundle):
-    desktop.store_defaults(skipOnNote=True)
-    app = Velmo(desktop, fixture_bundle)
-    app.wait_until_settled()
-    return app, services.system
+def running(quiet_velmo, services):
+    return quiet_velmo, services.system
 
 
 def expect_next_rate(app, change, expected, timeout=5):
@@ -37,8 +34,6 @@ def test_a_change_of_the_machine_reaches_the_page_at_once_and_back(running, sett
     expect_next_rate(app, lambda: set_state(restored), "rate 60")
 
 
-
-
 def write_sysfs(desktop, folder, values):
     for name, value in values.items():
         path = desktop.sysfs / folder / name
@@ -60,15 +55,13 @@ def warm_zone(desktop, system):
 ], ids=["on battery", "power-saver profile", "hot", "zone at its passive trip", "session switched away"])
 def test_a_launch_on_a_constrained_machine_settles_at_its_rate(desktop, services, fixture_bundle, constrain, expected):
     constrain(desktop, services.system)
-    desktop.store_defaults(skipOnNote=True)
-    Velmo(desktop, fixture_bundle).wait_until_settled(expected)
+    Velmo.quiet(desktop, fixture_bundle).wait_until_settled(expected)
 
 
 def test_processors_throttling_for_heat_halve_the_rate_by_the_next_check(desktop, services, fixture_bundle):
     counts = "devices/system/cpu/cpu0/thermal_throttle"
     write_sysfs(desktop, counts, {"core_throttle_count": "12", "package_throttle_count": "40"})
-    desktop.store_defaults(skipOnNote=True)
-    app = Velmo(desktop, fixture_bundle)
+    app = Velmo.quiet(desktop, fixture_bundle)
     app.wait_until_settled("rate 60")  # counts since boot say nothing of now
     # The counts are compared every 15 seconds.
     expect_next_rate(app, lambda: write_sysfs(desktop, counts, {"package_throttle_count": "41"}), "rate 30",
@@ -77,19 +70,15 @@ def test_processors_throttling_for_heat_halve_the_rate_by_the_next_check(desktop
 
 def test_without_upower_the_kernel_supplies_decide(desktop, services, fixture_bundle):
     write_sysfs(desktop, "class/power_supply/AC", {"type": "Mains", "online": "0"})
-    desktop.store_defaults(skipOnNote=True)
-    app = Velmo(desktop, fixture_bundle)
+    app = Velmo.quiet(desktop, fixture_bundle)
     app.wait_until_settled("rate 60")
     expect_next_rate(app, services.system.stop_upower, "rate 30")
 
 
-def test_the_machine_waking_while_the_screen_saver_blanks_the_displays_keeps_the_scene_stopped(
-        desktop, services, fixture_bundle):
+def test_the_machine_waking_while_the_screen_saver_blanks_the_displays_keeps_the_scene_stopped(running, desktop,
+                                                                                                 services):
     # logind reports the resume before the screen saver lets the displays come back.
-    desktop.store_defaults(skipOnNote=True)
-    app = Velmo(desktop, fixture_bundle)
-    app.wait_until_settled()
-    system = services.system
+    app, system = running
     expect_next_rate(app, lambda: desktop.run(["xset", "s", "activate"]), "rate 0 (not on screen)")
     system.prepare_for_sleep(True)
     system.prepare_for_sleep(False)

@@ -9,7 +9,9 @@ import uuid
 
 import pytest
 
-from conftest import REPO, built_bundle, wait_until
+from harness.paths import REPO
+from harness.velmo import built_bundle
+from harness.waiting import wait_until
 
 SCRIPT = REPO / "scripts" / "virtual-desktop"
 

@@ -9,9 +9,11 @@ import time
 
 import pytest
 
-from conftest import BACKGROUND, SCREEN, Desktop, Velmo, built_bundle, wait_until
-from packs import pack_name
-from pixels import PALETTE, close_to, pixel, wait_for_scene
+from harness.pixels import BACKGROUND, PALETTE, close_to, pixel, wait_for_scene
+from harness.session import SCREEN
+from harness.velmo import Velmo, scene_bundle
+from harness.waiting import wait_until
+from harness.x11 import MetacityDesktop
 
 
 def test_launch_logs_and_runs_the_page_at_full_rate(velmo, fixture_bundle):
@@ -49,10 +51,7 @@ def test_a_termination_request_ends_the_app_and_its_page_cleanly(velmo):
 
 
 def test_the_built_scene_is_drawn(desktop):
-    bundle = built_bundle()
-    if not (bundle / "share" / "velmo" / "orvanes" / pack_name("tessary/index.html")).is_file():
-        pytest.skip("the bundle holds no packed scene")
-    app = Velmo(desktop, bundle)
+    app = Velmo(desktop, scene_bundle())
     app.wait_for_line("rate 60")
     wait_until(lambda: background_share(desktop.screenshot()) < 0.2, 20, "the scene to cover the background")
     assert not any(line.startswith("load failed") for line in app.lines())
@@ -98,7 +97,7 @@ def test_a_window_covering_the_wallpaper_stops_it(velmo, desktop):
 
 @pytest.fixture
 def compositing_velmo(tmp_path, fixture_bundle):
-    compositing = Desktop(tmp_path, compositing=True)
+    compositing = MetacityDesktop(tmp_path, compositing=True)
     try:
         if not compositing.is_composited():
             pytest.skip("metacity does not composite on this X server")

@@ -1,5 +1,4 @@
-"""Wayland compositors for the end-to-end tests, each headless on a private runtime folder and session
-bus: sway (wlroots, layer-shell and a toplevel list), KDE's kwin (layer-shell, no toplevel list), and
+"""Wayland compositors, each headless on a private runtime folder and session bus: sway (wlroots, layer-shell and a toplevel list), KDE's kwin (layer-shell, no toplevel list), and
 the two without layer-shell, mutter (GNOME, with XWayland) and weston."""
 
 import json
@@ -11,16 +10,10 @@ import subprocess
 
 import dbus
 
-from sessions import SCREEN, Session, start_xvfb, wait_until
-
-
-def read_ppm(data):
-    """(width, height, rgb bytes) of a binary PPM image."""
-    fields = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", data)
-    width, height = int(fields.group(1)), int(fields.group(2))
-    pixels = data[fields.end():]
-    assert len(pixels) == width * height * 3
-    return width, height, pixels
+from harness.pixels import read_ppm
+from harness.session import SCREEN, Session
+from harness.waiting import wait_until
+from harness.x11 import start_xvfb, window_pixels
 
 
 class Compositor(Session):
@@ -207,10 +200,8 @@ class Kwin(Compositor):
         return self._x_server_screenshot() if self.x11_display else self._interface_screenshot()
 
     def _x_server_screenshot(self):
-        width, height = self.screen[0] * self.outputs, self.screen[1]
-        data = self._on_x_server(["import", "-window", "root", "-depth", "8", "rgb:-"])
-        assert len(data) == width * height * 3
-        return width, height, data
+        return window_pixels(dict(self.env, DISPLAY=self.x11_display), "root",
+                             (self.screen[0] * self.outputs, self.screen[1]))
 
     def _interface_screenshot(self):
         """Through kwin's screenshot interface, which writes raw 32-bit pixels into a pipe."""
@@ -261,10 +252,6 @@ class Mutter(Compositor):
         self.env["DISPLAY"] = announced.group(1)
         self.env["XAUTHORITY"] = str(wait_until(lambda: next(self.runtime.glob(".mutter-Xwaylandauth.*"), None), 10,
                                                 "XWayland's authority file"))
-
-    def output(self, log):
-        path = self.root / f"{log}.out"
-        return path.read_text(errors="replace") if path.exists() else ""
 
 
 class Weston(Compositor):

@@ -1,6 +1,7 @@
 """The X11 desktops as their sessions start them: window manager, settings daemon, panel and icon host.
 Each entry says which programs it needs, how to start it in a session, whose desktop window hides the
-wallpaper (none where the wallpaper stands behind the icons in view), and how to read its version."""
+wallpaper (none where the wallpaper stands behind the icons in view), and how to read its version; an
+X11DesktopSession starts one on a private Xvfb."""
 
 import dataclasses
 import pathlib
@@ -8,7 +9,9 @@ import re
 import shlex
 import subprocess
 
-from sessions import desktop_window_of, wait_until
+from harness.services import DesktopServices
+from harness.waiting import wait_until
+from harness.x11 import XSession, desktop_window_of
 
 
 def wait_for_window_manager(session, timeout=20):
@@ -130,3 +133,22 @@ DESKTOPS = {
         "xmonad", ["xmonad"], [(["xmonad"], "xmonad", None)],
         tiling=True, stacking_way="override-redirect", package="xmonad"),
 }
+
+
+class X11DesktopSession(XSession):
+    """Xvfb, a session bus with a tray host, a system bus with mocked services, and the desktop's own
+    programs as `spec` (an X11Desktop) starts them."""
+
+    def __init__(self, root, spec):
+        self.spec = spec
+        super().__init__(root)
+
+    def _start_desktop(self):
+        self.services = DesktopServices(self)
+        self.spec.start(self)
+
+    def close(self):
+        services = getattr(self, "services", None)
+        if services:
+            services.close()
+        super().close()

@@ -1,4 +1,4 @@
-"""KDE Plasma on Wayland as its session starts it, headless: kwin_wayland on one output (wayland_sessions.Kwin
+"""KDE Plasma on Wayland as its session starts it, headless: kwin_wayland on one output (wayland.Kwin
 says where it renders), the activity manager, then plasmashell with its desktop and panel, on the session bus
 of their own. A few files lie on the desktop. Plasma 5.27 and 6.3 alike."""
 
@@ -7,8 +7,8 @@ import pathlib
 
 import dbus
 
-from sessions import wait_until
-from wayland_sessions import Kwin
+from harness.waiting import wait_until
+from harness.wayland import Kwin
 
 ACTIVITY_MANAGER = "/usr/lib/x86_64-linux-gnu/libexec/kactivitymanagerd"
 DESKTOP_FILES = ("notes.txt", "plans.txt", "todo.txt")

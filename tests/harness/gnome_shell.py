@@ -7,41 +7,26 @@ import os
 import pathlib
 import re
 import shutil
-import signal
 import subprocess
-import sys
 
 import dbus
 import pytest
 
-HERE = pathlib.Path(__file__).parent
-sys.path.insert(0, str(HERE.parent / "e2e"))
-
-from desktop_services import SystemServices, mock_object, spawn_mock  # noqa: E402
-from sessions import wait_until  # noqa: E402
-from wayland_sessions import Mutter, read_ppm  # noqa: E402
+from harness.paths import REPO
+from harness.pixels import read_ppm
+from harness.processes import end_group
+from harness.mocks import mock_object, spawn_mock
+from harness.services import SystemServices
+from harness.waiting import wait_until
+from harness.wayland import Mutter
 
 EXTENSION_UUID = "wallpaper@velmo.app"
 # The extension as the build made it for the GNOME Shell found there.
 EXTENSION_SOURCE = pathlib.Path(os.environ.get("VELMO_SHELL_EXTENSION",
-                                               HERE.parent.parent / "build" / "packaging" / "gnome-shell" / EXTENSION_UUID))
+                                               REPO / "build" / "packaging" / "gnome-shell" / EXTENSION_UUID))
 # logind's folder of seats: only where it exists does the shell take systemd to run the machine, ask logind
 # (the mocked one) for its session and offer a lock screen. A container's own /run has none.
 LOGIND_SEATS = pathlib.Path("/run/systemd/seats")
-
-
-def end_group(group):
-    """Asks every process of the group to end, and kills those still there five seconds later."""
-    for sig, wait in ((signal.SIGTERM, 5), (signal.SIGKILL, 5)):
-        try:
-            os.killpg(group, sig)
-        except ProcessLookupError:
-            return
-        try:
-            wait_until(lambda: not group_alive(group), wait, "the shell's processes to end")
-            return
-        except AssertionError:
-            continue
 
 
 def missing_folders(path):
@@ -54,17 +39,6 @@ def remove_if_empty(folders):
     for folder in folders:
         with contextlib.suppress(OSError):
             folder.rmdir()
-
-
-def group_alive(group):
-    try:
-        os.killpg(group, 0)
-    except ProcessLookupError:
-        return False
-    # Ended processes whose parent has not collected them yet count as gone.
-    return any(line.split()[0] == str(group) and "Z" not in line.split()[1]
-               for line in subprocess.run(["ps", "-eo", "pgid=,stat="], capture_output=True, text=True).stdout
-               .splitlines())
 
 
 class UserUnit:
@@ -117,10 +91,7 @@ class GnomeShell(Mutter):
     <allow own="*"/></policy>
 </busconfig>
 """)
-        bus = subprocess.Popen(["dbus-daemon", f"--config-file={config}", "--nofork", "--print-address=1"],
-                               env=self.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        self.processes.append(bus)
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
+        super()._start_bus(config)
 
     def _start_compositor(self):
         self.system = SystemServices(self.env)

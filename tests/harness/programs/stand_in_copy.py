@@ -2,14 +2,11 @@
 Prints "ready" once it owns it; on the line "announce" it announces itself as the newer copy."""
 
 import os
-import pathlib
 import sys
 
 import dbus
 
-sys.path.insert(0, str(pathlib.Path(__file__).parent.parent))
-
-from desktop_services import announce_newer_copy, copy_bus_name  # noqa: E402
+from harness.copies import announce_newer_copy, copy_bus_name
 
 
 def main():

@@ -1,4 +1,5 @@
-"""Small X clients for the end-to-end tests, each printing "ready" once it is on screen.
+"""Small X clients for the tests, each printing "ready" once it is on screen (run as
+harness.programs.probe_window MODE ...).
 
   probe_window.py beneath X Y W H   a desktop-type window that prints "press X Y" for every click
   probe_window.py cover             a full-screen window over everything else

@@ -1,0 +1,3 @@
+"""The fixtures every pytest suite may take, from the harness package."""
+
+pytest_plugins = ["harness.fixtures"]
