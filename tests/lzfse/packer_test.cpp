@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -100,13 +101,16 @@ TEST_F(PackerTest, RepacksOnlyWhatChangedAndRemovesStalePacks) {
     ASSERT_EQ(pack().packed, 3u);
     std::ofstream(out() / "notes.txt") << "not a pack";
 
-    // Everything so far happened long ago; then one file changes now.
-    const auto now = fs::file_time_type::clock::now();
+    // Everything so far happened long ago; then one file changes. Each time is set, none taken from a clock:
+    // a build may fake this process's (faketime) but not the kernel's, which dates what it writes.
+    const auto changedAt =
+        fs::file_time_type::clock::from_sys(std::chrono::sys_seconds(std::chrono::seconds(1577836800)));
     for (const char* path : {"a.js", "b.js", "c.js"}) {
-        fs::last_write_time(scene() / path, now - std::chrono::seconds(20));
-        fs::last_write_time(packOf(path), now - std::chrono::seconds(10));
+        fs::last_write_time(scene() / path, changedAt - std::chrono::seconds(20));
+        fs::last_write_time(packOf(path), changedAt - std::chrono::seconds(10));
     }
     writeScene("b.js", "two, changed");
+    fs::last_write_time(scene() / "b.js", changedAt);
     fs::remove(scene() / "c.js");
     std::string report;
     const PackSummary summary = pack(&report);

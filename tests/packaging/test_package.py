@@ -1,7 +1,7 @@
-"""The Debian packages that scripts/package writes to build/: the binary package's files in their FHS
-places, its control fields, a stripped and hardened binary whose debug information is in the -dbgsym
+"""The Debian packages that scripts/package writes to build/: the binary packages' files in their FHS
+places, their control fields (the GNOME Shell extension's package depends on the shells its metadata names), a stripped and hardened binary whose debug information is in the -dbgsym
 package, no self-updater (apt updates it), versions and dates that agree with the changelog, and lintian without errors or warnings on the
-source package, the changes file and both binary packages."""
+source package, the changes file and every binary package."""
 
 import gzip
 import json
@@ -27,10 +27,16 @@ EXPECTED_FILES = {
     f"usr/share/icons/hicolor/symbolic/apps/{IDENTIFIER}-symbolic.svg",
     *(f"usr/share/icons/hicolor/{size}x{size}/apps/{IDENTIFIER}.png" for size in ICON_SIZES),
     "usr/share/man/man1/velmo.1.gz",
-    "usr/share/gnome-shell/extensions/wallpaper@velmo.app/extension.js",
-    "usr/share/gnome-shell/extensions/wallpaper@velmo.app/metadata.json",
-    "usr/share/doc/velmo/changelog.gz",
+    "usr/share/doc/velmo/changelog.Debian.gz",
     "usr/share/doc/velmo/copyright",
+}
+EXTENSION = "usr/share/gnome-shell/extensions/wallpaper@velmo.app"
+EXTENSION_FILES = {
+    f"{EXTENSION}/extension.js",
+    f"{EXTENSION}/metadata.json",
+    "usr/share/doc/gnome-shell-extension-velmo/changelog.Debian.gz",
+    "usr/share/doc/gnome-shell-extension-velmo/copyright",
+    "usr/share/lintian/overrides/gnome-shell-extension-velmo",
 }
 
 
@@ -60,6 +66,11 @@ def debug_package(output):
     return only(output, "velmo-dbgsym_*.deb")
 
 
+@pytest.fixture(scope="module")
+def extension_package(output):
+    return only(output, "gnome-shell-extension-velmo_*_all.deb")
+
+
 def extracted(package, root):
     run("dpkg-deb", "--extract", str(package), str(root))
     return root
@@ -85,7 +96,13 @@ def test_the_package_holds_every_file_in_its_place_and_one_changelog(package):
     assert any(re.fullmatch(r"usr/share/velmo/orvanes/[0-9a-f]{64}\.pack", name) for name in files)
     assert all(name.startswith("usr/") for name in files), sorted(name for name in files if not name.startswith("usr/"))
     documents = sorted(name for name in files if name.startswith("usr/share/doc/"))
-    assert documents == ["usr/share/doc/velmo/changelog.gz", "usr/share/doc/velmo/copyright"]
+    assert documents == ["usr/share/doc/velmo/changelog.Debian.gz", "usr/share/doc/velmo/copyright"]
+    assert not any(name.startswith("usr/share/gnome-shell/") for name in files), "the extension has its own package"
+
+
+def test_the_extension_package_holds_the_extension_alone(extension_package):
+    assert files_of(extension_package) == EXTENSION_FILES
+    assert field(extension_package, "Architecture") == "all"
 
 
 def test_the_control_fields_describe_a_desktop_application(package):
@@ -99,6 +116,7 @@ def test_the_control_fields_describe_a_desktop_application(package):
     for library in ("libgtk-3-0", "libwebkit2gtk-4.1-0", "libayatana-appindicator3-1", "libc6"):
         assert re.search(rf"(^|, ){re.escape(library)}(t64)?( \(|,|$)", depends), f"{library} not in {depends}"
     assert "libglib2.0-bin" in depends, "the launcher's actions call gdbus"
+    assert field(package, "Recommends") == "gnome-shell-extension-velmo"
 
 
 def test_the_binary_is_stripped_and_hardened_and_its_debug_information_is_in_the_dbgsym_package(
@@ -152,21 +170,29 @@ def test_the_package_is_built_without_the_updater(unpacked):
     assert "update" not in man_page.lower()
 
 
-def test_the_gnome_shell_extension_is_made_for_the_releases_shell(unpacked):
+def test_the_gnome_shell_extension_is_made_for_the_releases_shell(extension_package, tmp_path):
     """GNOME Shell marks an extension whose metadata does not name its version as out of date, and loads a
-    module from 45 on and a script before: the package carries the one its release's shell runs."""
+    module from 45 on and a script before: the package carries the one its release's shell runs, and
+    depends on a shell of the versions its metadata names, no other."""
     version = run("dpkg-query", "-W", "-f=${Version}", "gnome-shell-common")
     major = int(re.match(r"(\d+:)?(\d+)", version).group(2))
-    extension = unpacked / "usr/share/gnome-shell/extensions/wallpaper@velmo.app"
-    assert str(major) in json.loads((extension / "metadata.json").read_text())["shell-version"]
+    extension = extracted(extension_package, tmp_path) / EXTENSION
+    versions = [int(listed) for listed in json.loads((extension / "metadata.json").read_text())["shell-version"]]
+    assert major in versions
     assert ("export default class" in (extension / "extension.js").read_text()) == (major >= 45)
+    assert versions == list(range(versions[0], versions[-1] + 1))
+    depends = field(extension_package, "Depends")
+    assert depends == f"gnome-shell (>= {versions[0]}~), gnome-shell (<< {versions[-1] + 1}~)"
 
 
 def test_the_version_and_the_man_page_date_are_the_changelog_s(package, unpacked):
     version = field(package, "Version")
-    changelog = gzip.decompress((unpacked / "usr/share/doc/velmo/changelog.gz").read_bytes()).decode()
+    changelog = gzip.decompress((unpacked / "usr/share/doc/velmo/changelog.Debian.gz").read_bytes()).decode()
     assert changelog == (REPO / "packaging/debian/changelog").read_text()
     assert changelog.startswith(f"velmo ({version}) ")
+    # The upstream version, without the Debian revision, is what the program and its metadata name.
+    version, revision = version.rsplit("-", 1)
+    assert revision.isdigit()
     metainfo = ElementTree.parse(unpacked / f"usr/share/metainfo/{IDENTIFIER}.metainfo.xml")
     assert metainfo.find("releases/release").get("version") == version
 
@@ -176,14 +202,25 @@ def test_the_version_and_the_man_page_date_are_the_changelog_s(package, unpacked
     assert man_page.startswith(f'.TH VELMO 1 "{day}" "Velmo {version}" ')
 
 
-def test_the_source_package_is_native_and_carries_the_packaging(output, package):
+def test_the_source_package_is_the_upstream_tarball_and_the_packaging_beside_it(output, package):
     dsc = only(output, "velmo_*.dsc").read_text()
-    assert {"Format: 3.0 (native)", "Binary: velmo"} <= set(dsc.splitlines())
-    tarball = only(output, "velmo_*.tar.xz")
-    names = set(run("tar", "--list", "--file", str(tarball)).split())
-    source = f"velmo-{field(package, 'Version')}"
-    assert {f"{source}/debian/control", f"{source}/debian/rules", f"{source}/CMakeLists.txt"} <= names
-    assert not any("/build/" in name or "/obj-" in name for name in names)
+    assert {"Format: 3.0 (quilt)", "Binary: velmo, gnome-shell-extension-velmo"} <= set(dsc.splitlines())
+    upstream = field(package, "Version").rsplit("-", 1)[0]
+    listing = subprocess.run(
+        ["tar", "--list", "--verbose", "--full-time", "--file", str(only(output, "velmo_*.orig.tar.xz"))],
+        check=True, capture_output=True, text=True, timeout=300, env=dict(os.environ, TZ="UTC0")).stdout
+    entries = [line.split() for line in listing.splitlines()]
+    names = {entry[-1] for entry in entries}
+    source = f"velmo-{upstream}"
+    assert {f"{source}/CMakeLists.txt", f"{source}/packaging/debian/control"} <= names
+    assert all(name.startswith(f"{source}/") for name in names)
+    assert not any(name.startswith(f"{source}/debian/") or "/build/" in name or "/obj-" in name for name in names)
+    # Made reproducibly: every entry owned by root and dated by the changelog.
+    released = run("dpkg-parsechangelog", "-l", str(REPO / "packaging/debian/changelog"), "-S", "Date").strip()
+    day, time = run("date", "--utc", f"--date={released}", "+%Y-%m-%d %H:%M:%S").split()
+    assert {(entry[1], entry[3], entry[4]) for entry in entries} == {("0/0", day, time)}
+    packaging = set(run("tar", "--list", "--file", str(only(output, "velmo_*.debian.tar.xz"))).split())
+    assert {"debian/control", "debian/rules", "debian/tests/control", "debian/tests/launch"} <= packaging
 
 
 def test_the_copyright_file_has_a_stanza_for_every_file_under_its_own_notice():
@@ -203,6 +240,8 @@ def test_the_copyright_file_has_a_stanza_for_every_file_under_its_own_notice():
 def test_lintian_finds_no_errors_or_warnings(output):
     changes = only(output, "velmo_*.changes")
     dsc = only(output, "velmo_*.dsc")
+    listed = set(re.findall(r" (\S+\.deb)$", changes.read_text(), re.MULTILINE))
+    assert {name.split("_")[0] for name in listed} == {"velmo", "velmo-dbgsym", "gnome-shell-extension-velmo"}
     report = subprocess.run(
         ["lintian", "--allow-root", "--display-info", "--display-experimental", "--pedantic", "--show-overrides",
          str(dsc), str(changes)],

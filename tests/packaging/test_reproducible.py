@@ -1,5 +1,6 @@
 """Two package builds of the same tree, side by side in two folders of different names and lengths, write
-the same binary packages byte for byte: the dates come from the changelog and no build path is kept.
+the same upstream tarball and binary packages byte for byte: the dates come from the changelog and no
+build path is kept.
 The tests are left out of both builds (nocheck), which does not change what the packages hold."""
 
 import filecmp
@@ -52,6 +53,12 @@ def test_two_builds_in_different_folders_write_identical_packages(tmp_path):
     assert packages == sorted(path.name for path in second.glob("*.deb"))
     assert any(name.startswith("velmo_") for name in packages)
     assert any(name.startswith("velmo-dbgsym_") for name in packages)
+    assert any(name.startswith("gnome-shell-extension-velmo_") for name in packages)
+    tarballs = sorted(path.name for path in first.glob("*.tar.xz"))
+    assert tarballs == sorted(path.name for path in second.glob("*.tar.xz"))
+    assert any(name.endswith(".orig.tar.xz") for name in tarballs)
+    for name in tarballs:
+        assert filecmp.cmp(first / name, second / name, shallow=False), f"{name} differs between the builds"
     for name in packages:
         assert filecmp.cmp(first / name, second / name, shallow=False), (
             f"{name} differs between the builds\n{contents(first / name)}\n{contents(second / name)}")
