@@ -116,7 +116,8 @@ def test_the_control_fields_describe_a_desktop_application(package):
     for library in ("libgtk-3-0", "libwebkit2gtk-4.1-0", "libayatana-appindicator3-1", "libc6"):
         assert re.search(rf"(^|, ){re.escape(library)}(t64)?( \(|,|$)", depends), f"{library} not in {depends}"
     assert "libglib2.0-bin" in depends, "the launcher's actions call gdbus"
-    assert field(package, "Recommends") == "gnome-shell-extension-velmo"
+    # Suggested, not recommended: on KDE, XFCE or sway a recommended extension would bring GNOME Shell along.
+    assert "gnome-shell-extension-velmo" in field(package, "Suggests").split(", ")
 
 
 def test_the_binary_is_stripped_and_hardened_and_its_debug_information_is_in_the_dbgsym_package(
