@@ -4,6 +4,7 @@
 
 #include <gio/gio.h>
 
+#include "platform/gtk/bus/bus_registrations.hpp"
 #include "platform/gtk/bus/session_bus_connection.hpp"
 #include "platform/gtk/copies/copy_names.hpp"
 #include "platform/notifications.hpp"
@@ -19,7 +20,6 @@ namespace velmo::gtk {
 class SessionBusNotificationCenter final : public platform::DistributedNotificationCenter {
 public:
     SessionBusNotificationCenter(const SessionBusConnection& bus, std::string bundleIdentifier);
-    ~SessionBusNotificationCenter() override;
     SessionBusNotificationCenter(const SessionBusNotificationCenter&) = delete;
     SessionBusNotificationCenter& operator=(const SessionBusNotificationCenter&) = delete;
 
@@ -35,20 +35,18 @@ private:
         std::optional<std::string> object;
         platform::NotificationHandler handler;
     };
-    struct Arrival;
-
     static void received(GDBusConnection* connection, const gchar* sender, const gchar* path,
                          const gchar* interfaceName, const gchar* signal, GVariant* parameters, gpointer self);
-    static void senderIdentified(GObject* source, GAsyncResult* result, gpointer arrival);
 
     bool isObserved(const platform::Notification& notification) const;
     void deliver(const platform::Notification& notification) const;
 
     CopyNames names_;
     GDBusConnection* bus_;
-    GCancellable* cancellable_;
-    guint subscription_ = 0;
     std::vector<Observer> observers_;
+    // Answers that arrive after this object has gone are dropped.
+    Cancellable cancellable_;
+    SignalSubscription subscription_;
 };
 
 } // namespace velmo::gtk

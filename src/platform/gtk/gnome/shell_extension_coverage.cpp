@@ -16,8 +16,9 @@ std::vector<platform::Rect> monitorRects(GVariant* value) {
 }
 
 ShellExtensionCoverage::ShellExtensionCoverage(BackendLog log)
-    : log_(std::move(log)), extension_(G_BUS_TYPE_SESSION, "org.gnome.Shell", "/app/velmo/wallpaper/Shell",
-                                       "app.velmo.wallpaper.Shell", [this] { changed(); }) {}
+    : log_(std::move(log)),
+      extension_(G_BUS_TYPE_SESSION, {"org.gnome.Shell", "/app/velmo/wallpaper/Shell", "app.velmo.wallpaper.Shell"},
+                 {.propertiesChanged = [this] { changed(); }}) {}
 
 bool ShellExtensionCoverage::covers(platform::Rect area) const { return isFullyCovered(area, covered_); }
 
@@ -29,13 +30,11 @@ void ShellExtensionCoverage::observe(const void* observer, std::function<void()>
 }
 
 void ShellExtensionCoverage::changed() {
-    GVariant* value = extension_.property("CoveredMonitors");
-    covered_ = monitorRects(value);
-    const bool found = value != nullptr;
-    if (value) g_variant_unref(value);
-    GVariant* revealed = extension_.property("RevealedMonitors");
+    g_autoptr(GVariant) covered = extension_.property("CoveredMonitors");
+    covered_ = monitorRects(covered);
+    const bool found = covered != nullptr;
+    g_autoptr(GVariant) revealed = extension_.property("RevealedMonitors");
     revealed_ = monitorRects(revealed);
-    if (revealed) g_variant_unref(revealed);
     if (found && !toldFound_) {
         toldFound_ = true;
         log_("coverage by GNOME Shell's windows and its lock screen from Velmo's shell extension");

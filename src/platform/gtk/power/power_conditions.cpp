@@ -27,8 +27,8 @@ bool listsReason(std::string_view reasons, std::string_view reason) {
 SystemPowerConditions::SystemPowerConditions(SystemEventPoster post, const std::filesystem::path& sysfsRoot)
     : post_(std::move(post)), zones_(sysfsRoot / "class/thermal"), throttling_(sysfsRoot / "devices/system/cpu"),
       profileMonitor_(g_power_profile_monitor_dup_default()),
-      powerProfiles_(G_BUS_TYPE_SYSTEM, "net.hadess.PowerProfiles", "/net/hadess/PowerProfiles",
-                     "net.hadess.PowerProfiles", [this] { postThermalChange(); }),
+      powerProfiles_(G_BUS_TYPE_SYSTEM, {"net.hadess.PowerProfiles", "/net/hadess/PowerProfiles", "net.hadess.PowerProfiles"},
+                     {.propertiesChanged = [this] { postThermalChange(); }}),
       thermalCheck_(g_timeout_add_seconds(thermalCheckSeconds, &SystemPowerConditions::checkThermalState, this)) {
     if (profileMonitor_)
         g_signal_connect(profileMonitor_, "notify::power-saver-enabled",
@@ -72,11 +72,9 @@ int SystemPowerConditions::thermalState() const {
 }
 
 int SystemPowerConditions::powerProfilesThermalState() const {
-    GVariant* degraded = powerProfiles_.property("PerformanceDegraded");
-    if (!degraded) return platform::thermal_state::nominal;
-    const bool hot = g_variant_is_of_type(degraded, G_VARIANT_TYPE_STRING) &&
+    g_autoptr(GVariant) degraded = powerProfiles_.property("PerformanceDegraded");
+    const bool hot = degraded && g_variant_is_of_type(degraded, G_VARIANT_TYPE_STRING) &&
                      listsReason(g_variant_get_string(degraded, nullptr), temperatureReason);
-    g_variant_unref(degraded);
     return hot ? platform::thermal_state::serious : platform::thermal_state::nominal;
 }
 
