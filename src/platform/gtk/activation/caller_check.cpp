@@ -167,8 +167,8 @@ CallerCheck::CallerCheck(GDBusConnection* bus, std::string objectPath, std::stri
                         [](gpointer ledger) { delete static_cast<std::shared_ptr<Ledger>*>(ledger); })};
     // The bus sends the announcements only to those who asked for them; the filter reads them.
     arrivals_ = {bus, g_dbus_connection_signal_subscribe(bus, busDaemonName, busDaemonInterface, "NameOwnerChanged",
-                                                         busDaemonPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
-                                                         ignoreSignal, nullptr, nullptr)};
+                                                         busDaemonPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE, ignoreSignal,
+                                                         nullptr, nullptr)};
 }
 
 // The subscription and the filter go with their members, after the ledger stops settling calls.

@@ -16,9 +16,7 @@ InterfaceInfo onlyInterface(const char* xml) {
 
 } // namespace
 
-InterfaceInfo applicationInterfaceInfo() {
-    return onlyInterface(bus_interface_texts::org_freedesktop_Application);
-}
+InterfaceInfo applicationInterfaceInfo() { return onlyInterface(bus_interface_texts::org_freedesktop_Application); }
 
 InterfaceInfo copyInterfaceInfo(const std::string& name) {
     InterfaceInfo info = onlyInterface(bus_interface_texts::app_velmo_wallpaper_Copy);

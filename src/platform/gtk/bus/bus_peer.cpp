@@ -49,10 +49,9 @@ void askBusPeer(GDBusConnection* bus, const std::string& busName, GCancellable* 
 }
 
 BusPeer askBusPeerNow(GDBusConnection* bus, const std::string& busName) {
-    g_autoptr(GVariant) reply = g_dbus_connection_call_sync(bus, busDaemonName, busDaemonPath, busDaemonInterface,
-                                                            credentialsMethod, credentialsQuery(busName),
-                                                            credentialsReply, G_DBUS_CALL_FLAGS_NONE,
-                                                            sessionBusTimeoutMs, nullptr, nullptr);
+    g_autoptr(GVariant) reply = g_dbus_connection_call_sync(
+        bus, busDaemonName, busDaemonPath, busDaemonInterface, credentialsMethod, credentialsQuery(busName),
+        credentialsReply, G_DBUS_CALL_FLAGS_NONE, sessionBusTimeoutMs, nullptr, nullptr);
     return busPeerFrom(reply);
 }
 

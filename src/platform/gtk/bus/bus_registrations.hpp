@@ -14,8 +14,7 @@ public:
     BusRegistration() = default;
     BusRegistration(GDBusConnection* bus, guint id) : bus_(bus), id_(id) {}
     ~BusRegistration() { reset(); }
-    BusRegistration(BusRegistration&& other) noexcept
-        : bus_(other.bus_), id_(std::exchange(other.id_, 0)) {}
+    BusRegistration(BusRegistration&& other) noexcept : bus_(other.bus_), id_(std::exchange(other.id_, 0)) {}
     BusRegistration& operator=(BusRegistration&& other) noexcept {
         if (this != &other) {
             reset();

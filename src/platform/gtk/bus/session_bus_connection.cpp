@@ -14,9 +14,10 @@ SessionBusConnection::SessionBusConnection() {
 
 NameRequest requestBusName(GDBusConnection* bus, const std::string& name, GBusNameOwnerFlags flags) {
     g_autoptr(GError) error = nullptr;
-    g_autoptr(GVariant) reply = g_dbus_connection_call_sync(
-        bus, busDaemonName, busDaemonPath, busDaemonInterface, "RequestName", g_variant_new("(su)", name.c_str(), flags),
-        G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE, sessionBusTimeoutMs, nullptr, &error);
+    g_autoptr(GVariant) reply =
+        g_dbus_connection_call_sync(bus, busDaemonName, busDaemonPath, busDaemonInterface, "RequestName",
+                                    g_variant_new("(su)", name.c_str(), flags), G_VARIANT_TYPE("(u)"),
+                                    G_DBUS_CALL_FLAGS_NONE, sessionBusTimeoutMs, nullptr, &error);
     if (!reply) return {std::nullopt, error->message};
     guint32 answer = 0;
     g_variant_get(reply, "(u)", &answer);

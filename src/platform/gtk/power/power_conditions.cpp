@@ -27,11 +27,12 @@ bool listsReason(std::string_view reasons, std::string_view reason) {
 SystemPowerConditions::SystemPowerConditions(SystemEventPoster post, const std::filesystem::path& sysfsRoot)
     : post_(std::move(post)), zones_(sysfsRoot / "class/thermal"), throttling_(sysfsRoot / "devices/system/cpu"),
       profileMonitor_(g_power_profile_monitor_dup_default()),
-      powerProfiles_(G_BUS_TYPE_SYSTEM, {"net.hadess.PowerProfiles", "/net/hadess/PowerProfiles", "net.hadess.PowerProfiles"},
+      powerProfiles_(G_BUS_TYPE_SYSTEM,
+                     {"net.hadess.PowerProfiles", "/net/hadess/PowerProfiles", "net.hadess.PowerProfiles"},
                      {.propertiesChanged = [this] { postThermalChange(); }}),
       thermalCheck_(g_timeout_add_seconds(thermalCheckSeconds, &SystemPowerConditions::checkThermalState, this)) {
     if (profileMonitor_)
-        g_signal_connect(profileMonitor_, "notify::power-saver-enabled",
+        g_signal_connect(profileMonitor_.get(), "notify::power-saver-enabled",
                          G_CALLBACK(&SystemPowerConditions::powerSaverChanged), this);
     lowPowerMode_ = isLowPowerModeEnabled();
     // The counts so far, for the first check to compare with.
@@ -41,12 +42,11 @@ SystemPowerConditions::SystemPowerConditions(SystemEventPoster post, const std::
 
 SystemPowerConditions::~SystemPowerConditions() {
     g_source_remove(thermalCheck_);
-    if (profileMonitor_) g_signal_handlers_disconnect_by_data(profileMonitor_, this);
-    g_clear_object(&profileMonitor_);
+    if (profileMonitor_) g_signal_handlers_disconnect_by_data(profileMonitor_.get(), this);
 }
 
 bool SystemPowerConditions::isLowPowerModeEnabled() const {
-    return profileMonitor_ && g_power_profile_monitor_get_power_saver_enabled(profileMonitor_);
+    return profileMonitor_ && g_power_profile_monitor_get_power_saver_enabled(profileMonitor_.get());
 }
 
 void SystemPowerConditions::powerSaverChanged(GObject*, GParamSpec*, gpointer data) {

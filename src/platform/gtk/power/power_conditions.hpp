@@ -45,7 +45,7 @@ private:
     mutable ThermalZones zones_;
     CpuThrottling throttling_;
     bool throttled_ = false;
-    GPowerProfileMonitor* profileMonitor_;
+    ObjectRef<GPowerProfileMonitor> profileMonitor_;
     BusProxy powerProfiles_;
     bool lowPowerMode_ = false;
     int postedThermalState_ = platform::thermal_state::nominal;

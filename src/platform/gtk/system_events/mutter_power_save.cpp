@@ -5,10 +5,10 @@ namespace velmo::gtk {
 bool powerSaveModeIsAsleep(std::int32_t mode) { return mode >= 1 && mode <= 3; }
 
 MutterPowerSaveMonitor::MutterPowerSaveMonitor(DisplaysAsleepSource source)
-    : source_(source),
-      displayConfig_(G_BUS_TYPE_SESSION,
-                     {"org.gnome.Mutter.DisplayConfig", "/org/gnome/Mutter/DisplayConfig", "org.gnome.Mutter.DisplayConfig"},
-                     {.propertiesChanged = [this] { changed(); }}) {}
+    : source_(source), displayConfig_(G_BUS_TYPE_SESSION,
+                                      {"org.gnome.Mutter.DisplayConfig", "/org/gnome/Mutter/DisplayConfig",
+                                       "org.gnome.Mutter.DisplayConfig"},
+                                      {.propertiesChanged = [this] { changed(); }}) {}
 
 void MutterPowerSaveMonitor::changed() {
     g_autoptr(GVariant) value = displayConfig_.property("PowerSaveMode");

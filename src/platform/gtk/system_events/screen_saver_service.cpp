@@ -16,14 +16,13 @@ std::optional<bool> activeIn(GVariant* value) {
 } // namespace
 
 ScreenSaverServiceMonitor::ScreenSaverServiceMonitor(const ScreenSaverService& service, DisplaysAsleepSource source)
-    : source_(source),
-      service_(G_BUS_TYPE_SESSION, {service.busName, service.objectPath, service.interfaceName},
-               {.ownerChanged = [this](bool owned) { ownerChanged(owned); },
-                .signalled =
-                    [this](std::string_view signal, GVariant* parameters) {
-                        if (signal == "ActiveChanged") tell(activeIn(parameters));
-                    }},
-               BusProxy::Properties::ignored) {}
+    : source_(source), service_(G_BUS_TYPE_SESSION, {service.busName, service.objectPath, service.interfaceName},
+                                {.ownerChanged = [this](bool owned) { ownerChanged(owned); },
+                                 .signalled =
+                                     [this](std::string_view signal, GVariant* parameters) {
+                                         if (signal == "ActiveChanged") tell(activeIn(parameters));
+                                     }},
+                                BusProxy::Properties::ignored) {}
 
 void ScreenSaverServiceMonitor::ownerChanged(bool owned) {
     if (!owned) {

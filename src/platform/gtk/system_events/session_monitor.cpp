@@ -37,8 +37,9 @@ void SessionMonitor::findSession(Lookup lookup) {
 void SessionMonitor::follow(GVariant* sessionReply) {
     const gchar* path = nullptr;
     g_variant_get(sessionReply, "(&o)", &path);
-    session_ = std::make_unique<BusProxy>(G_BUS_TYPE_SYSTEM, BusObject{logindName, path, "org.freedesktop.login1.Session"},
-                                          BusProxy::Handlers{.propertiesChanged = [this] { activeChanged(); }});
+    session_ =
+        std::make_unique<BusProxy>(G_BUS_TYPE_SYSTEM, BusObject{logindName, path, "org.freedesktop.login1.Session"},
+                                   BusProxy::Handlers{.propertiesChanged = [this] { activeChanged(); }});
 }
 
 void SessionMonitor::activeChanged() {

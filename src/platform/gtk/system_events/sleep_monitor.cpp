@@ -4,7 +4,8 @@ namespace velmo::gtk {
 
 SleepMonitor::SleepMonitor(SystemEventPoster post)
     : post_(std::move(post)),
-      manager_(G_BUS_TYPE_SYSTEM, {"org.freedesktop.login1", "/org/freedesktop/login1", "org.freedesktop.login1.Manager"},
+      manager_(G_BUS_TYPE_SYSTEM,
+               {"org.freedesktop.login1", "/org/freedesktop/login1", "org.freedesktop.login1.Manager"},
                {.signalled =
                     [this](std::string_view signal, GVariant* parameters) {
                         if (signal == "PrepareForSleep") prepareForSleep(parameters);

@@ -4,9 +4,9 @@ namespace velmo::gtk {
 
 // Only its name is watched: the shell's object is never called.
 PlasmaDesktop::PlasmaDesktop(BackendLog log)
-    : log_(std::move(log)), shell_(G_BUS_TYPE_SESSION, {"org.kde.plasmashell", "/PlasmaShell", "org.kde.PlasmaShell"},
-                                   {.ownerChanged = [this](bool owned) { setRunning(owned); }},
-                                   BusProxy::Properties::ignored) {}
+    : log_(std::move(log)),
+      shell_(G_BUS_TYPE_SESSION, {"org.kde.plasmashell", "/PlasmaShell", "org.kde.PlasmaShell"},
+             {.ownerChanged = [this](bool owned) { setRunning(owned); }}, BusProxy::Properties::ignored) {}
 
 void PlasmaDesktop::setRunning(bool running) {
     if (answered_ && running == running_) return;
