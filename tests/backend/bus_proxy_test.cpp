@@ -11,6 +11,7 @@
 #include "glib_test_support.hpp"
 #include "platform/gtk/bus/bus_peer.hpp"
 #include "platform/gtk/bus/bus_proxy.hpp"
+#include "platform/gtk/bus/bus_registrations.hpp"
 #include "platform/gtk/runtime/glib_owner.hpp"
 
 namespace velmo::gtk {
@@ -72,13 +73,11 @@ public:
     explicit Service(ObjectRef<GDBusConnection> connection) : connection_(std::move(connection)) {
         const GlibOwner<GDBusNodeInfo, g_dbus_node_info_unref> node(g_dbus_node_info_new_for_xml(serviceXml, nullptr));
         static const GDBusInterfaceVTable vtable{nullptr, &Service::getProperty, nullptr, {}};
-        registration_ = g_dbus_connection_register_object(connection_.get(), objectPath, node->interfaces[0], &vtable,
-                                                          this, nullptr, nullptr);
+        registration_ = {connection_.get(),
+                         g_dbus_connection_register_object(connection_.get(), objectPath, node->interfaces[0], &vtable,
+                                                           this, nullptr, nullptr)};
     }
-    ~Service() {
-        release();
-        g_dbus_connection_unregister_object(connection_.get(), registration_);
-    }
+    ~Service() { release(); }
 
     bool own() {
         owner_ = g_bus_own_name_on_connection(connection_.get(), serviceName, G_BUS_NAME_OWNER_FLAGS_NONE, acquired,
@@ -90,6 +89,8 @@ public:
         owner_ = 0;
         owned_ = false;
     }
+    // Changed without a word, as a service that tells of it by a signal of its own does.
+    void setLevelQuietly(int level) { level_ = level; }
     void setLevel(int level) {
         level_ = level;
         GVariantBuilder changed;
@@ -112,7 +113,7 @@ private:
     }
 
     ObjectRef<GDBusConnection> connection_;
-    guint registration_ = 0;
+    ObjectRegistration registration_;
     guint owner_ = 0;
     bool owned_ = false;
     int level_ = 1;
@@ -157,7 +158,7 @@ TEST_F(PrivateBusTest, ProxyFollowsTheNameAsItAppearsAndVanishes) {
     EXPECT_FALSE(proxy.hasOwner());
 }
 
-TEST_F(PrivateBusTest, ProxyTellsOfAChangedPropertyAndHearsOnlyTheOwnersSignals) {
+TEST_F(PrivateBusTest, ProxyTellsOfChangedAndRefreshedPropertiesAndHearsOnlyTheOwnersSignals) {
     Service service(connect());
     ASSERT_TRUE(service.own());
     Heard heard;
@@ -168,6 +169,14 @@ TEST_F(PrivateBusTest, ProxyTellsOfAChangedPropertyAndHearsOnlyTheOwnersSignals)
     service.setLevel(7);
     ASSERT_TRUE(spinUntil([&] { return level(proxy) == 7; }, 5s));
     EXPECT_GT(heard.propertyChanges, changesBefore);
+
+    service.setLevelQuietly(9);
+    spinFor(100ms);
+    EXPECT_EQ(level(proxy), 7);
+    const int changesBeforeRefresh = heard.propertyChanges;
+    proxy.refresh("Level", 2000);
+    ASSERT_TRUE(spinUntil([&] { return level(proxy) == 9; }, 5s));
+    EXPECT_EQ(heard.propertyChanges, changesBeforeRefresh + 1);
 
     // Another connection speaking for the same object and interface is not the service.
     const auto stranger = connect();
@@ -197,13 +206,8 @@ TEST_F(PrivateBusTest, ProxyGoneBeforeItsServiceAnswersHearsNothing) {
     Service service(connect());
     ASSERT_TRUE(service.own());
     Heard heard;
-    bool created = false;
-    {
-        BusProxy proxy(G_BUS_TYPE_SESSION, {serviceName, objectPath, interfaceName}, recordInto(heard));
-        created = true;
-    }
+    { BusProxy proxy(G_BUS_TYPE_SESSION, {serviceName, objectPath, interfaceName}, recordInto(heard)); }
     spinFor(200ms);
-    EXPECT_TRUE(created);
     EXPECT_TRUE(heard.owners.empty());
     EXPECT_EQ(heard.propertyChanges, 0);
 }
