@@ -13,6 +13,7 @@
 #include "platform/gtk/bus/bus_proxy.hpp"
 #include "platform/gtk/bus/bus_registrations.hpp"
 #include "platform/gtk/runtime/glib_owner.hpp"
+#include "platform/gtk/tray/tray_host.hpp"
 
 namespace velmo::gtk {
 namespace {
@@ -22,13 +23,32 @@ using testing::spinFor;
 using testing::spinUntil;
 using testing::TemporaryFolder;
 
-constexpr const char* serviceName = "app.velmo.test.Service";
-constexpr const char* objectPath = "/app/velmo/test/Service";
-constexpr const char* interfaceName = "app.velmo.test.Service";
-constexpr const char* serviceXml = "<node><interface name='app.velmo.test.Service'>"
+// A service's one object and interface, with one property, on the bus under its well-known name.
+struct ServiceShape {
+    const char* name;
+    const char* path;
+    const char* interfaceName;
+    const char* xml;
+    const char* property;
+};
+
+constexpr ServiceShape testService{"app.velmo.test.Service", "/app/velmo/test/Service", "app.velmo.test.Service",
+                                   "<node><interface name='app.velmo.test.Service'>"
                                    "<property name='Level' type='i' access='read'/>"
                                    "<signal name='Ping'><arg type='s'/></signal>"
-                                   "</interface></node>";
+                                   "</interface></node>",
+                                   "Level"};
+constexpr ServiceShape trayWatcher{"org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher",
+                                   "org.kde.StatusNotifierWatcher",
+                                   "<node><interface name='org.kde.StatusNotifierWatcher'>"
+                                   "<property name='IsStatusNotifierHostRegistered' type='b' access='read'/>"
+                                   "<signal name='StatusNotifierHostRegistered'/>"
+                                   "<signal name='StatusNotifierHostUnregistered'/>"
+                                   "</interface></node>",
+                                   "IsStatusNotifierHostRegistered"};
+constexpr const char* serviceName = testService.name;
+constexpr const char* objectPath = testService.path;
+constexpr const char* interfaceName = testService.interfaceName;
 
 // A session bus of the test's own, which the process's session bus connection then reaches; a
 // service activated on it runs `activationMarker`'s touch, so that a start can be seen.
@@ -67,20 +87,23 @@ private:
     ObjectRef<GTestDBus> bus_;
 };
 
-// The service, on a connection of its own: its object, its Level, its name while it owns it.
+// The service, on a connection of its own: its object, its property, its name while it owns it.
 class Service {
 public:
-    explicit Service(ObjectRef<GDBusConnection> connection) : connection_(std::move(connection)) {
-        const GlibOwner<GDBusNodeInfo, g_dbus_node_info_unref> node(g_dbus_node_info_new_for_xml(serviceXml, nullptr));
+    Service(ObjectRef<GDBusConnection> connection, const ServiceShape& shape, GVariant* value)
+        : connection_(std::move(connection)), shape_(shape), value_(g_variant_ref_sink(value)) {
+        const GlibOwner<GDBusNodeInfo, g_dbus_node_info_unref> node(g_dbus_node_info_new_for_xml(shape.xml, nullptr));
         static const GDBusInterfaceVTable vtable{nullptr, &Service::getProperty, nullptr, {}};
         registration_ = {connection_.get(),
-                         g_dbus_connection_register_object(connection_.get(), objectPath, node->interfaces[0], &vtable,
+                         g_dbus_connection_register_object(connection_.get(), shape.path, node->interfaces[0], &vtable,
                                                            this, nullptr, nullptr)};
     }
+    explicit Service(ObjectRef<GDBusConnection> connection)
+        : Service(std::move(connection), testService, g_variant_new_int32(1)) {}
     ~Service() { release(); }
 
     bool own() {
-        owner_ = g_bus_own_name_on_connection(connection_.get(), serviceName, G_BUS_NAME_OWNER_FLAGS_NONE, acquired,
+        owner_ = g_bus_own_name_on_connection(connection_.get(), shape_.name, G_BUS_NAME_OWNER_FLAGS_NONE, acquired,
                                               nullptr, this, nullptr);
         return spinUntil([this] { return owned_; }, 5s);
     }
@@ -90,17 +113,21 @@ public:
         owned_ = false;
     }
     // Changed without a word, as a service that tells of it by a signal of its own does.
-    void setLevelQuietly(int level) { level_ = level; }
-    void setLevel(int level) {
-        level_ = level;
+    void setQuietly(GVariant* value) { value_.reset(g_variant_ref_sink(value)); }
+    void set(GVariant* value) {
+        setQuietly(value);
         GVariantBuilder changed;
         g_variant_builder_init(&changed, G_VARIANT_TYPE_VARDICT);
-        g_variant_builder_add(&changed, "{sv}", "Level", g_variant_new_int32(level));
-        emit(connection_.get(), "org.freedesktop.DBus.Properties", "PropertiesChanged",
-             g_variant_new("(sa{sv}as)", interfaceName, &changed, nullptr));
+        g_variant_builder_add(&changed, "{sv}", shape_.property, value_.get());
+        emit("org.freedesktop.DBus.Properties", "PropertiesChanged",
+             g_variant_new("(sa{sv}as)", shape_.interfaceName, &changed, nullptr));
     }
-    static void emit(GDBusConnection* from, const char* interface, const char* signal, GVariant* arguments) {
-        g_dbus_connection_emit_signal(from, nullptr, objectPath, interface, signal, arguments, nullptr);
+    void emit(const char* interface, const char* signal, GVariant* arguments) const {
+        emitOn(connection_.get(), shape_.path, interface, signal, arguments);
+    }
+    static void emitOn(GDBusConnection* from, const char* path, const char* interface, const char* signal,
+                       GVariant* arguments) {
+        g_dbus_connection_emit_signal(from, nullptr, path, interface, signal, arguments, nullptr);
         g_dbus_connection_flush_sync(from, nullptr, nullptr);
     }
     GDBusConnection* connection() const { return connection_.get(); }
@@ -109,14 +136,15 @@ private:
     static void acquired(GDBusConnection*, const gchar*, gpointer self) { static_cast<Service*>(self)->owned_ = true; }
     static GVariant* getProperty(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GError**,
                                  gpointer self) {
-        return g_variant_new_int32(static_cast<Service*>(self)->level_);
+        return g_variant_ref(static_cast<Service*>(self)->value_.get());
     }
 
     ObjectRef<GDBusConnection> connection_;
+    const ServiceShape& shape_;
+    GlibOwner<GVariant, g_variant_unref> value_;
     ObjectRegistration registration_;
     guint owner_ = 0;
     bool owned_ = false;
-    int level_ = 1;
 };
 
 // What a proxy's handlers heard, in order.
@@ -166,11 +194,11 @@ TEST_F(PrivateBusTest, ProxyTellsOfChangedAndRefreshedPropertiesAndHearsOnlyTheO
     ASSERT_TRUE(spinUntil([&] { return level(proxy) == 1; }, 5s));
 
     const int changesBefore = heard.propertyChanges;
-    service.setLevel(7);
+    service.set(g_variant_new_int32(7));
     ASSERT_TRUE(spinUntil([&] { return level(proxy) == 7; }, 5s));
     EXPECT_GT(heard.propertyChanges, changesBefore);
 
-    service.setLevelQuietly(9);
+    service.setQuietly(g_variant_new_int32(9));
     spinFor(100ms);
     EXPECT_EQ(level(proxy), 7);
     const int changesBeforeRefresh = heard.propertyChanges;
@@ -180,8 +208,8 @@ TEST_F(PrivateBusTest, ProxyTellsOfChangedAndRefreshedPropertiesAndHearsOnlyTheO
 
     // Another connection speaking for the same object and interface is not the service.
     const auto stranger = connect();
-    Service::emit(stranger.get(), interfaceName, "Ping", g_variant_new("(s)", "stranger"));
-    Service::emit(service.connection(), interfaceName, "Ping", g_variant_new("(s)", "owner"));
+    Service::emitOn(stranger.get(), objectPath, interfaceName, "Ping", g_variant_new("(s)", "stranger"));
+    service.emit(interfaceName, "Ping", g_variant_new("(s)", "owner"));
     ASSERT_TRUE(spinUntil([&] { return !heard.signals.empty(); }, 5s));
     spinFor(100ms);
     EXPECT_EQ(heard.signals, std::vector<std::string>{"Ping"});
@@ -248,6 +276,27 @@ TEST_F(PrivateBusTest, PeerQuestionCancelledIsNeverAnswered) {
     }
     spinFor(200ms);
     EXPECT_FALSE(told);
+}
+
+TEST_F(PrivateBusTest, TrayHostIsRegisteredAsTheWatcherSaysAndFollowsItsSignals) {
+    Service watcher(connect(), trayWatcher, g_variant_new_boolean(TRUE));
+    ASSERT_TRUE(watcher.own());
+    const TrayHostWatch host;
+    ASSERT_TRUE(spinUntil([&] { return host.isRegistered(); }, 5s));
+
+    // Watchers tell of a host by signals of their own, not by PropertiesChanged.
+    const std::pair<gboolean, const char*> changes[] = {{FALSE, "StatusNotifierHostUnregistered"},
+                                                        {TRUE, "StatusNotifierHostRegistered"}};
+    for (const auto& [registered, signal] : changes) {
+        watcher.setQuietly(g_variant_new_boolean(registered));
+        spinFor(100ms);
+        EXPECT_NE(host.isRegistered(), bool(registered)) << signal;
+        watcher.emit(trayWatcher.interfaceName, signal, nullptr);
+        EXPECT_TRUE(spinUntil([&] { return host.isRegistered() == bool(registered); }, 5s)) << signal;
+    }
+
+    watcher.release();
+    EXPECT_TRUE(spinUntil([&] { return !host.isRegistered(); }, 5s));
 }
 
 } // namespace
