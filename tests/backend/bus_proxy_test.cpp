@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -234,7 +235,9 @@ TEST_F(PrivateBusTest, ProxyGoneBeforeItsServiceAnswersHearsNothing) {
     Service service(connect());
     ASSERT_TRUE(service.own());
     Heard heard;
-    { BusProxy proxy(G_BUS_TYPE_SESSION, {serviceName, objectPath, interfaceName}, recordInto(heard)); }
+    auto proxy = std::make_unique<BusProxy>(G_BUS_TYPE_SESSION, BusObject{serviceName, objectPath, interfaceName},
+                                            recordInto(heard));
+    proxy.reset();
     spinFor(200ms);
     EXPECT_TRUE(heard.owners.empty());
     EXPECT_EQ(heard.propertyChanges, 0);
