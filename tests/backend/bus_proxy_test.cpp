@@ -288,14 +288,15 @@ TEST_F(PrivateBusTest, TrayHostIsRegisteredAsTheWatcherSaysAndFollowsItsSignals)
     ASSERT_TRUE(spinUntil([&] { return host.isRegistered(); }, 5s));
 
     // Watchers tell of a host by signals of their own, not by PropertiesChanged.
-    const std::pair<gboolean, const char*> changes[] = {{FALSE, "StatusNotifierHostUnregistered"},
-                                                        {TRUE, "StatusNotifierHostRegistered"}};
-    for (const auto& [registered, signal] : changes) {
+    const std::pair<bool, const char*> changes[] = {{false, "StatusNotifierHostUnregistered"},
+                                                    {true, "StatusNotifierHostRegistered"}};
+    for (const auto& change : changes) {
+        const bool registered = change.first;
         watcher.setQuietly(g_variant_new_boolean(registered));
         spinFor(100ms);
-        EXPECT_NE(host.isRegistered(), bool(registered)) << signal;
-        watcher.emit(trayWatcher.interfaceName, signal, nullptr);
-        EXPECT_TRUE(spinUntil([&] { return host.isRegistered() == bool(registered); }, 5s)) << signal;
+        EXPECT_NE(host.isRegistered(), registered) << change.second;
+        watcher.emit(trayWatcher.interfaceName, change.second, nullptr);
+        EXPECT_TRUE(spinUntil([&] { return host.isRegistered() == registered; }, 5s)) << change.second;
     }
 
     watcher.release();

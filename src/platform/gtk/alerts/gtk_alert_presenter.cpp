@@ -74,7 +74,7 @@ void letTheTextWrapAndScroll(GtkMessageDialog* dialog, const std::string& text) 
 
     GtkWidget* messageArea = gtk_message_dialog_get_message_area(dialog);
     // Held while it moves: the message area lets go of it first.
-    g_autoptr(GtkWidget) held = GTK_WIDGET(g_object_ref(label));
+    [[maybe_unused]] g_autoptr(GtkWidget) held = GTK_WIDGET(g_object_ref(label));
     gtk_container_remove(GTK_CONTAINER(messageArea), label);
     gtk_container_add(GTK_CONTAINER(scroller), label);
     gtk_box_pack_start(GTK_BOX(messageArea), scroller, TRUE, TRUE, 0);

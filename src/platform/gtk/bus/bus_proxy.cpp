@@ -52,7 +52,7 @@ void BusProxy::call(const char* method, GVariant* arguments, int timeoutMs,
                     std::function<void(GVariant* reply)> answered) const {
     if (!proxy_) {
         // Floating arguments are the call's to consume.
-        g_autoptr(GVariant) unused = arguments ? g_variant_ref_sink(arguments) : nullptr;
+        [[maybe_unused]] g_autoptr(GVariant) consumed = arguments ? g_variant_ref_sink(arguments) : nullptr;
         return;
     }
     g_dbus_proxy_call(proxy_.get(), method, arguments, G_DBUS_CALL_FLAGS_NO_AUTO_START, timeoutMs, cancellable_.get(),

@@ -29,7 +29,7 @@ GVariant* SessionBusRunningApplications::callBus(const char* destination, const 
                                                  const char* method, GVariant* arguments, const char* replyType) const {
     if (!bus_) {
         // Floating arguments are the call's to consume.
-        g_autoptr(GVariant) unused = arguments ? g_variant_ref_sink(arguments) : nullptr;
+        [[maybe_unused]] g_autoptr(GVariant) consumed = arguments ? g_variant_ref_sink(arguments) : nullptr;
         return nullptr;
     }
     return g_dbus_connection_call_sync(bus_, destination, path, interfaceName, method, arguments,
