@@ -1,5 +1,6 @@
 #include "platform/gtk/copies/session_bus_notifications.hpp"
 
+#include "platform/gtk/bus/bus_interfaces.hpp"
 #include "platform/gtk/bus/bus_peer.hpp"
 #include "platform/gtk/copies/session_bus_user_info.hpp"
 
@@ -15,7 +16,10 @@ bool matches(const std::string& name, const std::optional<std::string>& object,
 
 SessionBusNotificationCenter::SessionBusNotificationCenter(const SessionBusConnection& bus,
                                                            std::string bundleIdentifier)
-    : names_(std::move(bundleIdentifier)), bus_(bus.get()) {
+    : names_(std::move(bundleIdentifier)),
+      announcementType_(signalArgumentsType(copiesInterfaceInfo(names_.announcementInterface()).get(),
+                                            CopyNames::announcementMember)),
+      bus_(bus.get()) {
     if (!bus_) return;
     subscription_ = {bus_, g_dbus_connection_signal_subscribe(
                                bus_, nullptr, names_.announcementInterface().c_str(), CopyNames::announcementMember,
@@ -42,7 +46,7 @@ void SessionBusNotificationCenter::postNotification(const std::string& name, con
 void SessionBusNotificationCenter::received(GDBusConnection* connection, const gchar* sender, const gchar*,
                                             const gchar*, const gchar*, GVariant* parameters, gpointer data) {
     auto* self = static_cast<SessionBusNotificationCenter*>(data);
-    if (!sender || !g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ssa{sv})"))) return;
+    if (!sender || !g_variant_is_of_type(parameters, G_VARIANT_TYPE(self->announcementType_.c_str()))) return;
     const gchar* name = nullptr;
     const gchar* object = nullptr;
     g_autoptr(GVariant) userInfo = nullptr;

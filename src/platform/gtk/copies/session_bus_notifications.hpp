@@ -12,10 +12,10 @@
 namespace velmo::gtk {
 
 // Notifications between the copies of one application, as a broadcast signal on the session bus
-// (CopyNames::announcementInterface, member NewerCopy, arguments (ssa{sv}): name, object (empty
-// for none) and user information). A received notification is handed on, on the main thread,
-// only once the bus has told which process sent it, and only when that process is this user's;
-// its pid fills senderProcessIdentifier.
+// (CopyNames::announcementInterface, as bus/interfaces/app.velmo.wallpaper.Copies.xml describes it:
+// member NewerCopy, arguments (ssa{sv}): name, object (empty for none) and user information). A
+// received notification is handed on, on the main thread, only once the bus has told which process
+// sent it, and only when that process is this user's; its pid fills senderProcessIdentifier.
 // Without a session bus nothing is posted or received.
 class SessionBusNotificationCenter final : public platform::DistributedNotificationCenter {
 public:
@@ -42,6 +42,8 @@ private:
     void deliver(const platform::Notification& notification) const;
 
     CopyNames names_;
+    // As interfaces/app.velmo.wallpaper.Copies.xml describes the signal.
+    const std::string announcementType_;
     GDBusConnection* bus_;
     std::vector<Observer> observers_;
     // Answers that arrive after this object has gone are dropped.
