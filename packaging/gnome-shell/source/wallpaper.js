@@ -2,10 +2,8 @@
 const WALLPAPER_CLASS = 'app.velmo.wallpaper';
 const OBJECT_PATH = '/app/velmo/wallpaper/Shell';
 const INTERFACE_NAME = 'app.velmo.wallpaper.Shell';
-const INTERFACE = `<node><interface name="${INTERFACE_NAME}">
-  <property name="CoveredMonitors" type="a(iiii)" access="read"/>
-  <property name="RevealedMonitors" type="a(iiii)" access="read"/>
-</interface></node>`;
+// src/platform/gtk/bus/interfaces/app.velmo.wallpaper.Shell.xml, put in by the build.
+const INTERFACE = `@VELMO_SHELL_INTERFACE_XML@`;
 
 function isWallpaper(window) {
     return window.get_wm_class() === WALLPAPER_CLASS || window.get_wm_class_instance() === WALLPAPER_CLASS;

@@ -1,7 +1,6 @@
 #include "platform/gtk/gtk_platform.hpp"
 
 #include "platform/app_identity.hpp"
-#include "platform/gtk/tray/tray_host.hpp"
 #include "platform/gtk/x11/x11_desktop_window.hpp"
 
 namespace velmo::gtk {
@@ -33,7 +32,7 @@ std::unique_ptr<platform::StatusItem> GtkPlatform::statusItemWithLength(double) 
     return std::make_unique<TrayStatusItem>(bundleIdentifier_, session_ == Session::x11, log_);
 }
 
-bool GtkPlatform::hasHost() const { return trayHostIsRegistered(); }
+bool GtkPlatform::hasHost() const { return trayHost_.isRegistered(); }
 
 std::unique_ptr<platform::WebView> GtkPlatform::makeWebView(platform::Rect frame,
                                                             const platform::WebViewConfiguration& configuration) {

@@ -29,6 +29,7 @@
 #include "platform/gtk/system_events/screen_saver_service.hpp"
 #include "platform/gtk/system_events/session_monitor.hpp"
 #include "platform/gtk/system_events/sleep_monitor.hpp"
+#include "platform/gtk/tray/tray_host.hpp"
 #include "platform/gtk/tray/tray_status_item.hpp"
 #ifdef VELMO_WITH_UPDATES
 #include "platform/gtk/updates/update_service.hpp"
@@ -136,6 +137,7 @@ private:
     ScreenSaverServiceMonitor freedesktopScreenSaver_{
         freedesktopScreenSaver,
         displaysAsleep_.source("the screen locker or saver (org.freedesktop.ScreenSaver ActiveChanged)")};
+    TrayHostWatch trayHost_;
     // On X11, what GNOME Shell says covers the wallpaper, where its extension is enabled.
     ShellExtensionCoverage shellCoverage_{log_};
     // The same, as the X11 window asks it: by its frame, observed under its address.

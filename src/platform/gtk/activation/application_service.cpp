@@ -4,23 +4,10 @@
 
 #include <unistd.h>
 
+#include "platform/gtk/bus/bus_interfaces.hpp"
+
 namespace velmo::gtk {
 namespace {
-
-constexpr const char* applicationInterface = "org.freedesktop.Application";
-constexpr const char* introspection = "<node><interface name='org.freedesktop.Application'>"
-                                      "<method name='Activate'><arg type='a{sv}' direction='in'/></method>"
-                                      "<method name='Open'><arg type='as' direction='in'/>"
-                                      "<arg type='a{sv}' direction='in'/></method>"
-                                      "<method name='ActivateAction'><arg type='s' direction='in'/>"
-                                      "<arg type='av' direction='in'/><arg type='a{sv}' direction='in'/></method>"
-                                      "</interface></node>";
-
-const std::map<std::string, std::string>& methodSignatures() {
-    static const std::map<std::string, std::string> signatures{
-        {"Activate", "a{sv}"}, {"Open", "asa{sv}"}, {"ActivateAction", "sava{sv}"}};
-    return signatures;
-}
 
 std::string methodOf(GDBusMethodInvocation* invocation) { return g_dbus_method_invocation_get_method_name(invocation); }
 
@@ -31,46 +18,41 @@ ApplicationService::ApplicationService(const SessionBusConnection& bus, std::str
     : names_(std::move(bundleIdentifier)), handlers_(std::move(handlers)), log_(std::move(log)), bus_(bus.get()),
       startedForActivation_(startedByBus) {
     if (!bus_) return;
+    const InterfaceInfo interfaceInfo = applicationInterfaceInfo();
     callers_ = std::make_unique<CallerCheck>(
-        bus_, names_.applicationObjectPath(), applicationInterface, methodSignatures(),
+        bus_, names_.applicationObjectPath(), interfaceInfo->name, methodSignatures(interfaceInfo.get()),
         [this](GDBusMethodInvocation* invocation, const BusPeer& caller) { callerChecked(invocation, caller); });
-    exportObject();
+    static const GDBusInterfaceVTable vtable{&ApplicationService::methodCalled, nullptr, nullptr, {}};
+    registration_ = {bus_, g_dbus_connection_register_object(bus_, names_.applicationObjectPath().c_str(),
+                                                             interfaceInfo.get(), &vtable, this, nullptr, nullptr)};
     requestName();
 }
 
 ApplicationService::~ApplicationService() {
     if (pendingActivation_) g_source_remove(pendingActivation_);
-    if (nameSubscription_) g_dbus_connection_signal_unsubscribe(bus_, nameSubscription_);
-    if (registration_) g_dbus_connection_unregister_object(bus_, registration_);
+    nameSubscription_.reset();
+    registration_.reset();
     callers_.reset();
     // Replies already given (to a quit, say) leave before the process does.
     if (bus_) g_dbus_connection_flush_sync(bus_, nullptr, nullptr);
-}
-
-void ApplicationService::exportObject() {
-    GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(introspection, nullptr);
-    if (!node) return;
-    static const GDBusInterfaceVTable vtable{&ApplicationService::methodCalled, nullptr, nullptr, {}};
-    registration_ = g_dbus_connection_register_object(bus_, names_.applicationObjectPath().c_str(), node->interfaces[0],
-                                                      &vtable, this, nullptr, nullptr);
-    g_dbus_node_info_unref(node);
 }
 
 // Without replacement: no process, another copy included, can take the name from this one.
 void ApplicationService::requestName() {
     const std::string& name = names_.bundleIdentifier();
     // Subscribed first, so that the name coming to this copy from the queue is never missed.
-    nameSubscription_ = g_dbus_connection_signal_subscribe(bus_, busDaemonName, busDaemonInterface, nullptr,
-                                                           busDaemonPath, name.c_str(), G_DBUS_SIGNAL_FLAGS_NONE,
-                                                           &ApplicationService::nameChanged, this, nullptr);
+    nameSubscription_ = {bus_, g_dbus_connection_signal_subscribe(bus_, busDaemonName, busDaemonInterface, nullptr,
+                                                                  busDaemonPath, name.c_str(), G_DBUS_SIGNAL_FLAGS_NONE,
+                                                                  &ApplicationService::nameChanged, this, nullptr)};
     const NameRequest request = requestBusName(bus_, name, G_BUS_NAME_OWNER_FLAGS_NONE);
     ownsName_ = request.owned();
     if (ownsName_) return;
     if (request.reply == NameRequestReply::inQueue) {
-        const BusPeer owner = askBusPeer(bus_, name, sessionBusTimeoutMs);
-        log_("the bus name " + name + " is owned by " +
-             (owner.process ? "process " + std::to_string(*owner.process) : std::string("another process")) +
-             ": reopen and the launcher actions reach this copy once it lets the name go");
+        askBusPeer(bus_, name, ownerQuestion_.get(), [this, name](const BusPeer& owner) {
+            log_("the bus name " + name + " is owned by " +
+                 (owner.process ? "process " + std::to_string(*owner.process) : std::string("another process")) +
+                 ": reopen and the launcher actions reach this copy once it lets the name go");
+        });
     } else {
         log_("cannot own the bus name " + name + " (" + (request.reply ? "refused" : request.error) +
              "): reopen and the launcher actions do not reach this copy");
@@ -132,7 +114,7 @@ void ApplicationService::serve(GDBusMethodInvocation* invocation) {
 void ApplicationService::activateAction(GDBusMethodInvocation* invocation) {
     GVariant* parameters = g_dbus_method_invocation_get_parameters(invocation);
     const gchar* action = nullptr;
-    GVariant* list = nullptr;
+    g_autoptr(GVariant) list = nullptr;
     g_variant_get(parameters, "(&s@av@a{sv})", &action, &list, nullptr);
     // Kept for the answer: the action may be the one that ends the application.
     std::string name = action;
@@ -143,7 +125,6 @@ void ApplicationService::activateAction(GDBusMethodInvocation* invocation) {
         name.resize(dash);
     }
     const bool readable = g_variant_n_children(list) == 0 || parameter;
-    g_variant_unref(list);
     if (!readable) {
         g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.InvalidArgs",
                                                    "An action takes at most one parameter, a string");
@@ -161,13 +142,10 @@ void ApplicationService::activateAction(GDBusMethodInvocation* invocation) {
 
 std::optional<std::string> ApplicationService::textParameter(GVariant* list) {
     if (g_variant_n_children(list) != 1) return std::nullopt;
-    GVariant* boxed = g_variant_get_child_value(list, 0);
-    GVariant* value = g_variant_get_variant(boxed);
-    g_variant_unref(boxed);
-    std::optional<std::string> text;
-    if (g_variant_is_of_type(value, G_VARIANT_TYPE_STRING)) text = g_variant_get_string(value, nullptr);
-    g_variant_unref(value);
-    return text;
+    g_autoptr(GVariant) boxed = g_variant_get_child_value(list, 0);
+    g_autoptr(GVariant) value = g_variant_get_variant(boxed);
+    if (!g_variant_is_of_type(value, G_VARIANT_TYPE_STRING)) return std::nullopt;
+    return g_variant_get_string(value, nullptr);
 }
 
 gboolean ApplicationService::activateWhenIdle(gpointer data) {

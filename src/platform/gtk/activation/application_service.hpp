@@ -10,6 +10,7 @@
 #include <gio/gio.h>
 
 #include "platform/gtk/activation/caller_check.hpp"
+#include "platform/gtk/bus/bus_registrations.hpp"
 #include "platform/gtk/bus/session_bus_connection.hpp"
 #include "platform/gtk/copies/copy_names.hpp"
 #include "platform/gtk/runtime/backend_log.hpp"
@@ -53,7 +54,6 @@ private:
                             const gchar* interfaceName, const gchar* signal, GVariant* parameters, gpointer self);
     static gboolean activateWhenIdle(gpointer self);
 
-    void exportObject();
     void requestName();
     void callerChecked(GDBusMethodInvocation* invocation, const BusPeer& caller);
     void refuse(GDBusMethodInvocation* invocation, const BusPeer& caller);
@@ -67,8 +67,10 @@ private:
     BackendLog log_;
     GDBusConnection* bus_;
     std::unique_ptr<CallerCheck> callers_;
-    guint registration_ = 0;
-    guint nameSubscription_ = 0;
+    ObjectRegistration registration_;
+    SignalSubscription nameSubscription_;
+    // For the name's owner, asked of for the log while this copy waits for the name.
+    Cancellable ownerQuestion_;
     guint pendingActivation_ = 0;
     bool ownsName_ = false;
     // Started by the bus to answer an Activate, the copy takes that first one for its launch.

@@ -71,12 +71,6 @@ namespace {
 
 using Ledger = std::shared_ptr<CallerCheck::Ledger>;
 
-struct Identification {
-    Ledger ledger;
-    std::string connection;
-    std::optional<std::string> call; // asked for this call alone: the connection joined before the ledger
-};
-
 struct Answer {
     Ledger ledger;
     std::string call;
@@ -97,19 +91,11 @@ void answer(const Ledger& ledger, const std::string& call, const BusPeer& caller
     g_idle_add(answerOnMainThread, new Answer{ledger, call, caller});
 }
 
-void identified(GObject* source, GAsyncResult* result, gpointer data) {
-    std::unique_ptr<Identification> identification(static_cast<Identification*>(data));
-    BusPeer peer;
-    if (GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr)) {
-        peer = busPeerFrom(reply);
-        g_variant_unref(reply);
-    }
-    const Ledger& ledger = identification->ledger;
-    if (identification->call) return answer(ledger, *identification->call, peer);
+void identified(const Ledger& ledger, const std::string& name, const BusPeer& peer) {
     std::vector<std::string> waiting;
     {
         const std::lock_guard lock(ledger->mutex);
-        const auto connection = ledger->connections.find(identification->connection);
+        const auto connection = ledger->connections.find(name);
         if (connection == ledger->connections.end()) return;
         connection->second.told = peer;
         waiting.swap(connection->second.waitingCalls);
@@ -118,11 +104,12 @@ void identified(GObject* source, GAsyncResult* result, gpointer data) {
     for (const auto& call : waiting) answer(ledger, call, peer);
 }
 
+// `call`: asked for this call alone, as the connection joined before the ledger.
 void identify(const Ledger& ledger, const std::string& connection, std::optional<std::string> call) {
-    g_dbus_connection_call(ledger->bus, busDaemonName, busDaemonPath, busDaemonInterface, "GetConnectionCredentials",
-                           credentialsQuery(connection), G_VARIANT_TYPE("(a{sv})"), G_DBUS_CALL_FLAGS_NONE,
-                           sessionBusTimeoutMs, nullptr, identified,
-                           new Identification{ledger, connection, std::move(call)});
+    askBusPeer(ledger->bus, connection, nullptr, [ledger, connection, call](const BusPeer& peer) {
+        if (call) answer(ledger, *call, peer);
+        else identified(ledger, connection, peer);
+    });
 }
 
 void connectionChanged(const Ledger& ledger, GDBusMessage* message) {
@@ -175,20 +162,17 @@ CallerCheck::CallerCheck(GDBusConnection* bus, std::string objectPath, std::stri
     ledger_->signatures = std::move(signatures);
     ledger_->checked = std::move(checked);
     if (!bus) return;
-    filter_ =
-        g_dbus_connection_add_filter(bus, messageArrived, new std::shared_ptr<Ledger>(ledger_),
-                                     [](gpointer ledger) { delete static_cast<std::shared_ptr<Ledger>*>(ledger); });
+    filter_ = {bus, g_dbus_connection_add_filter(
+                        bus, messageArrived, new std::shared_ptr<Ledger>(ledger_),
+                        [](gpointer ledger) { delete static_cast<std::shared_ptr<Ledger>*>(ledger); })};
     // The bus sends the announcements only to those who asked for them; the filter reads them.
-    arrivals_ =
-        g_dbus_connection_signal_subscribe(bus, busDaemonName, busDaemonInterface, "NameOwnerChanged", busDaemonPath,
-                                           nullptr, G_DBUS_SIGNAL_FLAGS_NONE, ignoreSignal, nullptr, nullptr);
+    arrivals_ = {bus, g_dbus_connection_signal_subscribe(bus, busDaemonName, busDaemonInterface, "NameOwnerChanged",
+                                                         busDaemonPath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE, ignoreSignal,
+                                                         nullptr, nullptr)};
 }
 
-CallerCheck::~CallerCheck() {
-    ledger_->active = false;
-    if (arrivals_) g_dbus_connection_signal_unsubscribe(ledger_->bus, arrivals_);
-    if (filter_) g_dbus_connection_remove_filter(ledger_->bus, filter_);
-}
+// The subscription and the filter go with their members, after the ledger stops settling calls.
+CallerCheck::~CallerCheck() { ledger_->active = false; }
 
 void CallerCheck::check(GDBusMethodInvocation* invocation) {
     const std::string key = callKey(g_dbus_method_invocation_get_message(invocation));

@@ -8,6 +8,7 @@
 #include <gio/gio.h>
 
 #include "platform/gtk/bus/bus_peer.hpp"
+#include "platform/gtk/bus/bus_registrations.hpp"
 
 namespace velmo::gtk {
 
@@ -38,8 +39,8 @@ public:
 
 private:
     std::shared_ptr<Ledger> ledger_;
-    guint filter_ = 0;
-    guint arrivals_ = 0;
+    MessageFilter filter_;
+    SignalSubscription arrivals_;
 };
 
 } // namespace velmo::gtk

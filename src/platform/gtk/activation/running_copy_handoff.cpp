@@ -22,35 +22,30 @@ GVariant* call(GDBusConnection* bus, const std::string& destination, const std::
                                        nullptr, nullptr);
 }
 
-std::optional<std::string> textReply(GVariant* reply, const char* format) {
+std::optional<std::string> nameOwner(GDBusConnection* bus, const std::string& name) {
+    g_autoptr(GVariant) reply = call(bus, busDaemonName, busDaemonPath, busDaemonInterface, "GetNameOwner",
+                                     g_variant_new("(s)", name.c_str()), "(s)");
     if (!reply) return std::nullopt;
-    const gchar* text = nullptr;
-    g_variant_get(reply, format, &text);
-    std::string value = text;
-    g_variant_unref(reply);
-    return value;
+    const gchar* owner = nullptr;
+    g_variant_get(reply, "(&s)", &owner);
+    return owner;
 }
 
 std::optional<std::string> versionOf(GDBusConnection* bus, const std::string& owner, const CopyNames& names) {
-    GVariant* reply = call(bus, owner, names.copyObjectPath(), "org.freedesktop.DBus.Properties", "Get",
-                           g_variant_new("(ss)", names.copyInterface().c_str(), "Version"), "(v)");
+    g_autoptr(GVariant) reply = call(bus, owner, names.copyObjectPath(), "org.freedesktop.DBus.Properties", "Get",
+                                     g_variant_new("(ss)", names.copyInterface().c_str(), "Version"), "(v)");
     if (!reply) return std::nullopt;
-    GVariant* value = nullptr;
+    g_autoptr(GVariant) value = nullptr;
     g_variant_get(reply, "(v)", &value);
-    std::optional<std::string> version;
-    if (g_variant_is_of_type(value, G_VARIANT_TYPE_STRING)) version = g_variant_get_string(value, nullptr);
-    g_variant_unref(value);
-    g_variant_unref(reply);
-    return version;
+    if (!g_variant_is_of_type(value, G_VARIANT_TYPE_STRING)) return std::nullopt;
+    return g_variant_get_string(value, nullptr);
 }
 
 // The running copy's unique connection name, when it is one that this start may hand over to.
 std::optional<std::string> sameCopy(GDBusConnection* bus, const CopyNames& names, const std::string& version) {
-    const auto owner = textReply(call(bus, busDaemonName, busDaemonPath, busDaemonInterface, "GetNameOwner",
-                                      g_variant_new("(s)", names.bundleIdentifier().c_str()), "(s)"),
-                                 "(&s)");
+    const auto owner = nameOwner(bus, names.bundleIdentifier());
     if (!owner) return std::nullopt;
-    const BusPeer peer = askBusPeer(bus, *owner, sessionBusTimeoutMs);
+    const BusPeer peer = askBusPeerNow(bus, *owner);
     if (!peer.isThisUser() || !peer.process || *peer.process == guint32(getpid()) ||
         !runsThisExecutable(std::int32_t(*peer.process)))
         return std::nullopt;
@@ -64,16 +59,13 @@ bool handOverToRunningCopy(const SessionBusConnection& connection, const platfor
     GDBusConnection* bus = connection.get();
     if (!bus) return false;
     const CopyNames names(bundle.bundleIdentifier().value_or(identity::bundleIdentifier));
-    bool handed = false;
     // Addressed to the connection that was checked, not to the name, which may change hands meanwhile.
-    if (const auto owner = sameCopy(bus, names, bundle.version().value_or(""))) {
-        GVariant* reply =
-            call(bus, *owner, names.applicationObjectPath(), "org.freedesktop.Application", "Activate",
-                 g_variant_new("(@a{sv})", g_variant_new_array(G_VARIANT_TYPE("{sv}"), nullptr, 0)), "()");
-        handed = reply != nullptr;
-        if (reply) g_variant_unref(reply);
-    }
-    return handed;
+    const auto owner = sameCopy(bus, names, bundle.version().value_or(""));
+    if (!owner) return false;
+    g_autoptr(GVariant) reply =
+        call(bus, *owner, names.applicationObjectPath(), "org.freedesktop.Application", "Activate",
+             g_variant_new("(@a{sv})", g_variant_new_array(G_VARIANT_TYPE("{sv}"), nullptr, 0)), "()");
+    return reply != nullptr;
 }
 
 } // namespace velmo::gtk

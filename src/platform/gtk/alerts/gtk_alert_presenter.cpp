@@ -22,13 +22,12 @@ guint32 presentationTime(GtkWidget* dialog) {
 
 // The dialog's own label for the informative text, beside the message in its message area.
 GtkWidget* informativeLabel(GtkMessageDialog* dialog, const std::string& text) {
-    GList* children = gtk_container_get_children(GTK_CONTAINER(gtk_message_dialog_get_message_area(dialog)));
+    g_autoptr(GList) children = gtk_container_get_children(GTK_CONTAINER(gtk_message_dialog_get_message_area(dialog)));
     GtkWidget* found = nullptr;
     for (GList* child = children; child != nullptr && found == nullptr; child = child->next) {
         if (GTK_IS_LABEL(child->data) && text == gtk_label_get_text(GTK_LABEL(child->data)))
             found = GTK_WIDGET(child->data);
     }
-    g_list_free(children);
     return found;
 }
 
@@ -74,10 +73,10 @@ void letTheTextWrapAndScroll(GtkMessageDialog* dialog, const std::string& text) 
     gtk_widget_set_can_focus(scroller, FALSE);
 
     GtkWidget* messageArea = gtk_message_dialog_get_message_area(dialog);
-    g_object_ref(label);
+    // Held while it moves: the message area lets go of it first.
+    [[maybe_unused]] g_autoptr(GtkWidget) held = GTK_WIDGET(g_object_ref(label));
     gtk_container_remove(GTK_CONTAINER(messageArea), label);
     gtk_container_add(GTK_CONTAINER(scroller), label);
-    g_object_unref(label);
     gtk_box_pack_start(GTK_BOX(messageArea), scroller, TRUE, TRUE, 0);
     gtk_widget_show(scroller);
 }

@@ -15,12 +15,6 @@ constexpr const char* entryGroup = G_KEY_FILE_DESKTOP_GROUP;
 // Says what the entry does in a desktop's startup settings; the icon is the installed application icon.
 constexpr const char* entryComment = "Starts the live wallpaper when you log in";
 
-platform::Error errorFrom(GError* error) {
-    platform::Error converted{std::nullopt, error->message};
-    g_error_free(error);
-    return converted;
-}
-
 platform::Error fileError(int code, const std::string& what, const std::filesystem::path& file) {
     return platform::Error{std::nullopt, what + " " + file.string() + ": " + g_strerror(code)};
 }
@@ -28,13 +22,9 @@ platform::Error fileError(int code, const std::string& what, const std::filesyst
 bool readsTrue(GKeyFile* file, const char* key) { return g_key_file_get_boolean(file, entryGroup, key, nullptr); }
 
 bool readsFalse(GKeyFile* file, const char* key) {
-    GError* error = nullptr;
+    g_autoptr(GError) error = nullptr;
     const bool value = g_key_file_get_boolean(file, entryGroup, key, &error);
-    if (error) {
-        g_error_free(error);
-        return false;
-    }
-    return !value;
+    return !error && !value;
 }
 
 } // namespace
@@ -45,25 +35,21 @@ XdgAutostartLoginItems::XdgAutostartLoginItems(std::filesystem::path executable,
       entryFile_(std::move(autostartFolder) / (std::string(identity::bundleIdentifier) + ".desktop")) {}
 
 platform::LoginItemStatus XdgAutostartLoginItems::status() const {
-    GKeyFile* file = g_key_file_new();
-    auto status = platform::LoginItemStatus::notRegistered;
-    if (g_key_file_load_from_file(file, entryFile_.c_str(), G_KEY_FILE_NONE, nullptr)) {
-        gchar* exec = g_key_file_get_string(file, entryGroup, G_KEY_FILE_DESKTOP_KEY_EXEC, nullptr);
-        const bool startsThis = exec && execLineProgram(exec) == executable_;
-        const bool switchedOff =
-            readsTrue(file, G_KEY_FILE_DESKTOP_KEY_HIDDEN) || readsFalse(file, "X-GNOME-Autostart-enabled");
-        if (startsThis && !switchedOff) status = platform::LoginItemStatus::enabled;
-        g_free(exec);
-    }
-    g_key_file_free(file);
-    return status;
+    g_autoptr(GKeyFile) file = g_key_file_new();
+    if (!g_key_file_load_from_file(file, entryFile_.c_str(), G_KEY_FILE_NONE, nullptr))
+        return platform::LoginItemStatus::notRegistered;
+    g_autofree gchar* exec = g_key_file_get_string(file, entryGroup, G_KEY_FILE_DESKTOP_KEY_EXEC, nullptr);
+    const bool startsThis = exec && execLineProgram(exec) == executable_;
+    const bool switchedOff =
+        readsTrue(file, G_KEY_FILE_DESKTOP_KEY_HIDDEN) || readsFalse(file, "X-GNOME-Autostart-enabled");
+    return startsThis && !switchedOff ? platform::LoginItemStatus::enabled : platform::LoginItemStatus::notRegistered;
 }
 
 std::optional<platform::Error> XdgAutostartLoginItems::registerItem() {
     const auto folder = entryFile_.parent_path();
     if (g_mkdir_with_parents(folder.c_str(), 0700) != 0) return fileError(errno, "Cannot create", folder);
 
-    GKeyFile* file = g_key_file_new();
+    g_autoptr(GKeyFile) file = g_key_file_new();
     g_key_file_set_string(file, entryGroup, G_KEY_FILE_DESKTOP_KEY_TYPE, G_KEY_FILE_DESKTOP_TYPE_APPLICATION);
     g_key_file_set_string(file, entryGroup, G_KEY_FILE_DESKTOP_KEY_NAME, displayName_.c_str());
     g_key_file_set_string(file, entryGroup, G_KEY_FILE_DESKTOP_KEY_COMMENT, entryComment);
@@ -74,13 +60,11 @@ std::optional<platform::Error> XdgAutostartLoginItems::registerItem() {
     g_key_file_set_boolean(file, entryGroup, G_KEY_FILE_DESKTOP_KEY_NO_DISPLAY, TRUE);
     g_key_file_set_boolean(file, entryGroup, "X-GNOME-Autostart-enabled", TRUE);
     gsize length = 0;
-    gchar* contents = g_key_file_to_data(file, &length, nullptr);
-    g_key_file_free(file);
+    g_autofree gchar* contents = g_key_file_to_data(file, &length, nullptr);
 
-    GError* error = nullptr;
-    const bool written = g_file_set_contents(entryFile_.c_str(), contents, static_cast<gssize>(length), &error);
-    g_free(contents);
-    if (!written) return errorFrom(error);
+    g_autoptr(GError) error = nullptr;
+    if (!g_file_set_contents(entryFile_.c_str(), contents, static_cast<gssize>(length), &error))
+        return platform::Error{std::nullopt, error->message};
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -23,12 +24,15 @@ struct BusPeer {
     bool isThisUser() const;
 };
 
-// The arguments of the daemon's GetConnectionCredentials for `busName`, and the peer its `(a{sv})`
-// answer describes.
-GVariant* credentialsQuery(const std::string& busName);
-BusPeer busPeerFrom(GVariant* credentialsReply);
+// The daemon's GetConnectionCredentials for `busName` (a unique or a well-known name), asked without
+// waiting. `told` runs in the calling thread's main context with the peer, one without user or
+// process when the bus does not answer within sessionBusTimeoutMs; never once `cancellable` (which
+// may be null) is cancelled.
+void askBusPeer(GDBusConnection* bus, const std::string& busName, GCancellable* cancellable,
+                std::function<void(const BusPeer& peer)> told);
 
-// Asked synchronously; a peer without user or process when the bus does not answer.
-BusPeer askBusPeer(GDBusConnection* bus, const std::string& busName, int timeoutMs);
+// The same, waiting for the answer: for the start, which must know before it goes on, and for the
+// running copies, which are asked for synchronously.
+BusPeer askBusPeerNow(GDBusConnection* bus, const std::string& busName);
 
 } // namespace velmo::gtk

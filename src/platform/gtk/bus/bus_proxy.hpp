@@ -2,35 +2,66 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include <gio/gio.h>
 
+#include "platform/gtk/runtime/glib_owner.hpp"
+
 namespace velmo::gtk {
 
-// A proxy for one object of a service on the system or session bus, made without blocking and
-// without starting the service. Its properties stay current while the service runs; while it does
-// not, every property reads as absent. The change handler runs on the main thread whenever the
-// cached properties change, including when the service appears or goes away.
+// One object of a service, addressed by the service's well-known name.
+struct BusObject {
+    const char* busName;
+    std::string objectPath;
+    const char* interfaceName;
+};
+
+// A desktop or system service followed through one of its objects: whether a connection owns its
+// name, the object's properties and its signals. Made without blocking and without starting the
+// service. Only the connection that owns the name is heard; while none does, every property reads
+// as absent. The handlers run on the main thread, never after this object has gone.
 class BusProxy {
 public:
-    BusProxy(GBusType bus, const char* busName, std::string objectPath, const char* interfaceName,
-             std::function<void()> changed);
+    struct Handlers {
+        // The cached properties changed: once the proxy is made, on the service's word, and when the
+        // service appears or goes away.
+        std::function<void()> propertiesChanged = nullptr;
+        // Whether a connection owns the name: once the proxy is made (false without a bus), then at
+        // every change of owner.
+        std::function<void(bool owned)> ownerChanged = nullptr;
+        // A signal of the object's interface, with its arguments.
+        std::function<void(std::string_view signal, GVariant* parameters)> signalled = nullptr;
+    };
+    // Services whose properties say nothing of interest are not asked for them.
+    enum class Properties { followed, ignored };
+
+    BusProxy(GBusType bus, BusObject object, Handlers handlers, Properties properties = Properties::followed);
     ~BusProxy();
     BusProxy(const BusProxy&) = delete;
     BusProxy& operator=(const BusProxy&) = delete;
 
     // A new reference to the cached value, or null.
     GVariant* property(const char* name) const;
-    // Whether a connection owns the service's name now.
     bool hasOwner() const;
+    // Asks the owner for a method of the interface ("Interface.Method" for another's), never
+    // starting the service. `answered` runs with the reply, or with null when the call failed.
+    void call(const char* method, GVariant* arguments, int timeoutMs,
+              std::function<void(GVariant* reply)> answered) const;
+    // Reads one property afresh, for a service that tells of its change by a signal of its own
+    // rather than PropertiesChanged; the handler hears of it as of any change.
+    void refresh(const char* property, int timeoutMs);
 
 private:
     static void created(GObject* source, GAsyncResult* result, gpointer self);
-    static void propertiesChanged(GDBusProxy* proxy, GVariant* changed, GStrv invalidated, gpointer self);
+    static void propertiesChangedThunk(GDBusProxy* proxy, GVariant* changed, GStrv invalidated, gpointer self);
+    static void ownerChangedThunk(GObject* proxy, GParamSpec* spec, gpointer self);
+    static void signalledThunk(GDBusProxy* proxy, const gchar* sender, const gchar* signal, GVariant* parameters,
+                               gpointer self);
 
-    GCancellable* cancellable_;
-    GDBusProxy* proxy_ = nullptr;
-    std::function<void()> changed_;
+    Handlers handlers_;
+    Cancellable cancellable_;
+    ObjectRef<GDBusProxy> proxy_;
 };
 
 } // namespace velmo::gtk

@@ -1,7 +1,6 @@
 #include "platform/gtk/copies/session_bus_notifications.hpp"
 
-#include <memory>
-
+#include "platform/gtk/bus/bus_interfaces.hpp"
 #include "platform/gtk/bus/bus_peer.hpp"
 #include "platform/gtk/copies/session_bus_user_info.hpp"
 
@@ -15,25 +14,17 @@ bool matches(const std::string& name, const std::optional<std::string>& object,
 
 } // namespace
 
-struct SessionBusNotificationCenter::Arrival {
-    SessionBusNotificationCenter* center;
-    platform::Notification notification;
-};
-
 SessionBusNotificationCenter::SessionBusNotificationCenter(const SessionBusConnection& bus,
                                                            std::string bundleIdentifier)
-    : names_(std::move(bundleIdentifier)), bus_(bus.get()), cancellable_(g_cancellable_new()) {
+    : names_(std::move(bundleIdentifier)),
+      announcementType_(signalArgumentsType(copiesInterfaceInfo(names_.announcementInterface()).get(),
+                                            CopyNames::announcementMember)),
+      bus_(bus.get()) {
     if (!bus_) return;
-    subscription_ = g_dbus_connection_signal_subscribe(bus_, nullptr, names_.announcementInterface().c_str(),
-                                                       CopyNames::announcementMember, names_.announcementPath().c_str(),
-                                                       nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
-                                                       &SessionBusNotificationCenter::received, this, nullptr);
-}
-
-SessionBusNotificationCenter::~SessionBusNotificationCenter() {
-    g_cancellable_cancel(cancellable_);
-    if (subscription_) g_dbus_connection_signal_unsubscribe(bus_, subscription_);
-    g_clear_object(&cancellable_);
+    subscription_ = {bus_, g_dbus_connection_signal_subscribe(
+                               bus_, nullptr, names_.announcementInterface().c_str(), CopyNames::announcementMember,
+                               names_.announcementPath().c_str(), nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+                               &SessionBusNotificationCenter::received, this, nullptr)};
 }
 
 void SessionBusNotificationCenter::addObserver(std::string name, std::optional<std::string> object,
@@ -55,33 +46,22 @@ void SessionBusNotificationCenter::postNotification(const std::string& name, con
 void SessionBusNotificationCenter::received(GDBusConnection* connection, const gchar* sender, const gchar*,
                                             const gchar*, const gchar*, GVariant* parameters, gpointer data) {
     auto* self = static_cast<SessionBusNotificationCenter*>(data);
-    if (!sender || !g_variant_is_of_type(parameters, G_VARIANT_TYPE("(ssa{sv})"))) return;
+    if (!sender || !g_variant_is_of_type(parameters, G_VARIANT_TYPE(self->announcementType_.c_str()))) return;
     const gchar* name = nullptr;
     const gchar* object = nullptr;
-    GVariant* userInfo = nullptr;
+    g_autoptr(GVariant) userInfo = nullptr;
     g_variant_get(parameters, "(&s&s@a{sv})", &name, &object, &userInfo);
     platform::Notification notification{name, *object ? std::optional<std::string>(object) : std::nullopt,
                                         userInfoFromVariant(userInfo), std::nullopt};
-    g_variant_unref(userInfo);
     if (!self->isObserved(notification)) return;
 
-    g_dbus_connection_call(connection, busDaemonName, busDaemonPath, busDaemonInterface, "GetConnectionCredentials",
-                           credentialsQuery(sender), G_VARIANT_TYPE("(a{sv})"), G_DBUS_CALL_FLAGS_NONE,
-                           sessionBusTimeoutMs, self->cancellable_, &SessionBusNotificationCenter::senderIdentified,
-                           new Arrival{self, std::move(notification)});
-}
-
-// A sender the bus cannot name (it has already left) cannot vouch for what it posted, and another
-// user's process may never make this one quit: both dropped.
-void SessionBusNotificationCenter::senderIdentified(GObject* source, GAsyncResult* result, gpointer data) {
-    std::unique_ptr<Arrival> arrival(static_cast<Arrival*>(data));
-    GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), result, nullptr);
-    if (!reply) return;
-    const BusPeer sender = busPeerFrom(reply);
-    g_variant_unref(reply);
-    if (!sender.isThisUser() || !sender.process) return;
-    arrival->notification.senderProcessIdentifier = std::int64_t{*sender.process};
-    arrival->center->deliver(arrival->notification);
+    // A sender the bus cannot name (it has already left) cannot vouch for what it posted, and another
+    // user's process may never make this one quit: both dropped.
+    askBusPeer(connection, sender, self->cancellable_.get(), [self, notification](const BusPeer& peer) mutable {
+        if (!peer.isThisUser() || !peer.process) return;
+        notification.senderProcessIdentifier = std::int64_t{*peer.process};
+        self->deliver(notification);
+    });
 }
 
 bool SessionBusNotificationCenter::isObserved(const platform::Notification& notification) const {

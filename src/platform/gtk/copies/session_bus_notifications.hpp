@@ -4,6 +4,7 @@
 
 #include <gio/gio.h>
 
+#include "platform/gtk/bus/bus_registrations.hpp"
 #include "platform/gtk/bus/session_bus_connection.hpp"
 #include "platform/gtk/copies/copy_names.hpp"
 #include "platform/notifications.hpp"
@@ -11,15 +12,14 @@
 namespace velmo::gtk {
 
 // Notifications between the copies of one application, as a broadcast signal on the session bus
-// (CopyNames::announcementInterface, member NewerCopy, arguments (ssa{sv}): name, object (empty
-// for none) and user information). A received notification is handed on, on the main thread,
-// only once the bus has told which process sent it, and only when that process is this user's;
-// its pid fills senderProcessIdentifier.
+// (CopyNames::announcementInterface, as bus/interfaces/app.velmo.wallpaper.Copies.xml describes it:
+// member NewerCopy, arguments (ssa{sv}): name, object (empty for none) and user information). A
+// received notification is handed on, on the main thread, only once the bus has told which process
+// sent it, and only when that process is this user's; its pid fills senderProcessIdentifier.
 // Without a session bus nothing is posted or received.
 class SessionBusNotificationCenter final : public platform::DistributedNotificationCenter {
 public:
     SessionBusNotificationCenter(const SessionBusConnection& bus, std::string bundleIdentifier);
-    ~SessionBusNotificationCenter() override;
     SessionBusNotificationCenter(const SessionBusNotificationCenter&) = delete;
     SessionBusNotificationCenter& operator=(const SessionBusNotificationCenter&) = delete;
 
@@ -35,20 +35,20 @@ private:
         std::optional<std::string> object;
         platform::NotificationHandler handler;
     };
-    struct Arrival;
-
     static void received(GDBusConnection* connection, const gchar* sender, const gchar* path,
                          const gchar* interfaceName, const gchar* signal, GVariant* parameters, gpointer self);
-    static void senderIdentified(GObject* source, GAsyncResult* result, gpointer arrival);
 
     bool isObserved(const platform::Notification& notification) const;
     void deliver(const platform::Notification& notification) const;
 
     CopyNames names_;
+    // As interfaces/app.velmo.wallpaper.Copies.xml describes the signal.
+    const std::string announcementType_;
     GDBusConnection* bus_;
-    GCancellable* cancellable_;
-    guint subscription_ = 0;
     std::vector<Observer> observers_;
+    // Answers that arrive after this object has gone are dropped.
+    Cancellable cancellable_;
+    SignalSubscription subscription_;
 };
 
 } // namespace velmo::gtk

@@ -2,21 +2,9 @@
 
 #include <unistd.h>
 
+#include "platform/gtk/bus/bus_interfaces.hpp"
+
 namespace velmo::gtk {
-namespace {
-
-GDBusInterfaceInfo* copyInterfaceInfo(const std::string& interfaceName) {
-    const std::string xml = "<node><interface name='" + interfaceName +
-                            "'><property name='BundleLocation' type='s' access='read'/>"
-                            "<property name='Version' type='s' access='read'/></interface></node>";
-    GDBusNodeInfo* node = g_dbus_node_info_new_for_xml(xml.c_str(), nullptr);
-    if (!node) return nullptr;
-    GDBusInterfaceInfo* info = g_dbus_interface_info_ref(node->interfaces[0]);
-    g_dbus_node_info_unref(node);
-    return info;
-}
-
-} // namespace
 
 SessionBusPresence::SessionBusPresence(const SessionBusConnection& bus, std::string bundleIdentifier,
                                        std::filesystem::path bundleLocation, std::string version, const BackendLog& log)
@@ -37,17 +25,11 @@ SessionBusPresence::SessionBusPresence(const SessionBusConnection& bus, std::str
             "): later copies will not find this one");
 }
 
-SessionBusPresence::~SessionBusPresence() {
-    if (registration_) g_dbus_connection_unregister_object(bus_, registration_);
-}
-
 void SessionBusPresence::exportCopyObject() {
-    GDBusInterfaceInfo* info = copyInterfaceInfo(names_.copyInterface());
-    if (!info) return;
+    const InterfaceInfo info = copyInterfaceInfo(names_.copyInterface());
     static const GDBusInterfaceVTable vtable{nullptr, &SessionBusPresence::getProperty, nullptr, {}};
-    registration_ =
-        g_dbus_connection_register_object(bus_, names_.copyObjectPath().c_str(), info, &vtable, this, nullptr, nullptr);
-    g_dbus_interface_info_unref(info);
+    registration_ = {bus_, g_dbus_connection_register_object(bus_, names_.copyObjectPath().c_str(), info.get(), &vtable,
+                                                             this, nullptr, nullptr)};
 }
 
 GVariant* SessionBusPresence::getProperty(GDBusConnection*, const gchar*, const gchar*, const gchar*,

@@ -4,6 +4,7 @@
 
 #include <gio/gio.h>
 
+#include "platform/gtk/bus/bus_registrations.hpp"
 #include "platform/gtk/bus/session_bus_connection.hpp"
 #include "platform/gtk/copies/copy_names.hpp"
 #include "platform/gtk/runtime/backend_log.hpp"
@@ -19,7 +20,6 @@ class SessionBusPresence {
 public:
     SessionBusPresence(const SessionBusConnection& bus, std::string bundleIdentifier,
                        std::filesystem::path bundleLocation, std::string version, const BackendLog& log);
-    ~SessionBusPresence();
     SessionBusPresence(const SessionBusPresence&) = delete;
     SessionBusPresence& operator=(const SessionBusPresence&) = delete;
 
@@ -35,7 +35,7 @@ private:
     std::string bundleLocation_;
     std::string version_;
     GDBusConnection* bus_;
-    guint registration_ = 0;
+    ObjectRegistration registration_;
     bool ownsName_ = false;
 };
 

@@ -28,7 +28,8 @@ SessionBusRunningApplications::SessionBusRunningApplications(const SessionBusCon
 GVariant* SessionBusRunningApplications::callBus(const char* destination, const char* path, const char* interfaceName,
                                                  const char* method, GVariant* arguments, const char* replyType) const {
     if (!bus_) {
-        if (arguments) g_variant_unref(g_variant_ref_sink(arguments));
+        // Floating arguments are the call's to consume.
+        [[maybe_unused]] g_autoptr(GVariant) consumed = arguments ? g_variant_ref_sink(arguments) : nullptr;
         return nullptr;
     }
     return g_dbus_connection_call_sync(bus_, destination, path, interfaceName, method, arguments,
@@ -40,9 +41,9 @@ std::vector<std::shared_ptr<platform::RunningApplication>>
 SessionBusRunningApplications::runningApplicationsWithBundleIdentifier(std::string_view bundleIdentifier) const {
     std::vector<std::shared_ptr<platform::RunningApplication>> copies;
     const CopyNames names{std::string(bundleIdentifier)};
-    GVariant* reply = callBus(busDaemonName, busDaemonPath, busDaemonInterface, "ListNames", nullptr, "(as)");
+    g_autoptr(GVariant) reply = callBus(busDaemonName, busDaemonPath, busDaemonInterface, "ListNames", nullptr, "(as)");
     if (!reply) return copies;
-    GVariantIter* busNames = nullptr;
+    g_autoptr(GVariantIter) busNames = nullptr;
     g_variant_get(reply, "(as)", &busNames);
     const gchar* busName = nullptr;
     while (g_variant_iter_next(busNames, "&s", &busName)) {
@@ -50,8 +51,6 @@ SessionBusRunningApplications::runningApplicationsWithBundleIdentifier(std::stri
         if (!pid || !isProcessIdentifier(*pid)) continue;
         if (auto copy = copyOwning(names, busName, *pid)) copies.push_back(std::move(copy));
     }
-    g_variant_iter_free(busNames);
-    g_variant_unref(reply);
     return copies;
 }
 
@@ -72,7 +71,7 @@ SessionBusRunningApplications::copyOwning(const CopyNames& names, const std::str
     if (!handle) return nullptr;
     // Asked after the process is held: a name still owned by that pid belongs to the held process.
     if (!bus_) return nullptr;
-    const BusPeer owner = askBusPeer(bus_, busName, sessionBusTimeoutMs);
+    const BusPeer owner = askBusPeerNow(bus_, busName);
     if (!owner.isThisUser() || !owner.process || std::int64_t{*owner.process} != pid) return nullptr;
     return std::make_shared<FoundApplication>(processId, names.bundleIdentifier(),
                                               bundleLocationOf(names, busName, processId), std::move(handle));
@@ -85,21 +84,19 @@ std::optional<std::filesystem::path> SessionBusRunningApplications::bundleLocati
         return bundleLocation_;
     // A live copy answers at once; for one that is stopped or busy, its executable, <bundle>/bin/velmo,
     // tells where it runs from without waiting any longer.
-    GVariant* reply = callBus(busName.c_str(), names.copyObjectPath().c_str(), "org.freedesktop.DBus.Properties", "Get",
-                              g_variant_new("(ss)", names.copyInterface().c_str(), "BundleLocation"), "(v)");
+    g_autoptr(GVariant) reply =
+        callBus(busName.c_str(), names.copyObjectPath().c_str(), "org.freedesktop.DBus.Properties", "Get",
+                g_variant_new("(ss)", names.copyInterface().c_str(), "BundleLocation"), "(v)");
     if (!reply) {
         std::error_code error;
         const auto executable = std::filesystem::read_symlink("/proc/" + std::to_string(pid) + "/exe", error);
         if (error) return std::nullopt;
         return executable.parent_path().parent_path();
     }
-    GVariant* value = nullptr;
+    g_autoptr(GVariant) value = nullptr;
     g_variant_get(reply, "(v)", &value);
-    std::optional<std::filesystem::path> location;
-    if (g_variant_is_of_type(value, G_VARIANT_TYPE_STRING)) location = g_variant_get_string(value, nullptr);
-    g_variant_unref(value);
-    g_variant_unref(reply);
-    return location;
+    if (!g_variant_is_of_type(value, G_VARIANT_TYPE_STRING)) return std::nullopt;
+    return std::filesystem::path(g_variant_get_string(value, nullptr));
 }
 
 } // namespace velmo::gtk

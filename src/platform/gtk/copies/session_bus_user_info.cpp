@@ -52,10 +52,10 @@ platform::UserInfo userInfoFromVariant(GVariant* dictionary) {
     GVariantIter iter;
     g_variant_iter_init(&iter, dictionary);
     const gchar* key = nullptr;
-    GVariant* value = nullptr;
-    while (g_variant_iter_next(&iter, "{&sv}", &key, &value)) {
+    GVariant* next = nullptr;
+    while (g_variant_iter_next(&iter, "{&sv}", &key, &next)) {
+        g_autoptr(GVariant) value = next;
         if (auto converted = valueFromVariant(value)) userInfo.emplace(key, std::move(*converted));
-        g_variant_unref(value);
     }
     return userInfo;
 }

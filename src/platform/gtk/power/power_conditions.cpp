@@ -11,6 +11,7 @@ namespace {
 constexpr guint thermalCheckSeconds = 15;
 // power-profiles-daemon lists the reasons for degraded performance, separated by commas.
 constexpr std::string_view temperatureReason = "high-operating-temperature";
+constexpr const char* powerSaverProfile = "power-saver";
 
 bool listsReason(std::string_view reasons, std::string_view reason) {
     while (!reasons.empty()) {
@@ -26,36 +27,32 @@ bool listsReason(std::string_view reasons, std::string_view reason) {
 
 SystemPowerConditions::SystemPowerConditions(SystemEventPoster post, const std::filesystem::path& sysfsRoot)
     : post_(std::move(post)), zones_(sysfsRoot / "class/thermal"), throttling_(sysfsRoot / "devices/system/cpu"),
-      profileMonitor_(g_power_profile_monitor_dup_default()),
-      powerProfiles_(G_BUS_TYPE_SYSTEM, "net.hadess.PowerProfiles", "/net/hadess/PowerProfiles",
-                     "net.hadess.PowerProfiles", [this] { postThermalChange(); }),
+      powerProfiles_(G_BUS_TYPE_SYSTEM,
+                     {"net.hadess.PowerProfiles", "/net/hadess/PowerProfiles", "net.hadess.PowerProfiles"},
+                     {.propertiesChanged = [this] { powerProfilesChanged(); }}),
       thermalCheck_(g_timeout_add_seconds(thermalCheckSeconds, &SystemPowerConditions::checkThermalState, this)) {
-    if (profileMonitor_)
-        g_signal_connect(profileMonitor_, "notify::power-saver-enabled",
-                         G_CALLBACK(&SystemPowerConditions::powerSaverChanged), this);
-    lowPowerMode_ = isLowPowerModeEnabled();
     // The counts so far, for the first check to compare with.
     throttling_.grewSinceLastReading();
     postedThermalState_ = thermalState();
 }
 
-SystemPowerConditions::~SystemPowerConditions() {
-    g_source_remove(thermalCheck_);
-    if (profileMonitor_) g_signal_handlers_disconnect_by_data(profileMonitor_, this);
-    g_clear_object(&profileMonitor_);
-}
+SystemPowerConditions::~SystemPowerConditions() { g_source_remove(thermalCheck_); }
 
 bool SystemPowerConditions::isLowPowerModeEnabled() const {
-    return profileMonitor_ && g_power_profile_monitor_get_power_saver_enabled(profileMonitor_);
+    g_autoptr(GVariant) profile = powerProfiles_.property("ActiveProfile");
+    return profile && g_variant_is_of_type(profile, G_VARIANT_TYPE_STRING) &&
+           g_strcmp0(g_variant_get_string(profile, nullptr), powerSaverProfile) == 0;
 }
 
-void SystemPowerConditions::powerSaverChanged(GObject*, GParamSpec*, gpointer data) {
-    // The monitor also notifies when it first learns the profile; only a real change is news.
-    auto* self = static_cast<SystemPowerConditions*>(data);
-    const bool enabled = self->isLowPowerModeEnabled();
-    if (enabled == self->lowPowerMode_) return;
-    self->lowPowerMode_ = enabled;
-    self->post_(platform::SystemEvent::powerStateDidChange);
+// The daemon also reports other properties, and every one when it appears; only a change of an
+// answer is news.
+void SystemPowerConditions::powerProfilesChanged() {
+    const bool enabled = isLowPowerModeEnabled();
+    if (enabled != lowPowerMode_) {
+        lowPowerMode_ = enabled;
+        post_(platform::SystemEvent::powerStateDidChange);
+    }
+    postThermalChange();
 }
 
 gboolean SystemPowerConditions::checkThermalState(gpointer data) {
@@ -72,11 +69,9 @@ int SystemPowerConditions::thermalState() const {
 }
 
 int SystemPowerConditions::powerProfilesThermalState() const {
-    GVariant* degraded = powerProfiles_.property("PerformanceDegraded");
-    if (!degraded) return platform::thermal_state::nominal;
-    const bool hot = g_variant_is_of_type(degraded, G_VARIANT_TYPE_STRING) &&
+    g_autoptr(GVariant) degraded = powerProfiles_.property("PerformanceDegraded");
+    const bool hot = degraded && g_variant_is_of_type(degraded, G_VARIANT_TYPE_STRING) &&
                      listsReason(g_variant_get_string(degraded, nullptr), temperatureReason);
-    g_variant_unref(degraded);
     return hot ? platform::thermal_state::serious : platform::thermal_state::nominal;
 }
 

@@ -14,7 +14,7 @@ namespace velmo::gtk {
 
 // Low-power mode and the thermal state, as process information reports them.
 //
-// Low-power mode is the power-saver profile that GLib's power-profile monitor follows; a change
+// Low-power mode is power-profiles-daemon's power-saver profile (its ActiveProfile); a change
 // posts power-state-did-change. The thermal state is the worst of three sources: the
 // kernel's thermal zones against their trip points (read afresh whenever asked), the processors
 // throttling themselves for heat since the previous check (every 15 seconds), and
@@ -34,9 +34,9 @@ public:
     int thermalState() const override;
 
 private:
-    static void powerSaverChanged(GObject* monitor, GParamSpec* property, gpointer self);
     static gboolean checkThermalState(gpointer self);
 
+    void powerProfilesChanged();
     int powerProfilesThermalState() const;
     void postThermalChange();
 
@@ -45,7 +45,6 @@ private:
     mutable ThermalZones zones_;
     CpuThrottling throttling_;
     bool throttled_ = false;
-    GPowerProfileMonitor* profileMonitor_;
     BusProxy powerProfiles_;
     bool lowPowerMode_ = false;
     int postedThermalState_ = platform::thermal_state::nominal;

@@ -8,8 +8,8 @@ namespace velmo::gtk {
 
 PowerSourceMonitor::PowerSourceMonitor(SystemEventPoster post, const std::filesystem::path& sysfsRoot)
     : post_(std::move(post)), powerSupplyFolder_(sysfsRoot / "class/power_supply"),
-      upower_(G_BUS_TYPE_SYSTEM, "org.freedesktop.UPower", "/org/freedesktop/UPower", "org.freedesktop.UPower",
-              [this] { upowerChanged(); }),
+      upower_(G_BUS_TYPE_SYSTEM, {"org.freedesktop.UPower", "/org/freedesktop/UPower", "org.freedesktop.UPower"},
+              {.propertiesChanged = [this] { upowerChanged(); }}),
       lastOnBattery_(readOnBattery()) {}
 
 platform::OnBattery PowerSourceMonitor::onBattery() const {
@@ -32,12 +32,9 @@ void PowerSourceMonitor::upowerChanged() {
 }
 
 std::optional<bool> PowerSourceMonitor::upowerOnBattery() const {
-    GVariant* value = upower_.property("OnBattery");
-    if (!value) return std::nullopt;
-    std::optional<bool> onBattery;
-    if (g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN)) onBattery = g_variant_get_boolean(value);
-    g_variant_unref(value);
-    return onBattery;
+    g_autoptr(GVariant) value = upower_.property("OnBattery");
+    if (!value || !g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN)) return std::nullopt;
+    return g_variant_get_boolean(value);
 }
 
 std::optional<bool> powerSuppliesOnBattery(const std::filesystem::path& folder) {

@@ -39,10 +39,9 @@ fs::path runningBundlePath() { return runningExecutablePath().parent_path().pare
 
 AppBundle::AppBundle(fs::path bundlePath)
     : path_(std::move(bundlePath)), resources_(resourceFolder(path_)), info_(g_key_file_new()) {
-    if (resources_) g_key_file_load_from_file(info_, (*resources_ / "Info.ini").c_str(), G_KEY_FILE_NONE, nullptr);
+    if (resources_)
+        g_key_file_load_from_file(info_.get(), (*resources_ / "Info.ini").c_str(), G_KEY_FILE_NONE, nullptr);
 }
-
-AppBundle::~AppBundle() { g_key_file_unref(info_); }
 
 std::optional<std::string> AppBundle::bundleIdentifier() const {
     return platform::textValue(objectForInfoDictionaryKey(identifierKey));
@@ -55,11 +54,9 @@ std::optional<std::string> AppBundle::version() const {
 }
 
 std::optional<platform::PropertyValue> AppBundle::objectForInfoDictionaryKey(std::string_view key) const {
-    gchar* value = g_key_file_get_string(info_, infoGroup, std::string(key).c_str(), nullptr);
+    g_autofree gchar* value = g_key_file_get_string(info_.get(), infoGroup, std::string(key).c_str(), nullptr);
     if (!value) return std::nullopt;
-    platform::PropertyValue text{std::string(value)};
-    g_free(value);
-    return text;
+    return platform::PropertyValue{std::string(value)};
 }
 
 std::optional<platform::Image> AppBundle::imageNamed(std::string_view name) const {

@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include "platform/gtk/runtime/glib_owner.hpp"
+
 #include "platform/bundle.hpp"
 
 namespace velmo::gtk {
@@ -11,7 +13,6 @@ namespace velmo::gtk {
 class AppBundle final : public platform::Bundle {
 public:
     explicit AppBundle(std::filesystem::path bundlePath);
-    ~AppBundle() override;
     AppBundle(const AppBundle&) = delete;
     AppBundle& operator=(const AppBundle&) = delete;
 
@@ -26,7 +27,7 @@ public:
 private:
     std::filesystem::path path_;
     std::optional<std::filesystem::path> resources_;
-    GKeyFile* info_;
+    GlibOwner<GKeyFile, g_key_file_unref> info_;
 };
 
 // The running executable, <bundle>/bin/velmo, and the bundle around it.

@@ -18,10 +18,9 @@ bool isModalDialog(gpointer window) { return GTK_IS_DIALOG(window) && gtk_window
 // A modal dialog runs a loop of its own inside the main one: the main loop cannot end before it.
 // Dismissed without a button, as if its window had been closed.
 void dismissModalDialogs() {
-    GList* toplevels = gtk_window_list_toplevels();
+    g_autoptr(GList) toplevels = gtk_window_list_toplevels();
     for (GList* entry = toplevels; entry; entry = entry->next)
         if (isModalDialog(entry->data)) gtk_dialog_response(GTK_DIALOG(entry->data), GTK_RESPONSE_NONE);
-    g_list_free(toplevels);
 }
 
 } // namespace
@@ -49,14 +48,13 @@ void DesktopApplication::terminate() {
 }
 
 void DesktopApplication::activateIgnoringOtherApps(bool) {
-    GList* toplevels = gtk_window_list_toplevels();
+    g_autoptr(GList) toplevels = gtk_window_list_toplevels();
     for (GList* entry = toplevels; entry; entry = entry->next) {
         GtkWindow* window = GTK_WINDOW(entry->data);
         if (gtk_widget_get_visible(GTK_WIDGET(window)) &&
             gtk_window_get_type_hint(window) == GDK_WINDOW_TYPE_HINT_DIALOG)
             gtk_window_present(window);
     }
-    g_list_free(toplevels);
 }
 
 void DesktopApplication::reopen() {

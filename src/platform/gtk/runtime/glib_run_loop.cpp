@@ -74,11 +74,10 @@ void GlibRunLoop::runAfter(double delay, std::function<void()> block) {
 void GlibRunLoop::runOnMain(std::function<void()> block) {
     // Always deferred, also on the main thread: the block runs when the loop is free, never inside
     // the caller. Attaching a source to a context is safe from any thread.
-    GSource* source = g_idle_source_new();
+    g_autoptr(GSource) source = g_idle_source_new();
     g_source_set_priority(source, G_PRIORITY_DEFAULT);
     g_source_set_callback(source, runBlockOnce, new std::function<void()>(std::move(block)), forgetBlock);
     g_source_attach(source, g_main_context_default());
-    g_source_unref(source);
 }
 
 } // namespace velmo::gtk

@@ -204,12 +204,11 @@ void KeyFileDefaults::save() const {
     struct stat existing = {};
     const int mode = ::stat(real_.c_str(), &existing) == 0 ? int(existing.st_mode & 07777) : 0600;
     const std::string data = settings_.text();
-    GError* error = nullptr;
+    g_autoptr(GError) error = nullptr;
     // Through a temporary file in the same folder, renamed over the old one.
     if (!g_file_set_contents_full(real_.c_str(), data.data(), static_cast<gssize>(data.size()),
                                   G_FILE_SET_CONTENTS_CONSISTENT, mode, &error)) {
         const std::string problem = "the settings could not be saved: " + std::string(error->message);
-        g_error_free(error);
         std::fprintf(stderr, "velmo: %s\n", problem.c_str());
         if (log_) log_(problem);
     }

@@ -5,12 +5,13 @@ namespace velmo::gtk {
 bool powerSaveModeIsAsleep(std::int32_t mode) { return mode >= 1 && mode <= 3; }
 
 MutterPowerSaveMonitor::MutterPowerSaveMonitor(DisplaysAsleepSource source)
-    : source_(source),
-      displayConfig_(G_BUS_TYPE_SESSION, "org.gnome.Mutter.DisplayConfig", "/org/gnome/Mutter/DisplayConfig",
-                     "org.gnome.Mutter.DisplayConfig", [this] { changed(); }) {}
+    : source_(source), displayConfig_(G_BUS_TYPE_SESSION,
+                                      {"org.gnome.Mutter.DisplayConfig", "/org/gnome/Mutter/DisplayConfig",
+                                       "org.gnome.Mutter.DisplayConfig"},
+                                      {.propertiesChanged = [this] { changed(); }}) {}
 
 void MutterPowerSaveMonitor::changed() {
-    GVariant* value = displayConfig_.property("PowerSaveMode");
+    g_autoptr(GVariant) value = displayConfig_.property("PowerSaveMode");
     if (!value) {
         source_.report(false);
         return;
@@ -19,7 +20,6 @@ void MutterPowerSaveMonitor::changed() {
         source_.found();
         source_.report(powerSaveModeIsAsleep(g_variant_get_int32(value)));
     }
-    g_variant_unref(value);
 }
 
 } // namespace velmo::gtk

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <gio/gio.h>
+#include <optional>
 
+#include "platform/gtk/bus/bus_proxy.hpp"
 #include "platform/gtk/system_events/displays_asleep.hpp"
 
 namespace velmo::gtk {
@@ -26,22 +27,13 @@ inline constexpr ScreenSaverService freedesktopScreenSaver{
 class ScreenSaverServiceMonitor {
 public:
     ScreenSaverServiceMonitor(const ScreenSaverService& service, DisplaysAsleepSource source);
-    ~ScreenSaverServiceMonitor();
-    ScreenSaverServiceMonitor(const ScreenSaverServiceMonitor&) = delete;
-    ScreenSaverServiceMonitor& operator=(const ScreenSaverServiceMonitor&) = delete;
 
 private:
-    static void created(GObject* source, GAsyncResult* result, gpointer self);
-    static void ownerChanged(GObject* proxy, GParamSpec* spec, gpointer self);
-    static void signalled(GDBusProxy* proxy, const gchar* sender, const gchar* signal, GVariant* parameters,
-                          gpointer self);
-    static void answered(GObject* source, GAsyncResult* result, gpointer self);
-
-    void askActive();
+    void ownerChanged(bool owned);
+    void tell(std::optional<bool> active);
 
     DisplaysAsleepSource source_;
-    GCancellable* cancellable_;
-    GDBusProxy* proxy_ = nullptr;
+    BusProxy service_;
 };
 
 } // namespace velmo::gtk

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "platform/gtk/bus/bus_proxy.hpp"
-#include "platform/gtk/bus/system_bus_connection.hpp"
 #include "platform/gtk/runtime/system_event_center.hpp"
 
 namespace velmo::gtk {
@@ -23,17 +22,17 @@ public:
 private:
     enum class Lookup { bySessionId, byProcess };
 
-    static void sessionFound(GObject* source, GAsyncResult* result, gpointer self);
-
     void findSession(Lookup lookup);
+    // The session that GetSession or GetSessionByPID answered, (o).
+    void follow(GVariant* sessionReply);
     void activeChanged();
 
     SystemEventPoster post_;
     std::string sessionId_;
-    Lookup lookup_ = Lookup::byProcess;
-    std::unique_ptr<BusProxy> session_;
+    bool lookedUp_ = false;
     bool active_ = true;
-    SystemBusConnection bus_;
+    std::unique_ptr<BusProxy> session_;
+    BusProxy manager_;
 };
 
 } // namespace velmo::gtk

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/gtk/bus/system_bus_connection.hpp"
+#include "platform/gtk/bus/bus_proxy.hpp"
 #include "platform/gtk/runtime/system_event_center.hpp"
 
 namespace velmo::gtk {
@@ -11,17 +11,12 @@ namespace velmo::gtk {
 class SleepMonitor {
 public:
     explicit SleepMonitor(SystemEventPoster post);
-    ~SleepMonitor();
-    SleepMonitor(const SleepMonitor&) = delete;
-    SleepMonitor& operator=(const SleepMonitor&) = delete;
 
 private:
-    static void prepareForSleep(GDBusConnection* connection, const gchar* sender, const gchar* path,
-                                const gchar* interfaceName, const gchar* signal, GVariant* parameters, gpointer self);
+    void prepareForSleep(GVariant* parameters);
 
     SystemEventPoster post_;
-    guint subscription_ = 0;
-    SystemBusConnection bus_;
+    BusProxy manager_;
 };
 
 } // namespace velmo::gtk

@@ -1,30 +1,25 @@
 #include "platform/gtk/tray/tray_host.hpp"
 
-#include <gio/gio.h>
-
 namespace velmo::gtk {
 namespace {
 
-// A watcher that takes longer is as good as none for a note the user is waiting for.
+constexpr const char* watcherInterface = "org.kde.StatusNotifierWatcher";
+constexpr const char* registeredProperty = "IsStatusNotifierHostRegistered";
 constexpr int answerTimeoutMs = 1000;
 
 } // namespace
 
-bool trayHostIsRegistered() {
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-    if (!bus) return false;
-    GVariant* reply = g_dbus_connection_call_sync(
-        bus, "org.kde.StatusNotifierWatcher", "/StatusNotifierWatcher", "org.freedesktop.DBus.Properties", "Get",
-        g_variant_new("(ss)", "org.kde.StatusNotifierWatcher", "IsStatusNotifierHostRegistered"), G_VARIANT_TYPE("(v)"),
-        G_DBUS_CALL_FLAGS_NO_AUTO_START, answerTimeoutMs, nullptr, nullptr);
-    g_object_unref(bus);
-    if (!reply) return false;
-    GVariant* value = nullptr;
-    g_variant_get(reply, "(v)", &value);
-    const bool registered = g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN) && g_variant_get_boolean(value);
-    g_variant_unref(value);
-    g_variant_unref(reply);
-    return registered;
+// Watchers tell of a host coming and going by signals of their own, not always by PropertiesChanged.
+TrayHostWatch::TrayHostWatch()
+    : watcher_(G_BUS_TYPE_SESSION, {watcherInterface, "/StatusNotifierWatcher", watcherInterface},
+               {.signalled = [this](std::string_view signal, GVariant*) {
+                   if (signal == "StatusNotifierHostRegistered" || signal == "StatusNotifierHostUnregistered")
+                       watcher_.refresh(registeredProperty, answerTimeoutMs);
+               }}) {}
+
+bool TrayHostWatch::isRegistered() const {
+    g_autoptr(GVariant) value = watcher_.property(registeredProperty);
+    return value && g_variant_is_of_type(value, G_VARIANT_TYPE_BOOLEAN) && g_variant_get_boolean(value);
 }
 
 } // namespace velmo::gtk

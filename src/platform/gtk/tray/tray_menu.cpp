@@ -9,9 +9,9 @@ bool isCheckItem(GtkWidget* widget) { return widget && GTK_IS_CHECK_MENU_ITEM(wi
 
 } // namespace
 
-TrayMenu::TrayMenu(std::shared_ptr<platform::Menu> model) : model_(std::move(model)), menu_(gtk_menu_new()) {
-    g_object_ref_sink(menu_);
-    g_signal_connect(menu_, "show", G_CALLBACK(&TrayMenu::shown), this);
+TrayMenu::TrayMenu(std::shared_ptr<platform::Menu> model)
+    : model_(std::move(model)), menu_(GTK_WIDGET(g_object_ref_sink(gtk_menu_new()))) {
+    g_signal_connect(menu_.get(), "show", G_CALLBACK(&TrayMenu::shown), this);
     for (const auto& item : model_->items()) {
         auto& entry = *entries_.emplace_back(std::make_unique<Entry>(Entry{this, item, nullptr, 0, nullptr}));
         render(entry);
@@ -21,9 +21,8 @@ TrayMenu::TrayMenu(std::shared_ptr<platform::Menu> model) : model_(std::move(mod
 
 TrayMenu::~TrayMenu() {
     for (const auto& entry : entries_) entry->item->setChangeObserver(nullptr);
-    g_signal_handlers_disconnect_by_data(menu_, this);
-    gtk_widget_destroy(menu_);
-    g_object_unref(menu_);
+    g_signal_handlers_disconnect_by_data(menu_.get(), this);
+    gtk_widget_destroy(menu_.get());
 }
 
 void TrayMenu::refresh() { model_->willOpen(); }
@@ -63,7 +62,7 @@ void TrayMenu::replaceWidget(Entry& entry, GtkWidget* widget) {
     const int position = positionOf(entry);
     if (entry.widget) gtk_widget_destroy(entry.widget);
     entry.widget = widget;
-    gtk_menu_shell_insert(GTK_MENU_SHELL(menu_), widget, position);
+    gtk_menu_shell_insert(GTK_MENU_SHELL(menu_.get()), widget, position);
     gtk_widget_show(widget);
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtk/gtk.h>
 
+#include "platform/gtk/runtime/glib_owner.hpp"
 #include "platform/menu.hpp"
 
 namespace velmo::gtk {
@@ -31,7 +32,7 @@ public:
     TrayMenu(const TrayMenu&) = delete;
     TrayMenu& operator=(const TrayMenu&) = delete;
 
-    GtkMenu* widget() const { return GTK_MENU(menu_); }
+    GtkMenu* widget() const { return GTK_MENU(menu_.get()); }
     void refresh();
 
 private:
@@ -53,7 +54,7 @@ private:
     int positionOf(const Entry& entry) const;
 
     std::shared_ptr<platform::Menu> model_;
-    GtkWidget* menu_;
+    ObjectRef<GtkWidget> menu_;
     std::vector<std::unique_ptr<Entry>> entries_;
 };
 

@@ -53,7 +53,7 @@ std::string TrayStatusItem::iconNameFor(const std::filesystem::path& image) cons
 
 TrayStatusItem::TrayStatusItem(const std::string& indicatorId, bool x11Fallback, BackendLog log)
     : indicatorId_(indicatorId), log_(std::move(log)), indicator_(makeIndicator(indicatorId, x11Fallback)) {
-    g_object_set_data(G_OBJECT(indicator_), itemKey, this);
+    g_object_set_data(G_OBJECT(indicator_.get()), itemKey, this);
 }
 
 void TrayStatusItem::sayThereIsNoHost() {
@@ -64,56 +64,51 @@ void TrayStatusItem::sayThereIsNoHost() {
 }
 
 TrayStatusItem::~TrayStatusItem() {
-    if (root_) {
-        g_signal_handlers_disconnect_by_data(root_, this);
-        g_object_unref(root_);
-    }
-    g_object_set_data(G_OBJECT(indicator_), itemKey, nullptr);
-    g_object_unref(indicator_);
+    if (root_) g_signal_handlers_disconnect_by_data(root_.get(), this);
+    g_object_set_data(G_OBJECT(indicator_.get()), itemKey, nullptr);
 }
 
 void TrayStatusItem::setMenu(std::shared_ptr<platform::Menu> menu) {
     menu_ = std::make_unique<TrayMenu>(std::move(menu));
-    app_indicator_set_menu(indicator_, menu_->widget());
+    app_indicator_set_menu(indicator_.get(), menu_->widget());
     watchMenuOpening();
-    app_indicator_set_status(indicator_, APP_INDICATOR_STATUS_ACTIVE);
+    app_indicator_set_status(indicator_.get(), APP_INDICATOR_STATUS_ACTIVE);
 }
 
 // Hosts ask the exported menu's root item before they show the menu ("AboutToShow" on item 0);
 // the GtkMenu itself is never shown in this process then.
 void TrayStatusItem::watchMenuOpening() {
-    if (root_) {
-        g_signal_handlers_disconnect_by_data(root_, this);
-        g_clear_object(&root_);
-    }
-    DbusmenuServer* server = nullptr;
-    g_object_get(indicator_, "dbus-menu-server", &server, nullptr);
+    if (root_) g_signal_handlers_disconnect_by_data(root_.get(), this);
+    root_.reset();
+    DbusmenuServer* exported = nullptr;
+    g_object_get(indicator_.get(), "dbus-menu-server", &exported, nullptr);
+    const ObjectRef<DbusmenuServer> server(exported);
     if (!server) return;
     DbusmenuMenuitem* root = nullptr;
-    g_object_get(server, DBUSMENU_SERVER_PROP_ROOT_NODE, &root, nullptr);
-    g_object_unref(server);
+    g_object_get(server.get(), DBUSMENU_SERVER_PROP_ROOT_NODE, &root, nullptr);
     if (!root) return;
-    root_ = G_OBJECT(root);
-    g_signal_connect(root_, DBUSMENU_MENUITEM_SIGNAL_ABOUT_TO_SHOW, G_CALLBACK(&TrayStatusItem::aboutToShow), this);
+    root_.reset(G_OBJECT(root));
+    g_signal_connect(root_.get(), DBUSMENU_MENUITEM_SIGNAL_ABOUT_TO_SHOW, G_CALLBACK(&TrayStatusItem::aboutToShow),
+                     this);
 }
 
 void TrayStatusItem::aboutToShow(GObject*, gpointer self) { static_cast<TrayStatusItem*>(self)->menu_->refresh(); }
 
 void TrayStatusItem::setImage(const platform::Image& image) {
     iconName_ = iconNameFor(image.file);
-    app_indicator_set_icon_theme_path(indicator_, image.file.parent_path().c_str());
-    app_indicator_set_icon_full(indicator_, iconName_.c_str(), name_.c_str());
-    app_indicator_set_status(indicator_, APP_INDICATOR_STATUS_ACTIVE);
+    app_indicator_set_icon_theme_path(indicator_.get(), image.file.parent_path().c_str());
+    app_indicator_set_icon_full(indicator_.get(), iconName_.c_str(), name_.c_str());
+    app_indicator_set_status(indicator_.get(), APP_INDICATOR_STATUS_ACTIVE);
 }
 
 void TrayStatusItem::setTitle(const std::string& title) {
-    app_indicator_set_label(indicator_, title.c_str(), title.c_str());
+    app_indicator_set_label(indicator_.get(), title.c_str(), title.c_str());
 }
 
 void TrayStatusItem::setToolTip(const std::string& toolTip) {
     name_ = toolTip;
-    app_indicator_set_title(indicator_, name_.c_str());
-    if (!iconName_.empty()) app_indicator_set_icon_full(indicator_, iconName_.c_str(), name_.c_str());
+    app_indicator_set_title(indicator_.get(), name_.c_str());
+    if (!iconName_.empty()) app_indicator_set_icon_full(indicator_.get(), iconName_.c_str(), name_.c_str());
 }
 
 } // namespace velmo::gtk

@@ -6,6 +6,7 @@
 #include <libayatana-appindicator/app-indicator.h>
 
 #include "platform/gtk/runtime/backend_log.hpp"
+#include "platform/gtk/runtime/glib_owner.hpp"
 #include "platform/gtk/tray/tray_menu.hpp"
 #include "platform/status_bar.hpp"
 
@@ -30,7 +31,7 @@ public:
     platform::StatusBarButton* button() override { return this; }
     void setMenu(std::shared_ptr<platform::Menu> menu) override;
 
-    AppIndicator* indicator() const { return indicator_; }
+    AppIndicator* indicator() const { return indicator_.get(); }
 
     // Without the X11 fallback, when no host is there: logs it, once.
     void sayThereIsNoHost();
@@ -47,11 +48,11 @@ private:
     const std::string indicatorId_;
     BackendLog log_;
     bool toldOfNoHost_ = false;
-    AppIndicator* indicator_;
+    ObjectRef<AppIndicator> indicator_;
     std::unique_ptr<TrayMenu> menu_;
     std::string iconName_;
     std::string name_;        // the tooltip, which also describes the icon
-    GObject* root_ = nullptr; // the exported menu's root item, while watched
+    ObjectRef<GObject> root_; // the exported menu's root item, while watched
 };
 
 } // namespace velmo::gtk

@@ -9,11 +9,8 @@ namespace velmo::gtk {
 namespace {
 
 bool isLoopbackIp(const char* host) {
-    GInetAddress* address = g_inet_address_new_from_string(host);
-    if (address == nullptr) return false;
-    const bool loopback = g_inet_address_get_is_loopback(address);
-    g_object_unref(address);
-    return loopback;
+    g_autoptr(GInetAddress) address = g_inet_address_new_from_string(host);
+    return address != nullptr && g_inet_address_get_is_loopback(address);
 }
 
 } // namespace
@@ -37,11 +34,9 @@ updates::ParsedAddress parsedAddressOf(GUri* uri) {
 }
 
 std::optional<updates::ParsedAddress> GUriAddressParser::parse(std::string_view url) const {
-    GUri* uri = parseUpdateUri(url);
+    g_autoptr(GUri) uri = parseUpdateUri(url);
     if (uri == nullptr) return std::nullopt;
-    auto address = parsedAddressOf(uri);
-    g_uri_unref(uri);
-    return address;
+    return parsedAddressOf(uri);
 }
 
 } // namespace velmo::gtk

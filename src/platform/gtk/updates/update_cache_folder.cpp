@@ -25,14 +25,10 @@ std::optional<std::filesystem::path> UpdateCacheFolder::save(std::string_view fi
     if (!path || g_mkdir_with_parents(folder_.c_str(), 0700) != 0 || g_chmod(folder_.c_str(), 0700) != 0) {
         return std::nullopt;
     }
-    GError* error = nullptr;
     const bool written =
         g_file_set_contents_full(path->c_str(), reinterpret_cast<const gchar*>(contents.data()),
-                                 static_cast<gssize>(contents.size()), G_FILE_SET_CONTENTS_CONSISTENT, 0600, &error);
-    if (!written) {
-        g_error_free(error);
-        return std::nullopt;
-    }
+                                 static_cast<gssize>(contents.size()), G_FILE_SET_CONTENTS_CONSISTENT, 0600, nullptr);
+    if (!written) return std::nullopt;
     removeAllBut(*path);
     return path;
 }

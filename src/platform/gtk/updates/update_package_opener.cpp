@@ -5,12 +5,8 @@
 namespace velmo::gtk {
 
 bool UpdatePackageOpener::open(const std::filesystem::path& package) {
-    GError* error = nullptr;
-    gchar* uri = g_filename_to_uri(package.c_str(), nullptr, &error);
-    const bool opened = uri != nullptr && g_app_info_launch_default_for_uri(uri, nullptr, &error);
-    g_free(uri);
-    if (error != nullptr) g_error_free(error);
-    return opened;
+    g_autofree gchar* uri = g_filename_to_uri(package.c_str(), nullptr, nullptr);
+    return uri != nullptr && g_app_info_launch_default_for_uri(uri, nullptr, nullptr);
 }
 
 } // namespace velmo::gtk

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/gtk/runtime/glib_owner.hpp"
 #include "platform/gtk/updates/guri_address_parser.hpp"
 #include "updates/address_policy.hpp"
 
@@ -46,28 +47,25 @@ public:
     ~Request() {
         if (deadline_ != 0) g_source_remove(deadline_);
         dropStream();
-        if (message_ != nullptr) g_object_unref(message_);
-        g_object_unref(cancellable_);
     }
 
     // The fetcher is going away: stop, and never call back.
     void detach() {
         fetcher_ = nullptr;
         completion_ = nullptr;
-        g_cancellable_cancel(cancellable_);
+        g_cancellable_cancel(cancellable_.get());
     }
 
     // The address is parsed once: the GUri the rule judges is the one the request goes to.
     void send(const std::string& url) {
-        GUri* uri = parseUpdateUri(url);
+        g_autoptr(GUri) uri = parseUpdateUri(url);
         const bool allowed =
             uri != nullptr && updates::isAllowedUpdateAddress(url, parsedAddressOf(uri), fetcher_->addresses_);
-        g_clear_object(&message_);
-        if (allowed) message_ = soup_message_new_from_uri(SOUP_METHOD_GET, uri);
-        if (uri != nullptr) g_uri_unref(uri);
+        message_.reset(allowed ? soup_message_new_from_uri(SOUP_METHOD_GET, uri) : nullptr);
         if (message_ == nullptr) return finish(updates::FetchFailure::refusedAddress, "refused " + url);
-        soup_message_add_flags(message_, SOUP_MESSAGE_NO_REDIRECT);
-        soup_session_send_async(fetcher_->session_, message_, G_PRIORITY_DEFAULT, cancellable_, &Request::onSent, this);
+        soup_message_add_flags(message_.get(), SOUP_MESSAGE_NO_REDIRECT);
+        soup_session_send_async(fetcher_->session_.get(), message_.get(), G_PRIORITY_DEFAULT, cancellable_.get(),
+                                &Request::onSent, this);
     }
 
 private:
@@ -75,7 +73,7 @@ private:
         auto* request = static_cast<Request*>(data);
         request->deadline_ = 0;
         request->timedOut_ = true;
-        g_cancellable_cancel(request->cancellable_);
+        g_cancellable_cancel(request->cancellable_.get());
         return G_SOURCE_REMOVE;
     }
 
@@ -84,22 +82,21 @@ private:
         GError* error = nullptr;
         GInputStream* stream = soup_session_send_finish(SOUP_SESSION(source), result, &error);
         if (stream == nullptr) return request->fail(error);
-        request->stream_ = stream;
+        request->stream_.reset(stream);
         request->responded();
     }
 
     static void onRead(GObject* source, GAsyncResult* result, gpointer data) {
         auto* request = static_cast<Request*>(data);
         GError* error = nullptr;
-        GBytes* chunk = g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, &error);
+        g_autoptr(GBytes) chunk = g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, &error);
         if (chunk == nullptr) return request->fail(error);
         request->received(chunk);
-        g_bytes_unref(chunk);
     }
 
     void responded() {
         if (interrupted()) return;
-        const guint status = soup_message_get_status(message_);
+        const guint status = soup_message_get_status(message_.get());
         if (isRedirect(status)) return redirect(status);
         result_.httpStatus = static_cast<int>(status);
         if (status != SOUP_STATUS_OK)
@@ -107,7 +104,7 @@ private:
         // An announced size past the limit ends the fetch at once. One within it reserves nothing:
         // the body grows with what really arrives, so that a server cannot make memory be taken
         // for bytes it never sends.
-        SoupMessageHeaders* headers = soup_message_get_response_headers(message_);
+        SoupMessageHeaders* headers = soup_message_get_response_headers(message_.get());
         if (soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CONTENT_LENGTH) {
             const auto announced = static_cast<std::uint64_t>(soup_message_headers_get_content_length(headers));
             if (announced > limits_.maxBytes)
@@ -117,32 +114,25 @@ private:
     }
 
     void redirect(guint status) {
-        const char* location = soup_message_headers_get_one(soup_message_get_response_headers(message_), "Location");
+        const char* location =
+            soup_message_headers_get_one(soup_message_get_response_headers(message_.get()), "Location");
         if (location == nullptr || ++redirects_ > maxRedirects) {
             // The server answered, wrongly: the network is not to blame.
             result_.httpStatus = static_cast<int>(status);
             return finish(updates::FetchFailure::httpStatus, "bad or endless redirect");
         }
-        GError* error = nullptr;
-        GUri* target = g_uri_parse_relative(soup_message_get_uri(message_), location,
-                                            static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS), &error);
-        if (target == nullptr) {
-            g_error_free(error);
-            return finish(updates::FetchFailure::refusedAddress, "unreadable redirect");
-        }
-        char* text = g_uri_to_string(target);
-        const std::string next = text;
-        g_free(text);
-        g_uri_unref(target);
+        g_autoptr(GUri) target = g_uri_parse_relative(soup_message_get_uri(message_.get()), location,
+                                                      static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS), nullptr);
+        if (target == nullptr) return finish(updates::FetchFailure::refusedAddress, "unreadable redirect");
+        g_autofree char* next = g_uri_to_string(target);
         dropStream();
-        g_object_unref(cancellable_);
-        cancellable_ = g_cancellable_new();
+        cancellable_.reset(g_cancellable_new());
         send(next);
     }
 
     void readMore() {
-        g_input_stream_read_bytes_async(stream_, readChunkSize, G_PRIORITY_DEFAULT, cancellable_, &Request::onRead,
-                                        this);
+        g_input_stream_read_bytes_async(stream_.get(), readChunkSize, G_PRIORITY_DEFAULT, cancellable_.get(),
+                                        &Request::onRead, this);
     }
 
     void received(GBytes* chunk) {
@@ -158,10 +148,10 @@ private:
 
     // Past the deadline the request was cancelled: GLib then speaks of a cancelled operation, which
     // is not what happened.
-    void fail(GError* error) {
+    void fail(GError* failed) {
+        g_autoptr(GError) error = failed;
         const auto failure = timedOut_ ? updates::FetchFailure::timedOut : failureOf(error);
         const std::string detail = timedOut_ ? timedOutDetail() : error->message;
-        g_error_free(error);
         finish(failure, detail);
     }
 
@@ -189,8 +179,8 @@ private:
     // otherwise read and discard the rest synchronously.
     void dropStream() {
         if (stream_ == nullptr) return;
-        g_cancellable_cancel(cancellable_);
-        g_clear_object(&stream_);
+        g_cancellable_cancel(cancellable_.get());
+        stream_.reset();
     }
 
     // Hands the outcome over, at most once, and frees the request.
@@ -208,9 +198,9 @@ private:
     UpdateSoupFetcher* fetcher_;
     const updates::FetchLimits limits_;
     std::function<void(updates::FetchResult)> completion_;
-    GCancellable* cancellable_;
-    SoupMessage* message_ = nullptr;
-    GInputStream* stream_ = nullptr;
+    ObjectRef<GCancellable> cancellable_;
+    ObjectRef<SoupMessage> message_;
+    ObjectRef<GInputStream> stream_;
     guint deadline_ = 0;
     bool timedOut_ = false;
     int redirects_ = 0;
@@ -223,8 +213,7 @@ UpdateSoupFetcher::UpdateSoupFetcher(const std::string& userAgent, updates::Addr
 UpdateSoupFetcher::~UpdateSoupFetcher() {
     for (Request* request : std::set<Request*>(running_)) request->detach();
     running_.clear();
-    soup_session_abort(session_);
-    g_object_unref(session_);
+    soup_session_abort(session_.get());
 }
 
 void UpdateSoupFetcher::fetch(const std::string& url, const updates::FetchLimits& limits,

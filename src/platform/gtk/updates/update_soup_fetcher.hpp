@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "platform/gtk/runtime/glib_owner.hpp"
 #include "updates/address_policy.hpp"
 #include "updates/services.hpp"
 
@@ -28,7 +29,7 @@ private:
     class Request;
 
     const updates::AddressRule addresses_;
-    SoupSession* session_;
+    ObjectRef<SoupSession> session_;
     std::set<Request*> running_;
 };
 

@@ -2,20 +2,11 @@
 
 namespace velmo::gtk {
 
+// Only its name is watched: the shell's object is never called.
 PlasmaDesktop::PlasmaDesktop(BackendLog log)
-    : log_(std::move(log)), watch_(g_bus_watch_name(G_BUS_TYPE_SESSION, "org.kde.plasmashell",
-                                                    G_BUS_NAME_WATCHER_FLAGS_NONE, appeared, vanished, this, nullptr)) {
-}
-
-PlasmaDesktop::~PlasmaDesktop() { g_bus_unwatch_name(watch_); }
-
-void PlasmaDesktop::appeared(GDBusConnection*, const gchar*, const gchar*, gpointer self) {
-    static_cast<PlasmaDesktop*>(self)->setRunning(true);
-}
-
-void PlasmaDesktop::vanished(GDBusConnection*, const gchar*, gpointer self) {
-    static_cast<PlasmaDesktop*>(self)->setRunning(false);
-}
+    : log_(std::move(log)),
+      shell_(G_BUS_TYPE_SESSION, {"org.kde.plasmashell", "/PlasmaShell", "org.kde.PlasmaShell"},
+             {.ownerChanged = [this](bool owned) { setRunning(owned); }}, BusProxy::Properties::ignored) {}
 
 void PlasmaDesktop::setRunning(bool running) {
     if (answered_ && running == running_) return;

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <gio/gio.h>
-
+#include "platform/gtk/bus/bus_proxy.hpp"
 #include "platform/gtk/runtime/backend_log.hpp"
 #include "platform/gtk/window/coverage.hpp"
 
@@ -15,9 +14,6 @@ namespace velmo::gtk {
 class PlasmaDesktop final : public Coverage {
 public:
     explicit PlasmaDesktop(BackendLog log);
-    ~PlasmaDesktop() override;
-    PlasmaDesktop(const PlasmaDesktop&) = delete;
-    PlasmaDesktop& operator=(const PlasmaDesktop&) = delete;
 
     // The program as the user is told of it.
     static constexpr const char* program = "plasmashell";
@@ -27,15 +23,13 @@ public:
     bool answered() const { return answered_; }
 
 private:
-    static void appeared(GDBusConnection* bus, const gchar* name, const gchar* owner, gpointer self);
-    static void vanished(GDBusConnection* bus, const gchar* name, gpointer self);
     void setRunning(bool running);
 
     BackendLog log_;
-    guint watch_;
     bool answered_ = false;
     bool running_ = false;
     bool told_ = false;
+    BusProxy shell_;
 };
 
 } // namespace velmo::gtk
