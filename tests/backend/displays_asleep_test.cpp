@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/gtk/gnome/mutter_power_save.hpp"
 #include "platform/gtk/system_events/displays_asleep.hpp"
-#include "platform/gtk/system_events/mutter_power_save.hpp"
 
 namespace velmo::gtk {
 namespace {

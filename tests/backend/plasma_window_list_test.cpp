@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "kde-plasma-window-management-client.h"
-#include "platform/gtk/wayland/plasma_window_list.hpp"
+#include "platform/gtk/kde/plasma_window_list.hpp"
 
 namespace velmo::gtk {
 namespace {

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/gtk/kde/kwin_dpms_monitor.hpp"
 #include "platform/gtk/wayland/compositor_globals.hpp"
-#include "platform/gtk/wayland/kwin_dpms_monitor.hpp"
 #include "platform/gtk/wayland/output_power_monitor.hpp"
 #include "probes/probe_console.hpp"
 #include "probes/probe_modes.hpp"

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
+#include "platform/gtk/gnome/mutter_power_save.hpp"
 #include "platform/gtk/gnome/shell_extension_coverage.hpp"
 #include "platform/gtk/power/power_conditions.hpp"
 #include "platform/gtk/power/power_source_monitor.hpp"
 #include "platform/gtk/runtime/process_environment.hpp"
 #include "platform/gtk/system_events/displays_asleep.hpp"
-#include "platform/gtk/system_events/mutter_power_save.hpp"
 #include "platform/gtk/system_events/screen_saver_service.hpp"
 #include "platform/gtk/system_events/session_monitor.hpp"
 #include "platform/gtk/system_events/sleep_monitor.hpp"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/gtk/wayland/plasma_desktop.hpp"
+#include "platform/gtk/kde/plasma_desktop.hpp"
 #include "platform/gtk/window/window_shell.hpp"
 
 namespace velmo::gtk {

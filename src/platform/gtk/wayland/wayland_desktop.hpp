@@ -4,13 +4,13 @@
 #include <optional>
 #include <string>
 
+#include "platform/gtk/kde/kwin_dpms_monitor.hpp"
+#include "platform/gtk/kde/plasma_desktop.hpp"
+#include "platform/gtk/kde/plasma_window_list.hpp"
 #include "platform/gtk/runtime/backend_log.hpp"
 #include "platform/gtk/wayland/compositor_globals.hpp"
 #include "platform/gtk/wayland/idle_monitor.hpp"
-#include "platform/gtk/wayland/kwin_dpms_monitor.hpp"
 #include "platform/gtk/wayland/output_power_monitor.hpp"
-#include "platform/gtk/wayland/plasma_desktop.hpp"
-#include "platform/gtk/wayland/plasma_window_list.hpp"
 #include "platform/gtk/wayland/sway_ipc.hpp"
 #include "platform/gtk/wayland/toplevel_list.hpp"
 #include "platform/window.hpp"

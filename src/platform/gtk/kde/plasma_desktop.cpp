@@ -1,4 +1,4 @@
-#include "platform/gtk/wayland/plasma_desktop.hpp"
+#include "platform/gtk/kde/plasma_desktop.hpp"
 
 namespace velmo::gtk {
 

@@ -1,4 +1,4 @@
-#include "platform/gtk/wayland/plasma_window_list.hpp"
+#include "platform/gtk/kde/plasma_window_list.hpp"
 
 #include <wayland-client.h>
 

@@ -1,4 +1,4 @@
-#include "platform/gtk/wayland/kwin_dpms_monitor.hpp"
+#include "platform/gtk/kde/kwin_dpms_monitor.hpp"
 
 #include <wayland-client.h>
 

@@ -1,4 +1,4 @@
-#include "platform/gtk/system_events/mutter_power_save.hpp"
+#include "platform/gtk/gnome/mutter_power_save.hpp"
 
 namespace velmo::gtk {
 
