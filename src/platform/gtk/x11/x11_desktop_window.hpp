@@ -10,6 +10,7 @@
 #include "platform/gtk/x11/icon_host_stacking.hpp"
 #include "platform/gtk/x11/occlusion_tracker.hpp"
 #include "platform/gtk/x11/stacking_way.hpp"
+#include "platform/gtk/x11/x11_display.hpp"
 
 namespace velmo::gtk {
 
@@ -38,13 +39,13 @@ public:
 private:
     static gboolean onMapped(GtkWidget* widget, GdkEvent* event, gpointer self);
     static void onRealized(GtkWidget* widget, gpointer self);
-    static GdkFilterReturn watchWithdrawal(GdkXEvent* xevent, GdkEvent* event, gpointer self);
     static gboolean finishRetype(gpointer self);
 
     // Type, layer, stickiness and taskbar hints from the level and the collection behaviour.
     void applyHints();
     void placeAtFrame();
     void withdrawAndShowAgain();
+    void watchWithdrawal(const XEvent& event);
     void takeFocusForPeek();
     void noteDesktopCover(const std::string& program);
     // The window manager keeps the window above an icon host: it goes to the bottom of the stack instead.
@@ -52,6 +53,7 @@ private:
 
     BackendLog log_;
     DesktopCoverage* desktopCoverage_;
+    std::shared_ptr<X11Display> display_; // shared with the other screens' windows and the screen saver watch
     std::optional<std::string> windowManager_;
     StackingWay way_;
     bool canBecomeKey_;
