@@ -25,25 +25,24 @@ Bool toCookie(Display* display, XGenericEventCookie* cookie, xEvent* wire) {
 
 } // namespace
 
-bool DpmsInfoNotify::select(Display* display) {
+std::optional<int> selectDpmsInfoNotify(Display* display) {
     int opcode = 0, firstEvent = 0, firstError = 0, major = 0, minor = 0;
     if (!XQueryExtension(display, DPMSExtensionName, &opcode, &firstEvent, &firstError) ||
-        !DPMSGetVersion(display, &major, &minor) || (major == 1 && minor < 2) || major < 1)
-        return false;
-    opcode_ = opcode;
-    XESetWireToEventCookie(display, opcode_, toCookie);
+        !DPMSGetVersion(display, &major, &minor) || major < 1 || (major == 1 && minor < 2))
+        return std::nullopt;
+    XESetWireToEventCookie(display, opcode, toCookie);
     LockDisplay(display);
     auto* request = static_cast<xDPMSSelectInputReq*>(_XGetRequest(display, X_DPMSSelectInput, sz_xDPMSSelectInputReq));
-    request->reqType = CARD8(opcode_);
+    request->reqType = CARD8(opcode);
     request->dpmsReqType = X_DPMSSelectInput;
     request->eventMask = DPMSInfoNotifyMask;
     UnlockDisplay(display);
     if (display->synchandler) display->synchandler(display);
-    return true;
+    return opcode;
 }
 
-bool DpmsInfoNotify::isNotify(const XEvent& event) const {
-    return opcode_ >= 0 && event.type == GenericEvent && event.xcookie.extension == opcode_ &&
+bool isDpmsInfoNotify(const XEvent& event, int dpmsOpcode) {
+    return event.type == GenericEvent && event.xcookie.extension == dpmsOpcode &&
            event.xcookie.evtype == DPMSInfoNotify;
 }
 

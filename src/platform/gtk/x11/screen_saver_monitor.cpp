@@ -6,6 +6,9 @@
 #include <X11/extensions/dpms.h>
 #include <X11/extensions/scrnsaver.h>
 
+#include "platform/gtk/x11/dpms_info_notify.hpp"
+#include "platform/gtk/x11/x11_display.hpp"
+
 namespace velmo::gtk {
 namespace {
 
@@ -26,8 +29,18 @@ ScreenSaverMonitor::ScreenSaverMonitor(DisplaysAsleepSource source) : source_(so
     int dpmsEvent = 0;
     int dpmsError = 0;
     const bool dpms = DPMSQueryExtension(x, &dpmsEvent, &dpmsError) && DPMSCapable(x);
-    display_->observeEvents(this, [this](const XEvent& event) { onEvent(event); });
-    if (dpms && dpmsNotify_.select(x)) {
+    display_->observeEvents(this, [this](const XEvent& event) {
+        if (saverEventBase_ >= 0 && event.type == saverEventBase_ + ScreenSaverNotify) {
+            saverOn_ = reinterpret_cast<const XScreenSaverNotifyEvent&>(event).state == ScreenSaverOn;
+            pollWhileItMatters();
+            update();
+        } else if (dpmsOpcode_ >= 0 && isDpmsInfoNotify(event, dpmsOpcode_)) {
+            readPowerLevel();
+            update();
+        }
+    });
+    if (const auto opcode = dpms ? selectDpmsInfoNotify(x) : std::nullopt) {
+        dpmsOpcode_ = *opcode;
         readPowerLevel();
         update();
     } else if (dpms) {
@@ -40,17 +53,6 @@ ScreenSaverMonitor::ScreenSaverMonitor(DisplaysAsleepSource source) : source_(so
 ScreenSaverMonitor::~ScreenSaverMonitor() {
     if (display_) display_->observeEvents(this, {});
     if (powerPoll_) g_source_remove(powerPoll_);
-}
-
-void ScreenSaverMonitor::onEvent(const XEvent& event) {
-    if (saverEventBase_ >= 0 && event.type == saverEventBase_ + ScreenSaverNotify) {
-        saverOn_ = reinterpret_cast<const XScreenSaverNotifyEvent&>(event).state == ScreenSaverOn;
-        pollWhileItMatters();
-        update();
-    } else if (dpmsNotify_.isNotify(event)) {
-        readPowerLevel();
-        update();
-    }
 }
 
 void ScreenSaverMonitor::readPowerLevel() {

@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "platform/gtk/system_events/displays_asleep.hpp"
-#include "platform/gtk/x11/dpms_info_notify.hpp"
-#include "platform/gtk/x11/x11_display.hpp"
 
 namespace velmo::gtk {
+
+class X11Display; // kept out of this header, so that what includes it sees no Xlib
 
 // The displays blanking and coming back, on an X11 display: the X screen saver switching on or
 // off (its extension's events) and the monitors' DPMS power level (DPMS 1.2's notifications, else
@@ -25,15 +25,14 @@ public:
 private:
     static gboolean pollPowerLevel(gpointer self);
 
-    void onEvent(const XEvent& event);
     void readPowerLevel();
     void pollWhileItMatters();
     void update();
 
     DisplaysAsleepSource source_;
     std::shared_ptr<X11Display> display_; // when GDK runs on X11
-    DpmsInfoNotify dpmsNotify_;
     int saverEventBase_ = -1;
+    int dpmsOpcode_ = -1;          // names DPMS 1.2's notifications, when the server sends them
     bool pollsPowerLevel_ = false; // DPMS without its notifications
     bool saverOn_ = false;
     bool monitorsOff_ = false;

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/gtk/x11/icon_host_stacking.hpp"
+#include "platform/gtk/x11/occlusion_tracker.hpp"
+#include "platform/gtk/x11/x11_display.hpp"
 #include "platform/gtk/x11/x11_requests.hpp"
 #include "platform/gtk/x11/x11_stacking.hpp"
 
@@ -42,7 +45,13 @@ X11DesktopWindow::X11DesktopWindow(platform::Rect contentRect, std::uint64_t sty
 
     g_signal_connect(widget(), "map-event", G_CALLBACK(onMapped), this);
     g_signal_connect(widget(), "realize", G_CALLBACK(onRealized), this);
-    display_->observeEvents(this, [this](const XEvent& event) { watchWithdrawal(event); });
+    // The window manager has let the window go once it updates WM_STATE.
+    display_->observeEvents(this, [this](const XEvent& event) {
+        GdkWindow* gdkWindow = gtk_widget_get_window(widget());
+        if (retypeFallback_ && gdkWindow && event.type == PropertyNotify &&
+            event.xproperty.atom == display_->atoms().wmState && event.xproperty.window == GDK_WINDOW_XID(gdkWindow))
+            finishRetype(this);
+    });
     occlusion_ = std::make_unique<OcclusionTracker>(
         widget(), *display_, [this] { tellOcclusionChanged(); },
         [this](const std::string& program) { noteDesktopCover(program); });
@@ -88,12 +97,6 @@ void X11DesktopWindow::setLevel(platform::WindowLevel level) {
         return;
     }
     withdrawAndShowAgain();
-}
-
-void X11DesktopWindow::watchWithdrawal(const XEvent& event) {
-    if (!retypeFallback_ || event.type != PropertyNotify || event.xproperty.atom != display_->atoms().wmState) return;
-    GdkWindow* gdkWindow = gtk_widget_get_window(widget());
-    if (gdkWindow && event.xproperty.window == GDK_WINDOW_XID(gdkWindow)) finishRetype(this);
 }
 
 gboolean X11DesktopWindow::finishRetype(gpointer self) {

@@ -7,12 +7,14 @@
 #include "platform/gtk/runtime/backend_log.hpp"
 #include "platform/gtk/window/desktop_coverage.hpp"
 #include "platform/gtk/window/window_shell.hpp"
-#include "platform/gtk/x11/icon_host_stacking.hpp"
-#include "platform/gtk/x11/occlusion_tracker.hpp"
 #include "platform/gtk/x11/stacking_way.hpp"
-#include "platform/gtk/x11/x11_display.hpp"
 
 namespace velmo::gtk {
+
+// Kept out of this header, so that what includes it sees no Xlib.
+class IconHostStacking;
+class OcclusionTracker;
+class X11Display;
 
 // The desktop window on X11: a level below zero makes it a desktop-type, keep-below window kept
 // beneath the icon hosts' windows, the floating level a normal keep-above one. Everything is set
@@ -45,7 +47,6 @@ private:
     void applyHints();
     void placeAtFrame();
     void withdrawAndShowAgain();
-    void watchWithdrawal(const XEvent& event);
     void takeFocusForPeek();
     void noteDesktopCover(const std::string& program);
     // The window manager keeps the window above an icon host: it goes to the bottom of the stack instead.
