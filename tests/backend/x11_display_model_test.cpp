@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "fakes/fake_window_reader.hpp"
@@ -93,6 +94,33 @@ TEST_F(ThreeScreens, ASharedSnapshotAnswersAsAFreshOneDoes) {
     DisplaySnapshot snapshot(display_, atoms_, root);
     EXPECT_EQ(readStacking(snapshot, wallpapers[2])->inFront.front().facts.area,
               (platform::Rect{{0, 0}, {1920, 1050}}));
+}
+
+TEST_F(ThreeScreens, TheIconHostToGoBeneathIsTheLowestOneBeneath) {
+    constexpr ::Window iconHost = 31, otherIconHost = 32;
+    for (const ::Window host : {iconHost, otherIconHost})
+        display_.windows[host].properties[atoms_.windowType] = {atoms_.windowTypeDesktop};
+    display_.windows[wallpapers[1]].properties[atoms_.windowType] = {atoms_.windowTypeDesktop};
+    const auto ours = [](::Window window) {
+        return std::find(wallpapers.begin(), wallpapers.end(), window) != wallpapers.end();
+    };
+    struct Case {
+        const char* name;
+        std::vector<::Window> stacking;
+        std::optional<::Window> sibling;
+    };
+    const std::vector<Case> cases = {
+        {"beneath both icon hosts", {wallpapers[0], iconHost, otherIconHost, dialog}, std::nullopt},
+        {"above one", {iconHost, wallpapers[0], otherIconHost}, iconHost},
+        {"above both", {otherIconHost, dialog, iconHost, wallpapers[0]}, otherIconHost},
+        {"above another screen's wallpaper only", {wallpapers[1], wallpapers[0], iconHost}, std::nullopt},
+        {"not in the list yet", {iconHost, otherIconHost}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        display_.windows[root].properties[atoms_.clientListStacking] = {c.stacking.begin(), c.stacking.end()};
+        DisplaySnapshot snapshot(display_, atoms_, root);
+        EXPECT_EQ(lowestDesktopWindowBeneath(snapshot, wallpapers[0], ours), c.sibling) << c.name;
+    }
 }
 
 TEST_F(ThreeScreens, ABurstOfChangesIsToldOnceAndReadOnceForEveryObserver) {

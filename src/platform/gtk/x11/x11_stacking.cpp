@@ -131,18 +131,12 @@ std::optional<StackingView> readTreeStacking(DisplaySnapshot& display, ::Window 
 
 std::optional<::Window> lowestDesktopWindowBeneath(DisplaySnapshot& display, ::Window self,
                                                    const OwnWindowTest& isOwnWindow) {
+    // Above `self`, desktop windows do not matter: it is already beneath them. Only those beneath are read.
     const auto clients = display.stackingList();
-    bool selfSeen = false;
-    for (const ::Window window : clients) {
-        if (window == self) {
-            selfSeen = true;
-            continue;
-        }
-        if (isOwnWindow(window) || !display.isDesktopType(window)) continue;
-        if (selfSeen) return std::nullopt; // already beneath the lowest one
-        if (std::find(clients.begin(), clients.end(), self) == clients.end()) return std::nullopt;
-        return window;
-    }
+    const auto position = std::find(clients.begin(), clients.end(), self);
+    if (position == clients.end()) return std::nullopt;
+    for (auto window = clients.begin(); window != position; ++window)
+        if (!isOwnWindow(*window) && display.isDesktopType(*window)) return *window;
     return std::nullopt;
 }
 
