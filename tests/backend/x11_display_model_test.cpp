@@ -55,10 +55,11 @@ protected:
 
     X11Atoms atoms_;
     FakeWindowReader display_;
+    AnnouncedProperties announced_;
 };
 
 TEST_F(ThreeScreens, EveryWallpaperOfOneSnapshotReadsEachFactOnce) {
-    DisplaySnapshot snapshot(display_, atoms_, root);
+    DisplaySnapshot snapshot(display_, atoms_, root, announced_);
     const auto notOurs = [](::Window) { return false; };
     for (std::size_t screen = 0; screen < wallpapers.size(); ++screen) {
         const auto view = readStacking(snapshot, wallpapers[screen]);
@@ -76,9 +77,9 @@ TEST_F(ThreeScreens, EveryWallpaperOfOneSnapshotReadsEachFactOnce) {
 }
 
 TEST_F(ThreeScreens, ASharedSnapshotAnswersAsAFreshOneDoes) {
-    DisplaySnapshot shared(display_, atoms_, root);
+    DisplaySnapshot shared(display_, atoms_, root, announced_);
     for (const ::Window wallpaper : wallpapers) {
-        DisplaySnapshot fresh(display_, atoms_, root);
+        DisplaySnapshot fresh(display_, atoms_, root, announced_);
         const auto expected = readStacking(fresh, wallpaper);
         const auto seen = readStacking(shared, wallpaper);
         ASSERT_TRUE(expected && seen);
@@ -91,7 +92,7 @@ TEST_F(ThreeScreens, ASharedSnapshotAnswersAsAFreshOneDoes) {
         }
     }
     // The frame extents count: the maximised window covers from the top of its frame.
-    DisplaySnapshot snapshot(display_, atoms_, root);
+    DisplaySnapshot snapshot(display_, atoms_, root, announced_);
     EXPECT_EQ(readStacking(snapshot, wallpapers[2])->inFront.front().facts.area,
               (platform::Rect{{0, 0}, {1920, 1050}}));
 }
@@ -118,7 +119,7 @@ TEST_F(ThreeScreens, TheIconHostToGoBeneathIsTheLowestOneBeneath) {
     };
     for (const auto& c : cases) {
         display_.windows[root].properties[atoms_.clientListStacking] = {c.stacking.begin(), c.stacking.end()};
-        DisplaySnapshot snapshot(display_, atoms_, root);
+        DisplaySnapshot snapshot(display_, atoms_, root, announced_);
         EXPECT_EQ(lowestDesktopWindowBeneath(snapshot, wallpapers[0], ours), c.sibling) << c.name;
     }
 }
@@ -154,6 +155,36 @@ TEST_F(ThreeScreens, AChangeDropsTheSnapshotAndNothingElseDoes) {
     model.changed(display_change::clientStacking);
     EXPECT_EQ(model.snapshot().stackingList(), (std::vector<::Window>{wallpapers[0], maximised}));
     EXPECT_EQ((display_.propertyReads[{root, atoms_.clientListStacking}]), 2);
+}
+
+TEST_F(ThreeScreens, AnAnnouncedPropertyIsReadAgainOnlyOnceItsChangeIsAnnounced) {
+    DisplayModel model(display_, atoms_, root);
+    model.setAnnouncing({root, maximised});
+    const auto readAll = [&] {
+        model.snapshot().stackingList();
+        model.snapshot().hasAtom(maximised, atoms_.netWmState, atoms_.stateHidden);
+        model.snapshot().hasAtom(dialog, atoms_.netWmState, atoms_.stateHidden);
+    };
+    readAll();
+    model.changed(display_change::windows);
+    readAll();
+    EXPECT_EQ((display_.propertyReads[{root, atoms_.clientListStacking}]), 1) << "kept across the change";
+    EXPECT_EQ((display_.propertyReads[{maximised, atoms_.netWmState}]), 1);
+    EXPECT_EQ((display_.propertyReads[{dialog, atoms_.netWmState}]), 2) << "a window that announces nothing";
+
+    display_.windows[maximised].properties[atoms_.netWmState] = {atoms_.stateHidden};
+    model.propertyChanged(maximised, atoms_.netWmState);
+    model.changed(display_change::windows);
+    EXPECT_TRUE(model.snapshot().hasAtom(maximised, atoms_.netWmState, atoms_.stateHidden));
+    EXPECT_EQ((display_.propertyReads[{root, atoms_.clientListStacking}]), 1);
+
+    // A window that no longer announces, or has gone, is read afresh.
+    model.setAnnouncing({maximised});
+    model.windowGone(maximised);
+    model.changed(display_change::windows);
+    readAll();
+    EXPECT_EQ((display_.propertyReads[{root, atoms_.clientListStacking}]), 2);
+    EXPECT_EQ((display_.propertyReads[{maximised, atoms_.netWmState}]), 3);
 }
 
 TEST_F(ThreeScreens, AnObserverThatStopsAnotherWhileToldSparesIt) {

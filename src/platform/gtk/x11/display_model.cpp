@@ -16,7 +16,7 @@ void DisplayModel::changed(DisplayChanges changes) {
 }
 
 DisplaySnapshot& DisplayModel::snapshot() {
-    if (!snapshot_) snapshot_.emplace(reader_, atoms_, root_);
+    if (!snapshot_) snapshot_.emplace(reader_, atoms_, root_, announced_);
     return *snapshot_;
 }
 

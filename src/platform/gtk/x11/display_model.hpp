@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include <optional>
+#include <set>
 
 #include "platform/gtk/x11/display_snapshot.hpp"
 #include "platform/gtk/x11/observer_list.hpp"
@@ -29,6 +30,11 @@ public:
     DisplayModel& operator=(const DisplayModel&) = delete;
 
     void changed(DisplayChanges changes);
+    // A window announced a change of one of its properties, or its end; it may change no answer.
+    void propertyChanged(::Window window, Atom property) { announced_.changed(window, property); }
+    void windowGone(::Window window) { announced_.gone(window); }
+    // The windows that announce their property changes from now on.
+    void setAnnouncing(std::set<::Window> windows) { announced_.setAnnouncing(std::move(windows)); }
     // The display since the last change, read on demand.
     DisplaySnapshot& snapshot();
     // Told of every burst of changes; an empty function stops observing.
@@ -40,6 +46,7 @@ private:
     WindowReader& reader_;
     const X11Atoms& atoms_;
     ::Window root_;
+    AnnouncedProperties announced_;
     std::optional<DisplaySnapshot> snapshot_;
     ObserverList<DisplayChanges> observers_;
     DisplayChanges untold_ = 0;

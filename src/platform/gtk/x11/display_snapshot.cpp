@@ -17,10 +17,15 @@ const typename Map::mapped_type& remembered(Map& map, const typename Map::key_ty
 
 } // namespace
 
-DisplaySnapshot::DisplaySnapshot(WindowReader& reader, const X11Atoms& atoms, ::Window root)
-    : reader_(reader), atoms_(atoms), root_(root) {}
+DisplaySnapshot::DisplaySnapshot(WindowReader& reader, const X11Atoms& atoms, ::Window root,
+                                 AnnouncedProperties& announced)
+    : reader_(reader), atoms_(atoms), root_(root), announced_(announced) {}
 
 const std::vector<unsigned long>& DisplaySnapshot::property(::Window window, Atom property, Atom type) {
+    if (announced_.announces(window)) {
+        if (const auto* kept = announced_.find(window, property)) return *kept;
+        return announced_.keep(window, property, reader_.cardinals(window, property, type));
+    }
     return remembered(properties_, {window, property}, [&] { return reader_.cardinals(window, property, type); });
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gtk/x11/announced_properties.hpp"
 #include "platform/gtk/x11/window_reader.hpp"
 #include "platform/gtk/x11/x11_atoms.hpp"
 
@@ -13,10 +14,11 @@ namespace velmo::gtk {
 
 // The display as it stands after one change: each fact is read from the server the first time one of
 // the snapshot's users asks for it, and remembered for the others, so that every window's occlusion and
-// stacking checks of one change together read each property once.
+// stacking checks of one change together read each property once. The properties of windows that
+// announce their changes are kept in `announced`, beyond the snapshot.
 class DisplaySnapshot {
 public:
-    DisplaySnapshot(WindowReader& reader, const X11Atoms& atoms, ::Window root);
+    DisplaySnapshot(WindowReader& reader, const X11Atoms& atoms, ::Window root, AnnouncedProperties& announced);
     DisplaySnapshot(const DisplaySnapshot&) = delete;
     DisplaySnapshot& operator=(const DisplaySnapshot&) = delete;
 
@@ -47,6 +49,7 @@ private:
     WindowReader& reader_;
     const X11Atoms& atoms_;
     ::Window root_;
+    AnnouncedProperties& announced_;
     std::map<std::pair<::Window, Atom>, std::vector<unsigned long>> properties_;
     std::map<::Window, std::optional<WindowAttributes>> attributes_;
     std::map<::Window, std::optional<platform::Point>> rootPositions_;

@@ -43,6 +43,8 @@ void X11Display::observeEvents(const void* observer, std::function<void(const XE
 GdkFilterReturn X11Display::filterEvent(GdkXEvent* xevent, GdkEvent*, gpointer self) {
     auto* display = static_cast<X11Display*>(self);
     const auto& event = *static_cast<const XEvent*>(xevent);
+    if (event.type == PropertyNotify) display->model_.propertyChanged(event.xproperty.window, event.xproperty.atom);
+    if (event.type == DestroyNotify) display->model_.windowGone(event.xdestroywindow.window);
     if (const DisplayChanges changes = display->changesOf(event)) display->model_.changed(changes);
     display->eventObservers_.tell(event);
     return GDK_FILTER_CONTINUE;
@@ -75,13 +77,18 @@ DisplayChanges X11Display::changesOf(const XEvent& event) const {
 
 void X11Display::watchNewClients() {
     std::set<::Window> listed;
-    const XErrorTrap trap(display_);
-    for (const ::Window client : model_.snapshot().stackingList()) {
-        if (isOwnWindow(client)) continue;
-        listed.insert(client);
-        if (!watchedClients_.count(client)) watchClient(xDisplay(), client);
+    {
+        const XErrorTrap trap(display_);
+        for (const ::Window client : model_.snapshot().stackingList()) {
+            if (isOwnWindow(client)) continue;
+            listed.insert(client);
+            if (!watchedClients_.count(client)) watchClient(xDisplay(), client);
+        }
     }
-    watchedClients_ = std::move(listed);
+    watchedClients_ = listed;
+    // Asked before any later read of theirs, so that the server announces every change after it.
+    listed.insert(root());
+    model_.setAnnouncing(std::move(listed));
 }
 
 } // namespace velmo::gtk
