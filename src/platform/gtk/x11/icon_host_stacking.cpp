@@ -4,7 +4,9 @@
 
 #include <optional>
 
+#include "platform/gtk/x11/x11_requests.hpp"
 #include "platform/gtk/x11/x11_stacking.hpp"
+#include "platform/gtk/x11/x_error_trap.hpp"
 
 namespace velmo::gtk {
 namespace {
@@ -15,14 +17,13 @@ constexpr guint answerWaitMs = 300;
 
 } // namespace
 
-IconHostStacking::IconHostStacking(GtkWidget* window, StackingWay way, StuckReport stuck)
-    : window_(window), way_(way), stuck_(std::move(stuck)) {
-    watchRootWindow();
-    gdk_window_add_filter(nullptr, filterEvent, this);
+IconHostStacking::IconHostStacking(GtkWidget* window, X11Display& display, StackingWay way, StuckReport stuck)
+    : window_(window), display_(display), way_(way), stuck_(std::move(stuck)) {
+    display_.model().observe(this, [this](DisplayChanges changes) { onDisplayChanged(changes); });
 }
 
 IconHostStacking::~IconHostStacking() {
-    gdk_window_remove_filter(nullptr, filterEvent, this);
+    display_.model().observe(this, {});
     if (pendingCheck_) g_source_remove(pendingCheck_);
 }
 
@@ -31,22 +32,13 @@ void IconHostStacking::setActive(bool active) {
     if (active_) scheduleCheck();
 }
 
-GdkFilterReturn IconHostStacking::filterEvent(GdkXEvent* xevent, GdkEvent*, gpointer self) {
-    auto* stacking = static_cast<IconHostStacking*>(self);
-    const auto* event = static_cast<const XEvent*>(xevent);
-    if (!stacking->active_) return GDK_FILTER_CONTINUE;
-    if (stacking->way_ == StackingWay::desktopWindow) {
-        if (event->type == PropertyNotify &&
-            event->xproperty.atom == gdk_x11_get_xatom_by_name_for_display(gtk_widget_get_display(stacking->window_),
-                                                                           "_NET_CLIENT_LIST_STACKING"))
-            stacking->scheduleCheck();
-        return GDK_FILTER_CONTINUE;
-    }
-    // The root's children mapped or restacked: one may now lie beneath the wallpaper.
-    if ((event->type == MapNotify && event->xmap.event == DefaultRootWindow(event->xmap.display)) ||
-        (event->type == ConfigureNotify && event->xconfigure.event == DefaultRootWindow(event->xconfigure.display)))
-        stacking->scheduleCheck();
-    return GDK_FILTER_CONTINUE;
+void IconHostStacking::onDisplayChanged(DisplayChanges changes) {
+    if (!active_) return;
+    // As a desktop window it is kept beneath others in the manager's list; at the bottom of the stack,
+    // a child of the root mapped or restacked may now lie beneath it.
+    const DisplayChanges moves =
+        way_ == StackingWay::desktopWindow ? display_change::clientStacking : display_change::rootChildren;
+    if (changes & moves) scheduleCheck();
 }
 
 void IconHostStacking::setWay(StackingWay way) {
@@ -68,30 +60,29 @@ gboolean IconHostStacking::runCheck(gpointer self) {
 void IconHostStacking::goBeneath() {
     GdkWindow* gdkWindow = gtk_widget_get_window(window_);
     if (!gdkWindow || !gtk_widget_get_mapped(window_)) return;
-    GdkDisplay* gdkDisplay = gdk_window_get_display(gdkWindow);
-    Display* display = GDK_DISPLAY_XDISPLAY(gdkDisplay);
+    Display* display = display_.xDisplay();
+    DisplaySnapshot& snapshot = display_.model().snapshot();
     const ::Window self = GDK_WINDOW_XID(gdkWindow);
+    const auto isOwnWindow = [this](::Window window) { return display_.isOwnWindow(window); };
     std::optional<std::string> stuckOn;
-    // Windows come and go while they are being read; their errors mean "not there".
-    gdk_x11_display_error_trap_push(gdkDisplay);
-    const auto isOwnWindow = [gdkDisplay](::Window window) {
-        return gdk_x11_window_lookup_for_display(gdkDisplay, window) != nullptr;
-    };
-    if (way_ == StackingWay::bottomOfStack) {
-        if (hasViewableWindowBeneath(display, self, isOwnWindow)) XLowerWindow(display, self);
-    } else if (const auto sibling = lowestDesktopWindowBeneath(display, self, isOwnWindow)) {
-        if (unansweredRequests_ < requestsBeforeGivingUp) {
-            ++unansweredRequests_;
-            restackBelow(display, self, *sibling);
-            // An ignored request changes nothing that would bring a check, so the answer is looked for.
-            if (!pendingCheck_) pendingCheck_ = g_timeout_add(answerWaitMs, runCheck, this);
+    {
+        const XErrorTrap trap(display_.gdkDisplay());
+        if (way_ == StackingWay::bottomOfStack) {
+            if (hasViewableWindowBeneath(snapshot, self, isOwnWindow)) XLowerWindow(display, self);
+        } else if (const auto sibling = lowestDesktopWindowBeneath(snapshot, self, isOwnWindow)) {
+            if (unansweredRequests_ < requestsBeforeGivingUp) {
+                ++unansweredRequests_;
+                restackBelow(display, display_.atoms(), self, *sibling,
+                             snapshot.supports(display_.atoms().restackWindow));
+                // An ignored request changes nothing that would bring a check, so the answer is looked for.
+                if (!pendingCheck_) pendingCheck_ = g_timeout_add(answerWaitMs, runCheck, this);
+            } else {
+                stuckOn = snapshot.programOf(*sibling);
+            }
         } else {
-            stuckOn = programOf(display, *sibling);
+            unansweredRequests_ = 0;
         }
-    } else {
-        unansweredRequests_ = 0;
     }
-    gdk_x11_display_error_trap_pop_ignored(gdkDisplay);
     if (stuckOn) stuck_(*stuckOn);
 }
 

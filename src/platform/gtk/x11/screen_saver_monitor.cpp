@@ -6,56 +6,78 @@
 #include <X11/extensions/dpms.h>
 #include <X11/extensions/scrnsaver.h>
 
+#include "platform/gtk/x11/dpms_info_notify.hpp"
+#include "platform/gtk/x11/x11_display.hpp"
+
 namespace velmo::gtk {
 namespace {
 
 constexpr guint powerPollSeconds = 3;
-
-Display* xDisplay(void* display) { return static_cast<Display*>(display); }
 
 } // namespace
 
 ScreenSaverMonitor::ScreenSaverMonitor(DisplaysAsleepSource source) : source_(source) {
     GdkDisplay* display = gdk_display_get_default();
     if (!display || !GDK_IS_X11_DISPLAY(display)) return;
-    Display* x = gdk_x11_display_get_xdisplay(display);
-    display_ = x;
+    display_ = X11Display::of(display);
+    Display* x = display_->xDisplay();
 
     int errorBase = 0;
-    if (XScreenSaverQueryExtension(x, &saverEventBase_, &errorBase)) {
-        XScreenSaverSelectInput(x, DefaultRootWindow(x), ScreenSaverNotifyMask);
-        gdk_window_add_filter(nullptr, &ScreenSaverMonitor::filterEvent, this);
-    } else {
-        saverEventBase_ = -1;
-    }
+    if (XScreenSaverQueryExtension(x, &saverEventBase_, &errorBase))
+        XScreenSaverSelectInput(x, display_->root(), ScreenSaverNotifyMask);
+    else saverEventBase_ = -1;
     int dpmsEvent = 0;
     int dpmsError = 0;
-    if (DPMSQueryExtension(x, &dpmsEvent, &dpmsError) && DPMSCapable(x))
-        powerPoll_ = g_timeout_add_seconds(powerPollSeconds, &ScreenSaverMonitor::pollPowerLevel, this);
-    if (saverEventBase_ >= 0 || powerPoll_) source_.found();
+    const bool dpms = DPMSQueryExtension(x, &dpmsEvent, &dpmsError) && DPMSCapable(x);
+    display_->observeEvents(this, [this](const XEvent& event) {
+        if (saverEventBase_ >= 0 && event.type == saverEventBase_ + ScreenSaverNotify) {
+            saverOn_ = reinterpret_cast<const XScreenSaverNotifyEvent&>(event).state == ScreenSaverOn;
+            pollWhileItMatters();
+            update();
+        } else if (dpmsOpcode_ >= 0 && isDpmsInfoNotify(event, dpmsOpcode_)) {
+            readPowerLevel();
+            update();
+        }
+    });
+    if (const auto opcode = dpms ? selectDpmsInfoNotify(x) : std::nullopt) {
+        dpmsOpcode_ = *opcode;
+        readPowerLevel();
+        update();
+    } else if (dpms) {
+        pollsPowerLevel_ = true;
+        pollWhileItMatters();
+    }
+    if (saverEventBase_ >= 0 || dpms) source_.found();
 }
 
 ScreenSaverMonitor::~ScreenSaverMonitor() {
-    if (saverEventBase_ >= 0) gdk_window_remove_filter(nullptr, &ScreenSaverMonitor::filterEvent, this);
+    if (display_) display_->observeEvents(this, {});
     if (powerPoll_) g_source_remove(powerPoll_);
 }
 
-GdkFilterReturn ScreenSaverMonitor::filterEvent(GdkXEvent* event, GdkEvent*, gpointer data) {
-    auto* self = static_cast<ScreenSaverMonitor*>(data);
-    const auto* xevent = static_cast<const XEvent*>(event);
-    if (xevent->type == self->saverEventBase_ + ScreenSaverNotify) {
-        const auto* notify = reinterpret_cast<const XScreenSaverNotifyEvent*>(xevent);
-        self->saverOn_ = notify->state == ScreenSaverOn;
-        self->update();
+void ScreenSaverMonitor::readPowerLevel() {
+    CARD16 level = DPMSModeOn;
+    BOOL enabled = False;
+    monitorsOff_ = DPMSInfo(display_->xDisplay(), &level, &enabled) && enabled && level != DPMSModeOn;
+}
+
+// Without DPMS 1.2 nothing tells of a change of power level, so it is polled; while the screen saver is
+// on the displays count as asleep whatever the level, and the poll rests. Coming back, it reads the
+// level at once, so the answer is never one left from before.
+void ScreenSaverMonitor::pollWhileItMatters() {
+    const bool matters = pollsPowerLevel_ && !saverOn_;
+    if (matters && !powerPoll_) {
+        readPowerLevel();
+        powerPoll_ = g_timeout_add_seconds(powerPollSeconds, pollPowerLevel, this);
+    } else if (!matters && powerPoll_) {
+        g_source_remove(powerPoll_);
+        powerPoll_ = 0;
     }
-    return GDK_FILTER_CONTINUE;
 }
 
 gboolean ScreenSaverMonitor::pollPowerLevel(gpointer data) {
     auto* self = static_cast<ScreenSaverMonitor*>(data);
-    CARD16 level = DPMSModeOn;
-    BOOL enabled = False;
-    self->monitorsOff_ = DPMSInfo(xDisplay(self->display_), &level, &enabled) && enabled && level != DPMSModeOn;
+    self->readPowerLevel();
     self->update();
     return G_SOURCE_CONTINUE;
 }

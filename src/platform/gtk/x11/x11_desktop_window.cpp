@@ -5,6 +5,10 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/gtk/x11/icon_host_stacking.hpp"
+#include "platform/gtk/x11/occlusion_tracker.hpp"
+#include "platform/gtk/x11/x11_display.hpp"
+#include "platform/gtk/x11/x11_requests.hpp"
 #include "platform/gtk/x11/x11_stacking.hpp"
 
 namespace velmo::gtk {
@@ -24,13 +28,8 @@ int pixels(double points) { return int(std::lround(points)); }
 // Every screen's window takes the same way; the log says it once.
 bool stackingWayLogged = false;
 
-std::optional<std::string> runningWindowManager() {
-    GdkDisplay* display = gdk_display_get_default();
-    if (!display || !GDK_IS_X11_DISPLAY(display)) return std::nullopt;
-    gdk_x11_display_error_trap_push(display);
-    auto name = windowManagerName(GDK_DISPLAY_XDISPLAY(display));
-    gdk_x11_display_error_trap_pop_ignored(display);
-    return name;
+std::optional<std::string> runningWindowManager(X11Display& display) {
+    return windowManagerName(display.reader(), display.atoms(), display.root());
 }
 
 } // namespace
@@ -38,17 +37,25 @@ std::optional<std::string> runningWindowManager() {
 X11DesktopWindow::X11DesktopWindow(platform::Rect contentRect, std::uint64_t styleMask,
                                    const platform::WindowRole& role, BackendLog log, DesktopCoverage* desktopCoverage)
     : WindowShell(contentRect, styleMask, role), log_(std::move(log)), desktopCoverage_(desktopCoverage),
-      windowManager_(runningWindowManager()), way_(stackingWayFor(windowManager_)), canBecomeKey_(role.canBecomeKey()) {
+      display_(X11Display::of(gdk_display_get_default())), windowManager_(runningWindowManager(*display_)),
+      way_(stackingWayFor(windowManager_)), canBecomeKey_(role.canBecomeKey()) {
     if (!std::exchange(stackingWayLogged, true)) log_(describeStackingWay(way_, windowManager_));
     applyHints();
     placeAtFrame();
 
     g_signal_connect(widget(), "map-event", G_CALLBACK(onMapped), this);
     g_signal_connect(widget(), "realize", G_CALLBACK(onRealized), this);
+    // The window manager has let the window go once it updates WM_STATE.
+    display_->observeEvents(this, [this](const XEvent& event) {
+        GdkWindow* gdkWindow = gtk_widget_get_window(widget());
+        if (retypeFallback_ && gdkWindow && event.type == PropertyNotify &&
+            event.xproperty.atom == display_->atoms().wmState && event.xproperty.window == GDK_WINDOW_XID(gdkWindow))
+            finishRetype(this);
+    });
     occlusion_ = std::make_unique<OcclusionTracker>(
-        widget(), [this] { tellOcclusionChanged(); },
+        widget(), *display_, [this] { tellOcclusionChanged(); },
         [this](const std::string& program) { noteDesktopCover(program); });
-    stacking_ = std::make_unique<IconHostStacking>(widget(), way_,
+    stacking_ = std::make_unique<IconHostStacking>(widget(), *display_, way_,
                                                    [this](const std::string& program) { cannotGoBeneath(program); });
     if (desktopCoverage_) desktopCoverage_->observe(this, [this] { tellOcclusionChanged(); });
 }
@@ -56,8 +63,7 @@ X11DesktopWindow::X11DesktopWindow(platform::Rect contentRect, std::uint64_t sty
 X11DesktopWindow::~X11DesktopWindow() {
     if (desktopCoverage_) desktopCoverage_->observe(this, {});
     if (retypeFallback_) g_source_remove(retypeFallback_);
-    if (GdkWindow* gdkWindow = gtk_widget_get_window(widget()))
-        gdk_window_remove_filter(gdkWindow, watchWithdrawal, this);
+    display_->observeEvents(this, {});
     stacking_.reset();
     occlusion_.reset();
     g_signal_handlers_disconnect_by_data(widget(), this);
@@ -91,16 +97,6 @@ void X11DesktopWindow::setLevel(platform::WindowLevel level) {
         return;
     }
     withdrawAndShowAgain();
-}
-
-GdkFilterReturn X11DesktopWindow::watchWithdrawal(GdkXEvent* xevent, GdkEvent*, gpointer self) {
-    auto* window = static_cast<X11DesktopWindow*>(self);
-    const auto* event = static_cast<const XEvent*>(xevent);
-    if (window->retypeFallback_ && event->type == PropertyNotify &&
-        event->xproperty.atom ==
-            gdk_x11_get_xatom_by_name_for_display(gtk_widget_get_display(window->widget()), "WM_STATE"))
-        finishRetype(self);
-    return GDK_FILTER_CONTINUE;
 }
 
 gboolean X11DesktopWindow::finishRetype(gpointer self) {
@@ -204,14 +200,14 @@ void X11DesktopWindow::cannotGoBeneath(const std::string& program) {
 }
 
 void X11DesktopWindow::onRealized(GtkWidget* widget, gpointer self) {
+    auto* window = static_cast<X11DesktopWindow*>(self);
     GdkWindow* gdkWindow = gtk_widget_get_window(widget);
-    gdk_window_add_filter(gdkWindow, watchWithdrawal, self);
-    keepComposited(GDK_WINDOW_XDISPLAY(gdkWindow), GDK_WINDOW_XID(gdkWindow));
+    keepComposited(window->display_->xDisplay(), window->display_->atoms(), GDK_WINDOW_XID(gdkWindow));
     // Every function but maximising: mutter maximises a window as large as the screen when it maps it,
     // and keeps a maximised window out of the layer above others, so a raised wallpaper would stay
     // beneath a fullscreen window.
     gdk_window_set_functions(gdkWindow, GdkWMFunction(GDK_FUNC_ALL | GDK_FUNC_MAXIMIZE));
-    static_cast<X11DesktopWindow*>(self)->applyHints();
+    window->applyHints();
 }
 
 gboolean X11DesktopWindow::onMapped(GtkWidget*, GdkEvent*, gpointer self) {

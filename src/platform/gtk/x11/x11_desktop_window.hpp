@@ -7,11 +7,14 @@
 #include "platform/gtk/runtime/backend_log.hpp"
 #include "platform/gtk/window/desktop_coverage.hpp"
 #include "platform/gtk/window/window_shell.hpp"
-#include "platform/gtk/x11/icon_host_stacking.hpp"
-#include "platform/gtk/x11/occlusion_tracker.hpp"
 #include "platform/gtk/x11/stacking_way.hpp"
 
 namespace velmo::gtk {
+
+// Kept out of this header, so that what includes it sees no Xlib.
+class IconHostStacking;
+class OcclusionTracker;
+class X11Display;
 
 // The desktop window on X11: a level below zero makes it a desktop-type, keep-below window kept
 // beneath the icon hosts' windows, the floating level a normal keep-above one. Everything is set
@@ -38,7 +41,6 @@ public:
 private:
     static gboolean onMapped(GtkWidget* widget, GdkEvent* event, gpointer self);
     static void onRealized(GtkWidget* widget, gpointer self);
-    static GdkFilterReturn watchWithdrawal(GdkXEvent* xevent, GdkEvent* event, gpointer self);
     static gboolean finishRetype(gpointer self);
 
     // Type, layer, stickiness and taskbar hints from the level and the collection behaviour.
@@ -52,6 +54,7 @@ private:
 
     BackendLog log_;
     DesktopCoverage* desktopCoverage_;
+    std::shared_ptr<X11Display> display_; // shared with the other screens' windows and the screen saver watch
     std::optional<std::string> windowManager_;
     StackingWay way_;
     bool canBecomeKey_;
