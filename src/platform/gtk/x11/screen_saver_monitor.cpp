@@ -6,7 +6,6 @@
 #include <X11/extensions/dpms.h>
 #include <X11/extensions/scrnsaver.h>
 
-#include "platform/gtk/x11/dpms_info_notify.hpp"
 #include "platform/gtk/x11/x11_display.hpp"
 
 namespace velmo::gtk {
@@ -34,19 +33,10 @@ ScreenSaverMonitor::ScreenSaverMonitor(DisplaysAsleepSource source) : source_(so
             saverOn_ = reinterpret_cast<const XScreenSaverNotifyEvent&>(event).state == ScreenSaverOn;
             pollWhileItMatters();
             update();
-        } else if (dpmsOpcode_ >= 0 && isDpmsInfoNotify(event, dpmsOpcode_)) {
-            readPowerLevel();
-            update();
         }
     });
-    if (const auto opcode = dpms ? selectDpmsInfoNotify(x) : std::nullopt) {
-        dpmsOpcode_ = *opcode;
-        readPowerLevel();
-        update();
-    } else if (dpms) {
-        pollsPowerLevel_ = true;
-        pollWhileItMatters();
-    }
+    pollsPowerLevel_ = dpms;
+    pollWhileItMatters();
     if (saverEventBase_ >= 0 || dpms) source_.found();
 }
 
@@ -61,8 +51,9 @@ void ScreenSaverMonitor::readPowerLevel() {
     monitorsOff_ = DPMSInfo(display_->xDisplay(), &level, &enabled) && enabled && level != DPMSModeOn;
 }
 
-// Without DPMS 1.2 nothing tells of a change of power level, so it is polled; while the screen saver is
-// on the displays count as asleep whatever the level, and the poll rests. Coming back, it reads the
+// Nothing Xlib offers tells of a change of power level (libXext 1.3.4 cannot ask for DPMS 1.2's
+// notifications), so it is polled; while the screen saver is on the displays count as asleep whatever
+// the level, and the poll rests. Coming back, it reads the
 // level at once, so the answer is never one left from before.
 void ScreenSaverMonitor::pollWhileItMatters() {
     const bool matters = pollsPowerLevel_ && !saverOn_;

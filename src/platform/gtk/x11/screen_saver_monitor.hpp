@@ -11,8 +11,8 @@ namespace velmo::gtk {
 class X11Display; // kept out of this header, so that what includes it sees no Xlib
 
 // The displays blanking and coming back, on an X11 display: the X screen saver switching on or
-// off (its extension's events) and the monitors' DPMS power level (DPMS 1.2's notifications, else
-// polled every few seconds while the screen saver is off). The displays count as asleep while either
+// off (its extension's events) and the monitors' DPMS power level (polled every few seconds while
+// the screen saver is off). The displays count as asleep while either
 // says so. Needs GTK to be initialised; on a display without these extensions (XWayland has neither)
 // the source is never found and never says asleep.
 class ScreenSaverMonitor {
@@ -32,8 +32,7 @@ private:
     DisplaysAsleepSource source_;
     std::shared_ptr<X11Display> display_; // when GDK runs on X11
     int saverEventBase_ = -1;
-    int dpmsOpcode_ = -1;          // names DPMS 1.2's notifications, when the server sends them
-    bool pollsPowerLevel_ = false; // DPMS without its notifications
+    bool pollsPowerLevel_ = false; // the server has DPMS
     bool saverOn_ = false;
     bool monitorsOff_ = false;
     guint powerPoll_ = 0;
