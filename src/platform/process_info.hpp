@@ -20,6 +20,10 @@ public:
     virtual bool isLowPowerModeEnabled() const = 0;
     // One of thermal_state.
     virtual int thermalState() const = 0;
+    // Whether some wallpaper plays. The thermal state matters only then, so a platform that looks for
+    // heat from time to time may stop while none plays; told it plays again, it looks afresh before
+    // returning, for the rate then chosen to read.
+    virtual void setWallpaperPlaying(bool playing) = 0;
 };
 
 } // namespace velmo::platform

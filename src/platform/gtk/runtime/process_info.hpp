@@ -10,20 +10,22 @@ public:
     virtual ~PowerConditions() = default;
     virtual bool isLowPowerModeEnabled() const = 0;
     virtual int thermalState() const = 0;
+    virtual void setWallpaperPlaying(bool playing) = 0;
 };
 
 class LinuxProcessInfo final : public platform::ProcessInfo {
 public:
-    explicit LinuxProcessInfo(const PowerConditions& power) : power_(power) {}
+    explicit LinuxProcessInfo(PowerConditions& power) : power_(power) {}
 
     std::int32_t processIdentifier() const override;
     // CLOCK_BOOTTIME: it counts suspended time too, as the time since the machine started should.
     double systemUptime() const override;
     bool isLowPowerModeEnabled() const override { return power_.isLowPowerModeEnabled(); }
     int thermalState() const override { return power_.thermalState(); }
+    void setWallpaperPlaying(bool playing) override { power_.setWallpaperPlaying(playing); }
 
 private:
-    const PowerConditions& power_;
+    PowerConditions& power_;
 };
 
 } // namespace velmo::gtk
