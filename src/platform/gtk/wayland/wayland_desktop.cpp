@@ -62,6 +62,10 @@ WaylandDesktop::WaylandDesktop(std::string layerNamespace, const std::string& sw
     else watchIdleSeat(displaysAsleep, log);
 }
 
+void WaylandDesktop::setWallpaperPlaying(bool playing) {
+    if (outputPower_) outputPower_->setWallpaperPlaying(playing);
+}
+
 void WaylandDesktop::watchIdleSeat(DisplaysAsleep& displaysAsleep, const BackendLog& log) {
     idle_.emplace(globals_, gdkWaylandSeat(), screensOffAfter,
                   displaysAsleep.source("ten minutes without input on the seat (the compositor's idle notification)"));
