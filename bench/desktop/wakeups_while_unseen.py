@@ -14,14 +14,13 @@ of voluntary_ctxt_switches and nonvoluntary_ctxt_switches, read before and after
 processes, and scaled to a minute. A thread that ends within the window takes its count with it;
 one that starts counts from its start. Reading /proc wakes none of them.
 
-usage: wakeups_while_unseen.py [--seconds S] [--bundle BUNDLE] [--sessions x11,sway] [--json FILE]
+usage: wakeups_while_unseen.py [--seconds S] [--bundle BUNDLE] [--sessions x11,sway] [--threads] [--json FILE]
 """
 
 import argparse
 import collections
 import json
 import pathlib
-import subprocess
 import sys
 import tempfile
 import time
@@ -38,12 +37,13 @@ STOPPED = "rate 0 (not on screen)"
 
 
 def context_switches(pid):
-    """{thread id: its voluntary and involuntary context switches so far} of the process."""
+    """{(thread id, thread name): its voluntary and involuntary context switches so far} of the process."""
     found = {}
     for status in pathlib.Path(f"/proc/{pid}/task").glob("*/status"):
         try:
             fields = dict(line.split(":", 1) for line in status.read_text().splitlines() if ":" in line)
-            found[status.parent.name] = int(fields["voluntary_ctxt_switches"]) + int(fields["nonvoluntary_ctxt_switches"])
+            switches = int(fields["voluntary_ctxt_switches"]) + int(fields["nonvoluntary_ctxt_switches"])
+            found[(status.parent.name, fields["Name"].strip())] = switches
         except (OSError, KeyError, ValueError):
             pass
     return found
@@ -56,15 +56,17 @@ def process_name(pid):
         return None
 
 
-def wakeups_per_minute(app, seconds):
-    """{process name: wake-ups per minute} of the app and its children over the next `seconds`."""
+def wakeups_per_minute(app, seconds, by_thread):
+    """{process name: wake-ups per minute} of the app and its children over the next `seconds`; with
+    `by_thread`, {process name/thread name: ...}."""
     members = {pid: name for pid in descendants(app.process.pid) if (name := process_name(pid))}
     before = {pid: context_switches(pid) for pid in members}
     time.sleep(seconds)
     found = collections.Counter()
     for pid, name in members.items():
         for thread, count in context_switches(pid).items():
-            found[name] += (count - before[pid].get(thread, 0)) * 60.0 / seconds
+            key = f"{name}/{thread[1]}" if by_thread else name
+            found[key] += (count - before[pid].get(thread, 0)) * 60.0 / seconds
     return found
 
 
@@ -120,7 +122,7 @@ class SwayCases(Cases):
         return "output power", lambda: self.session.power_outputs("on")
 
 
-def measure_session(session, bundle, seconds, cases_class):
+def measure_session(session, bundle, seconds, by_thread, cases_class):
     services = DesktopServices(session)
     try:
         session.store_defaults(skipOnNote=True)
@@ -131,12 +133,12 @@ def measure_session(session, bundle, seconds, cases_class):
         results = {}
         for name in ("playing", "covered", "paused"):
             leave = getattr(cases, name)()
-            results[name] = wakeups_per_minute(app, seconds)
+            results[name] = wakeups_per_minute(app, seconds, by_thread)
             if leave:
                 enter(app, leave, "rate 60")
         how, leave = cases.screens_off()
         if leave:
-            results[f"screens off ({how})"] = wakeups_per_minute(app, seconds)
+            results[f"screens off ({how})"] = wakeups_per_minute(app, seconds, by_thread)
             leave()
         return results
     finally:
@@ -148,6 +150,7 @@ def main():
     parser.add_argument("--seconds", type=float, default=60.0)
     parser.add_argument("--bundle", type=pathlib.Path)
     parser.add_argument("--sessions", default="x11,sway")
+    parser.add_argument("--threads", action="store_true", help="a row for each thread name, to see who wakes")
     parser.add_argument("--json", type=pathlib.Path, help="also write the figures here")
     args = parser.parse_args()
     bundle = args.bundle or first_existing("build*/bundle")
@@ -159,17 +162,18 @@ def main():
             title, session_class, cases_class = kinds[kind]
             session = session_class(pathlib.Path(scratch) / kind)
             try:
-                figures[title] = measure_session(session, bundle, args.seconds, cases_class)
+                figures[title] = measure_session(session, bundle, args.seconds, args.threads, cases_class)
             finally:
                 session.close()
 
     print(f"wake-ups per minute (context switches over {args.seconds:.0f} s, scaled)")
     for title, results in figures.items():
         names = sorted({name for found in results.values() for name in found})
+        cases = list(results)
         print(f"\n{title}")
-        print(f"{'case':34}" + "".join(f"{name:>24}" for name in names))
-        for case, found in results.items():
-            print(f"{case:34}" + "".join(f"{found.get(name, 0):24.0f}" for name in names))
+        print(f"{'':36}" + "".join(f"{case[:22]:>24}" for case in cases))
+        for name in names:
+            print(f"{name[:36]:36}" + "".join(f"{results[case].get(name, 0):24.0f}" for case in cases))
     if args.json:
         args.json.write_text(json.dumps(figures, indent=1))
 
