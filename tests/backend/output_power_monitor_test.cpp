@@ -14,10 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include "glib_test_support.hpp"
 #include "platform/gtk/system_events/displays_asleep.hpp"
 #include "platform/gtk/wayland/compositor_globals.hpp"
 #include "platform/gtk/wayland/output_power_monitor.hpp"
-#include "glib_test_support.hpp"
 
 namespace velmo::gtk {
 namespace {
