@@ -108,6 +108,8 @@ private:
     void loadEntry(ScreenWallpaper& wallpaper);
     void refreshRate(ScreenWallpaper& wallpaper, int ceiling);
     bool onScreen(const ScreenWallpaper& wallpaper) const;
+    // Whether refreshRate gives some wallpaper a rate above zero.
+    bool anyWallpaperPlays() const;
     // " on HDMI-1" while there is more than one wallpaper; nothing with one.
     std::string screenSuffix(const ScreenWallpaper& wallpaper) const;
     platform::UrlRequest entryRequest(const ScreenWallpaper& wallpaper) const;

@@ -25,6 +25,13 @@ bool WallpaperApp::onScreen(const ScreenWallpaper& wallpaper) const {
            (wallpaper.window->window().occlusionState() & platform::occlusion_state::visible) != 0;
 }
 
+bool WallpaperApp::anyWallpaperPlays() const {
+    if (userPaused_) return false;
+    const auto all = wallpapers();
+    return std::any_of(all.begin(), all.end(),
+                       [this](const ScreenWallpaper* wallpaper) { return onScreen(*wallpaper); });
+}
+
 std::string WallpaperApp::screenSuffix(const ScreenWallpaper& wallpaper) const {
     return otherScreens_.empty() ? "" : " on " + wallpaper.screen.name;
 }
@@ -42,6 +49,8 @@ platform::UrlRequest WallpaperApp::entryRequest(const ScreenWallpaper& wallpaper
 
 void WallpaperApp::refreshRate() {
     if (!first_.viewer) return;
+    // Before the ceiling, which reads the heat that the platform looks at afresh when a wallpaper plays again.
+    platform_.processInfo.setWallpaperPlaying(anyWallpaperPlays());
     const int ceiling = isConstrained(platform_) ? constrainedRate : fullRate;
     for (ScreenWallpaper* wallpaper : wallpapers()) refreshRate(*wallpaper, ceiling);
 }

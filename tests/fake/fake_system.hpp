@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "fake/fake_run_loop.hpp"
 #include "platform/bundle.hpp"
@@ -70,11 +71,19 @@ public:
     double systemUptime() const override { return uptimeAtStart + runLoop_.now(); }
     bool isLowPowerModeEnabled() const override { return lowPowerMode; }
     int thermalState() const override { return thermal; }
+    void setWallpaperPlaying(bool playing) override {
+        wallpaperPlaying = playing;
+        if (playing && heatWhenPlayingAgain) thermal = *std::exchange(heatWhenPlayingAgain, std::nullopt);
+    }
 
     std::int32_t pid = 4242;
     double uptimeAtStart = 3600;
     bool lowPowerMode = false;
     int thermal = platform::thermal_state::nominal;
+    // As last told; none until the product tells.
+    std::optional<bool> wallpaperPlaying;
+    // The thermal state that the fresh look of the next "plays" finds.
+    std::optional<int> heatWhenPlayingAgain;
 
 private:
     const FakeRunLoop& runLoop_;

@@ -108,5 +108,48 @@ TEST(FrameRateGovernor, UnpluggedCableReachesThirtyWithinOnePoll) {
     EXPECT_EQ(running.newLogLines(), Lines{"rate 60"});
 }
 
+// So that the platform may stop looking for heat while nothing plays, it hears each change of that.
+TEST(FrameRateGovernor, ThePlatformHearsWhetherAWallpaperPlays) {
+    using Change = std::function<void(RunningApp&)>;
+    const auto post = [](platform::SystemEvent event) -> Change {
+        return [event](RunningApp& r) { r.fake.systemEvents.post(event); };
+    };
+    const Change pause = [](RunningApp& r) { r.app->togglePause(); };
+    struct Case {
+        const char* label;
+        Change stop;
+        Change resume;
+    };
+    const Case cases[] = {
+        {"paused", pause, pause},
+        {"covered", [](RunningApp& r) { r.window().setVisible(false); },
+         [](RunningApp& r) { r.window().setVisible(true); }},
+        {"displays asleep", post(platform::SystemEvent::displaysDidSleep),
+         post(platform::SystemEvent::displaysDidWake)},
+        {"machine asleep", post(platform::SystemEvent::machineWillSleep), post(platform::SystemEvent::machineDidWake)},
+        {"session inactive", post(platform::SystemEvent::sessionDidResignActive),
+         post(platform::SystemEvent::sessionDidBecomeActive)},
+    };
+    for (const auto& c : cases) {
+        RunningApp running(testing::quietLaunch);
+        running.finishLoadAndSettle();
+        EXPECT_EQ(running.fake.processInfo.wallpaperPlaying, true) << c.label;
+        c.stop(running);
+        EXPECT_EQ(running.fake.processInfo.wallpaperPlaying, false) << c.label;
+        c.resume(running);
+        EXPECT_EQ(running.fake.processInfo.wallpaperPlaying, true) << c.label;
+    }
+}
+
+TEST(FrameRateGovernor, TheHeatFoundAsTheWallpaperPlaysAgainDecidesItsFirstRate) {
+    RunningApp running(testing::quietLaunch);
+    running.finishLoadAndSettle();
+    running.window().setVisible(false);
+    running.newLogLines();
+    running.fake.processInfo.heatWhenPlayingAgain = platform::thermal_state::serious;
+    running.window().setVisible(true);
+    EXPECT_EQ(running.newLogLines(), Lines{"rate 30"});
+}
+
 } // namespace
 } // namespace velmo

@@ -81,6 +81,11 @@ private:
     std::unique_ptr<platform::WebView> makeWebView(platform::Rect frame,
                                                    const platform::WebViewConfiguration& configuration) override;
 
+    // Screens off on Wayland is asked about only while the answer can matter.
+    void wallpaperPlayingChanged(bool playing) {
+        if (wayland_) wayland_->setWallpaperPlaying(playing);
+    }
+
     std::unique_ptr<platform::Window> makeDesktopWindow(platform::Rect contentRect, std::uint64_t styleMask,
                                                         const platform::WindowRole& role);
 
@@ -99,7 +104,7 @@ private:
     AppBundle bundle_{runningBundlePath()};
     KeyFileDefaults userDefaults_{defaultsFile(start_.environment.configHome), log_};
     SystemPowerConditions powerConditions_{poster(), sysfsRoot(start_.environment.sysfsRoot)};
-    LinuxProcessInfo processInfo_{powerConditions_};
+    LinuxProcessInfo processInfo_{powerConditions_, [this](bool playing) { wallpaperPlayingChanged(playing); }};
     SystemClock clock_;
     XdgUserFolders folders_{start_.environment.stateHome};
 

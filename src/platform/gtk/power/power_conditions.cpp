@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 #include "platform/process_info.hpp"
 
 namespace velmo::gtk {
 namespace {
 
+// The kernel says nothing when a processor throttles: the counts in sysfs change without a uevent, and
+// inotify (so GFileMonitor) sees no change of a sysfs attribute. So they are compared every so often,
+// and only while a wallpaper plays, the only time the rate they may lower is read.
 constexpr guint thermalCheckSeconds = 15;
 // power-profiles-daemon lists the reasons for degraded performance, separated by commas.
 constexpr std::string_view temperatureReason = "high-operating-temperature";
@@ -36,7 +40,9 @@ SystemPowerConditions::SystemPowerConditions(SystemEventPoster post, const std::
     postedThermalState_ = thermalState();
 }
 
-SystemPowerConditions::~SystemPowerConditions() { g_source_remove(thermalCheck_); }
+SystemPowerConditions::~SystemPowerConditions() {
+    if (thermalCheck_) g_source_remove(thermalCheck_);
+}
 
 bool SystemPowerConditions::isLowPowerModeEnabled() const {
     g_autoptr(GVariant) profile = powerProfiles_.property("ActiveProfile");
@@ -55,11 +61,25 @@ void SystemPowerConditions::powerProfilesChanged() {
     postThermalChange();
 }
 
+void SystemPowerConditions::setWallpaperPlaying(bool playing) {
+    if (playing == (thermalCheck_ != 0)) return;
+    if (!playing) {
+        g_source_remove(std::exchange(thermalCheck_, 0));
+        return;
+    }
+    // The counts against those of the last check, before no wallpaper played.
+    checkThrottling();
+    thermalCheck_ = g_timeout_add_seconds(thermalCheckSeconds, &SystemPowerConditions::checkThermalState, this);
+}
+
 gboolean SystemPowerConditions::checkThermalState(gpointer data) {
-    auto* self = static_cast<SystemPowerConditions*>(data);
-    self->throttled_ = self->throttling_.grewSinceLastReading();
-    self->postThermalChange();
+    static_cast<SystemPowerConditions*>(data)->checkThrottling();
     return G_SOURCE_CONTINUE;
+}
+
+void SystemPowerConditions::checkThrottling() {
+    throttled_ = throttling_.grewSinceLastReading();
+    postThermalChange();
 }
 
 int SystemPowerConditions::thermalState() const {

@@ -17,10 +17,10 @@ namespace velmo::gtk {
 // Low-power mode is power-profiles-daemon's power-saver profile (its ActiveProfile); a change
 // posts power-state-did-change. The thermal state is the worst of three sources: the
 // kernel's thermal zones against their trip points (read afresh whenever asked), the processors
-// throttling themselves for heat since the previous check (every 15 seconds), and
-// power-profiles-daemon reporting its performance degraded for temperature (serious). A change,
-// found by that check or reported by the daemon, posts thermal-state-did-change. Without
-// any of these sources both read as their neutral values.
+// throttling themselves for heat since the previous check (every 15 seconds while a wallpaper plays,
+// and at once when one plays again), and power-profiles-daemon reporting its performance degraded
+// for temperature (serious). A change, found by that check or reported by the daemon, posts
+// thermal-state-did-change. Without any of these sources both read as their neutral values.
 class SystemPowerConditions final : public PowerConditions {
 public:
     // `sysfsRoot` holds class/thermal and devices/system/cpu.
@@ -32,9 +32,12 @@ public:
     bool isLowPowerModeEnabled() const override;
     // One of platform::thermal_state.
     int thermalState() const override;
+    // The throttling check runs only while a wallpaper plays; told it plays again, it checks at once.
+    void setWallpaperPlaying(bool playing) override;
 
 private:
     static gboolean checkThermalState(gpointer self);
+    void checkThrottling();
 
     void powerProfilesChanged();
     int powerProfilesThermalState() const;
@@ -48,7 +51,7 @@ private:
     BusProxy powerProfiles_;
     bool lowPowerMode_ = false;
     int postedThermalState_ = platform::thermal_state::nominal;
-    guint thermalCheck_;
+    guint thermalCheck_; // from the start, and then while a wallpaper plays
 };
 
 } // namespace velmo::gtk

@@ -9,6 +9,8 @@
 namespace velmo::gtk {
 namespace {
 
+// wlroots tells a mode change only to the client holding the control, which this one must not keep:
+// so the mode is asked again this often, while its answer can matter.
 constexpr guint askEverySeconds = 5;
 
 } // namespace
@@ -16,13 +18,28 @@ constexpr guint askEverySeconds = 5;
 OutputPowerMonitor::OutputPowerMonitor(zwlr_output_power_manager_v1* manager, std::function<wl_output*()> output,
                                        DisplaysAsleepSource source, std::function<void()> cannotTell)
     : manager_(manager), output_(std::move(output)), source_(source), cannotTell_(std::move(cannotTell)) {
+    startAsking();
+}
+
+OutputPowerMonitor::~OutputPowerMonitor() {
+    stopAsking();
+    letGo();
+}
+
+void OutputPowerMonitor::setWallpaperPlaying(bool playing) {
+    wallpaperPlaying_ = playing;
+    if (playing) startAsking();
+    else if (!outputOff_) stopAsking();
+}
+
+void OutputPowerMonitor::startAsking() {
+    if (poll_ || refused_) return;
     ask(this);
     poll_ = g_timeout_add_seconds(askEverySeconds, &OutputPowerMonitor::ask, this);
 }
 
-OutputPowerMonitor::~OutputPowerMonitor() {
-    if (poll_) g_source_remove(poll_);
-    letGo();
+void OutputPowerMonitor::stopAsking() {
+    if (poll_) g_source_remove(std::exchange(poll_, 0));
 }
 
 gboolean OutputPowerMonitor::ask(gpointer data) {
@@ -40,8 +57,11 @@ void OutputPowerMonitor::onMode(void* data, zwlr_output_power_v1*, std::uint32_t
     auto* self = static_cast<OutputPowerMonitor*>(data);
     self->letGo();
     self->answered_ = true;
+    self->outputOff_ = mode == ZWLR_OUTPUT_POWER_V1_MODE_OFF;
+    // With the output on and no wallpaper playing, the next answer changes nothing until one plays.
+    if (!self->outputOff_ && !self->wallpaperPlaying_) self->stopAsking();
     self->source_.found();
-    self->source_.report(mode == ZWLR_OUTPUT_POWER_V1_MODE_OFF);
+    self->source_.report(self->outputOff_);
 }
 
 void OutputPowerMonitor::onFailed(void* data, zwlr_output_power_v1*) {
@@ -49,8 +69,8 @@ void OutputPowerMonitor::onFailed(void* data, zwlr_output_power_v1*) {
     auto* self = static_cast<OutputPowerMonitor*>(data);
     self->letGo();
     if (self->answered_) return;
-    g_source_remove(self->poll_);
-    self->poll_ = 0;
+    self->refused_ = true;
+    self->stopAsking();
     if (auto cannotTell = std::exchange(self->cannotTell_, {})) cannotTell();
 }
 

@@ -84,6 +84,10 @@ void WaylandDesktop::letGo(CompositorGlobals::Global global, DisplaysAsleep& dis
     }
 }
 
+void WaylandDesktop::setWallpaperPlaying(bool playing) {
+    if (outputPower_) outputPower_->setWallpaperPlaying(playing);
+}
+
 void WaylandDesktop::watchIdleSeat(DisplaysAsleep& displaysAsleep, const BackendLog& log) {
     idle_.emplace(globals_, gdkWaylandSeat(), screensOffAfter,
                   displaysAsleep.source("ten minutes without input on the seat (the compositor's idle notification)"));

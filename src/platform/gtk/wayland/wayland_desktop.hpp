@@ -33,6 +33,8 @@ public:
 
     std::unique_ptr<platform::Window> makeWindow(platform::Rect contentRect, std::uint64_t styleMask,
                                                  const platform::WindowRole& role);
+    // Whether a wallpaper plays, for the output's power mode to be asked only while it can matter.
+    void setWallpaperPlaying(bool playing);
 
 private:
     void watchIdleSeat(DisplaysAsleep& displaysAsleep, const BackendLog& log);

@@ -8,12 +8,13 @@
 //
 // So the application's own recvmsg() stands in front of the C library's, and in exactly that case,
 // an empty first read of a credentials-passing packet socket while a view expects a web process to
-// start, it answers with the credentials of a child of its own that has already exited. WebKit then
-// goes on as for any launch, finds the connection to the web process closed, and reports the web
-// process as terminated, which the product handles like every other stop of the page's process (the
-// view logs, once, that the stand-in answered). The stand-in stays a zombie, so its pid cannot be
-// reused while WebKit may still name it; the previous one is reaped when the next is made. Any other
-// read, a second end-of-file of the same socket among them, is what the C library returns.
+// start (first among the reads made during starts, the only ones it looks at), it answers with the
+// credentials of a child of its own that has already exited. WebKit then goes on as for any launch,
+// finds the connection to the web process closed, and reports the web process as terminated, which
+// the product handles like every other stop of the page's process (the view logs, once, that the
+// stand-in answered). The stand-in stays a zombie, so its pid cannot be reused while WebKit may still
+// name it; the previous one is reaped when the next is made. Any other read, a second end-of-file of
+// the same socket among them, is what the C library returns.
 //
 // Upstream: WebKit ends the application on purpose there (readPIDFromPeer's g_error; its message was
 // only made clearer, https://bugs.webkit.org/show_bug.cgi?id=295666); no report asks for a launch
@@ -112,11 +113,13 @@ ssize_t answerWithStandIn(msghdr& message, std::size_t controlRoom) {
 extern "C" ssize_t recvmsg(int fd, msghdr* message, int flags) {
     const std::size_t controlRoom = message && message->msg_control ? message->msg_controllen : 0;
     const ssize_t received = libraryRecvmsg()(fd, message, flags);
+    // Every read of the process comes here, libwayland's and GDBus's among them: outside a start one
+    // flag decides, and the socket is not even asked what it is.
+    if (!velmo::gtk::webProcessStarting()) return received;
     if (received < 0 || controlRoom < CMSG_SPACE(sizeof(ucred)) || !isCredentialsSocket(fd)) return received;
-    // The peer closed without sending its credentials, on the socket's first read, during a start.
+    // The peer closed without sending its credentials, on the socket's first read.
     const bool firstRead = isFirstRead(fd);
-    if (received != 0 || message->msg_controllen != 0 || !firstRead || !velmo::gtk::webProcessStarting())
-        return received;
+    if (received != 0 || message->msg_controllen != 0 || !firstRead) return received;
     const ssize_t answered = answerWithStandIn(*message, controlRoom);
     if (answered > 0) velmo::gtk::noteStandInAnswered();
     return answered;
