@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fakes/first_output.hpp"
 #include "glib_test_support.hpp"
 #include "platform/gtk/system_events/displays_asleep.hpp"
 #include "platform/gtk/wayland/compositor_globals.hpp"
@@ -71,22 +72,6 @@ private:
     FILE* replies_ = nullptr;
 };
 
-wl_output* firstOutput(wl_display* display) {
-    wl_output* output = nullptr;
-    static constexpr wl_registry_listener listener{
-        [](void* found, wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t) {
-            auto*& output = *static_cast<wl_output**>(found);
-            if (!output && std::strcmp(interface, wl_output_interface.name) == 0)
-                output = static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, 1));
-        },
-        [](void*, wl_registry*, std::uint32_t) {}};
-    wl_registry* registry = wl_display_get_registry(display);
-    wl_registry_add_listener(registry, &listener, &output);
-    wl_display_roundtrip(display);
-    wl_registry_destroy(registry);
-    return output;
-}
-
 class OutputPowerQuestions : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -95,7 +80,7 @@ protected:
         display_ = wl_display_connect(FakeCompositor::socketName);
         ASSERT_NE(display_, nullptr);
         globals_.emplace(display_);
-        output_ = firstOutput(display_);
+        output_ = testing::firstOutput(display_);
         ASSERT_NE(output_, nullptr);
         ASSERT_NE(globals_->outputPowerManager(), nullptr);
         dispatch_ = g_unix_fd_add(

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "fakes/first_output.hpp"
 #include "platform/gtk/kde/kwin_dpms_monitor.hpp"
 #include "platform/gtk/wayland/compositor_globals.hpp"
 #include "platform/gtk/wayland/output_power_monitor.hpp"
@@ -12,26 +13,8 @@
 #include "probes/probe_modes.hpp"
 
 namespace velmo::probe {
-namespace {
 
-// The compositor's first output, bound for the monitor to ask about.
-wl_output* firstOutput(wl_display* display) {
-    wl_output* output = nullptr;
-    static constexpr wl_registry_listener listener{
-        [](void* found, wl_registry* registry, std::uint32_t name, const char* interface, std::uint32_t) {
-            auto*& output = *static_cast<wl_output**>(found);
-            if (!output && std::strcmp(interface, wl_output_interface.name) == 0)
-                output = static_cast<wl_output*>(wl_registry_bind(registry, name, &wl_output_interface, 1));
-        },
-        [](void*, wl_registry*, std::uint32_t) {}};
-    wl_registry* registry = wl_display_get_registry(display);
-    wl_registry_add_listener(registry, &listener, &output);
-    wl_display_roundtrip(display);
-    wl_registry_destroy(registry);
-    return output;
-}
-
-} // namespace
+using gtk::testing::firstOutput;
 
 int runOutputPower(int, char**) {
     // Not through GTK: the fake compositor offers nothing that GDK needs. The monitor is the one the
