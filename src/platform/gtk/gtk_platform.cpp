@@ -46,7 +46,7 @@ std::unique_ptr<platform::Window> GtkPlatform::makeDesktopWindow(platform::Rect 
     if (!screenSaverMonitor_)
         screenSaverMonitor_ =
             std::make_unique<ScreenSaverMonitor>(displaysAsleep_.source("the X server's screen saver and DPMS"));
-    return std::make_unique<X11DesktopWindow>(contentRect, styleMask, role, log_, &x11ShellCoverage_);
+    return std::make_unique<X11DesktopWindow>(contentRect, styleMask, role, log_, &shellCoverage_);
 }
 
 } // namespace velmo::gtk

@@ -37,7 +37,6 @@
 #include "platform/gtk/wayland/wayland_desktop.hpp"
 #include "platform/gtk/webview/software_rendering.hpp"
 #include "platform/gtk/webview/webkit_web_view.hpp"
-#include "platform/gtk/window/desktop_coverage.hpp"
 #include "platform/gtk/window/gdk_window_server.hpp"
 #include "platform/gtk/x11/screen_saver_monitor.hpp"
 #include "platform/platform.hpp"
@@ -145,8 +144,6 @@ private:
     TrayHostWatch trayHost_;
     // On X11, what GNOME Shell says covers the wallpaper, where its extension is enabled.
     ShellExtensionCoverage shellCoverage_{log_};
-    // The same, as the X11 window asks it: by its frame, observed under its address.
-    DesktopCoverage x11ShellCoverage_{shellCoverage_};
     // Screen blanking from the X server on X11 (made with the first window), from the seat's
     // idleness on Wayland.
     std::unique_ptr<ScreenSaverMonitor> screenSaverMonitor_;

@@ -2,7 +2,6 @@
 
 #include <gdk/gdkx.h>
 
-#include "platform/gtk/window/occlusion_geometry.hpp"
 #include "platform/gtk/x11/x11_stacking.hpp"
 
 namespace velmo::gtk {
@@ -80,16 +79,11 @@ OcclusionTracker::StackingVerdict OcclusionTracker::readStackingVerdict() const 
     const auto view =
         attributes && attributes->overrideRedirect ? readTreeStacking(display, self) : readStacking(display, self);
     if (!view) return {};
-    std::vector<platform::Rect> inFront;
-    for (const auto& window : view->inFront) {
-        const auto cover = coverOf(window.facts, view->self, view->workArea);
-        inFront.insert(inFront.end(), cover.begin(), cover.end());
-    }
-    StackingVerdict verdict{view->selfHidden || isFullyCovered(view->self, inFront), std::nullopt};
+    const ScreenPlace screen{nullptr, view->self};
+    StackingVerdict verdict{view->selfHidden || hidesScreen(otherWindowsOf(*view), screen), std::nullopt};
     if (verdict.hidden && !view->selfHidden)
         for (const auto& window : view->inFront)
-            if (display.isDesktopType(window.id) &&
-                isFullyCovered(view->self, coverOf(window.facts, view->self, view->workArea))) {
+            if (display.isDesktopType(window.id) && hidesScreen(otherWindowsOf(*view, window), screen)) {
                 verdict.desktop = display.programOf(window.id);
                 break;
             }

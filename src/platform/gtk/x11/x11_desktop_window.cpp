@@ -35,8 +35,8 @@ std::optional<std::string> runningWindowManager(X11Display& display) {
 } // namespace
 
 X11DesktopWindow::X11DesktopWindow(platform::Rect contentRect, std::uint64_t styleMask,
-                                   const platform::WindowRole& role, BackendLog log, DesktopCoverage* desktopCoverage)
-    : WindowShell(contentRect, styleMask, role), log_(std::move(log)), desktopCoverage_(desktopCoverage),
+                                   const platform::WindowRole& role, BackendLog log, Coverage* coverage)
+    : WindowShell(contentRect, styleMask, role), log_(std::move(log)), coverage_(coverage),
       display_(X11Display::of(gdk_display_get_default())), windowManager_(runningWindowManager(*display_)),
       way_(stackingWayFor(windowManager_)), canBecomeKey_(role.canBecomeKey()) {
     if (!std::exchange(stackingWayLogged, true)) log_(describeStackingWay(way_, windowManager_));
@@ -57,11 +57,10 @@ X11DesktopWindow::X11DesktopWindow(platform::Rect contentRect, std::uint64_t sty
         [this](const std::string& program) { noteDesktopCover(program); });
     stacking_ = std::make_unique<IconHostStacking>(widget(), *display_, way_,
                                                    [this](const std::string& program) { cannotGoBeneath(program); });
-    if (desktopCoverage_) desktopCoverage_->observe(this, [this] { tellOcclusionChanged(); });
+    if (coverage_) coverageObservation_ = coverage_->observe([this] { tellOcclusionChanged(); });
 }
 
 X11DesktopWindow::~X11DesktopWindow() {
-    if (desktopCoverage_) desktopCoverage_->observe(this, {});
     if (retypeFallback_) g_source_remove(retypeFallback_);
     display_->observeEvents(this, {});
     stacking_.reset();
@@ -178,8 +177,9 @@ void X11DesktopWindow::setFrame(platform::Rect frame, bool display) {
 }
 
 std::uint64_t X11DesktopWindow::occlusionState() const {
-    const bool coveredByDesktop = desktopCoverage_ && !isRaisedLevel(level_) && desktopCoverage_->covers(frame_);
-    const bool revealedByDesktop = desktopCoverage_ && desktopCoverage_->reveals(frame_);
+    const ScreenPlace screen{nullptr, frame_};
+    const bool coveredByDesktop = coverage_ && !isRaisedLevel(level_) && coverage_->covers(screen);
+    const bool revealedByDesktop = coverage_ && coverage_->reveals(screen);
     return (occlusion_->isVisible() || revealedByDesktop) && !coveredByDesktop ? platform::occlusion_state::visible : 0;
 }
 

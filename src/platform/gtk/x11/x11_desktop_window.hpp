@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/gtk/runtime/backend_log.hpp"
-#include "platform/gtk/window/desktop_coverage.hpp"
+#include "platform/gtk/window/coverage.hpp"
 #include "platform/gtk/window/window_shell.hpp"
 #include "platform/gtk/x11/stacking_way.hpp"
 
@@ -21,12 +21,12 @@ class X11Display;
 // before the window is mapped; a change of level on a mapped window hides, retypes and shows it
 // again, which is what window managers follow. Under window managers that do not keep a desktop window
 // beneath the others it is an override-redirect window that Velmo keeps at the bottom itself, and
-// raises for a peek. What the desktop itself says covers the wallpaper
-// (`desktopCoverage`, when given) hides it too, except while it is raised.
+// raises for a peek. What the desktop itself says covers the wallpaper's screen (`coverage`, when
+// given) hides it too, except while it is raised; where it says it reveals the screen, it shows it.
 class X11DesktopWindow final : public WindowShell {
 public:
     X11DesktopWindow(platform::Rect contentRect, std::uint64_t styleMask, const platform::WindowRole& role,
-                     BackendLog log, DesktopCoverage* desktopCoverage);
+                     BackendLog log, Coverage* coverage);
     ~X11DesktopWindow() override;
     X11DesktopWindow(const X11DesktopWindow&) = delete;
     X11DesktopWindow& operator=(const X11DesktopWindow&) = delete;
@@ -53,7 +53,7 @@ private:
     void cannotGoBeneath(const std::string& program);
 
     BackendLog log_;
-    DesktopCoverage* desktopCoverage_;
+    Coverage* coverage_;
     std::shared_ptr<X11Display> display_; // shared with the other screens' windows and the screen saver watch
     std::optional<std::string> windowManager_;
     StackingWay way_;
@@ -61,6 +61,7 @@ private:
     std::unique_ptr<OcclusionTracker> occlusion_;
     std::unique_ptr<IconHostStacking> stacking_;
     std::set<std::string> namedCovers_; // each program that covers the wallpaper is logged once
+    Coverage::Observation coverageObservation_;
     std::uint64_t collectionBehavior_ = 0;
     guint retypeFallback_ = 0; // set while a retype waits for the window manager
     bool ignoresMouseEvents_ = false;

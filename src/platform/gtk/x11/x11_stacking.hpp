@@ -8,24 +8,10 @@
 #include <vector>
 
 #include "platform/geometry.hpp"
-#include "platform/gtk/window/occlusion_geometry.hpp"
 #include "platform/gtk/x11/display_snapshot.hpp"
+#include "platform/gtk/x11/stacking_view.hpp"
 
 namespace velmo::gtk {
-
-// A client window in front of another one: its id and what is known of how it covers.
-struct StackedWindow {
-    ::Window id = None;
-    WindowInFront facts;
-};
-
-// What the stacking order says about the windows in front of one window.
-struct StackingView {
-    platform::Rect self;                    // the window's own area on the root window
-    bool selfHidden = false;                // minimised or otherwise hidden by the window manager
-    std::vector<StackedWindow> inFront;     // viewable, not hidden, on the current desktop
-    std::optional<platform::Rect> workArea; // of the current desktop, when the window manager gives one
-};
 
 // The process's own windows (the wallpapers of other screens), which are neither icon hosts nor
 // windows in front of the wallpaper.
