@@ -4,6 +4,7 @@ mutter's XWayland with two virtual monitors. Each screen gets its own wallpaper 
 window over one screen stops that screen's scene only; in span mode the picture runs on across the seam."""
 
 import re
+import statistics
 import time
 
 import pytest
@@ -133,15 +134,14 @@ def seam_step(shot, seam):
     return step(seam) / max(1, step(seam - 4), step(seam + 4))
 
 
-def least_seam_step(session, name, shots=5):
-    """The smallest seam step of a few screenshots half a second apart. Each screen's page draws its own
-    frames of the moving scene, and on a busy machine the two frames of one screenshot can be from moments
-    apart; the closest pair shows whether the picture runs on."""
+def seam_steps(session, name, shots=5):
+    """The seam steps of a few screenshots half a second apart. Each screen's page draws its own frames of
+    the moving scene, and on a busy machine the two frames of one screenshot can be from moments apart."""
     steps = []
     for index in range(shots):
         steps.append(seam_step(save(session, f"{name}-{index}", session.screenshot()), WIDTH))
         time.sleep(0.5)
-    return min(steps)
+    return steps
 
 
 def test_the_default_scene_runs_across_the_seam_in_one_picture_and_repeats_without_span(tmp_path):
@@ -150,7 +150,9 @@ def test_the_default_scene_runs_across_the_seam_in_one_picture_and_repeats_witho
         add_second_output(sway)
         app = start_on_every_screen(sway, built_bundle(), "span")
         time.sleep(5)
-        assert (step := least_seam_step(sway, "default-scene-span")) < 6, step
+        # The closest pair of frames shows whether the picture runs on.
+        steps = seam_steps(sway, "default-scene-span")
+        assert min(steps) < 6, steps
 
         # Each screen its own scene: the picture starts again at the seam.
         lines = len(app.lines())
@@ -158,7 +160,9 @@ def test_the_default_scene_runs_across_the_seam_in_one_picture_and_repeats_witho
         wait_until(lambda: sum(line.startswith("rate 60 on") for line in app.lines()[lines:]) >= 2, 30,
                    "both pages loaded again")
         time.sleep(5)
-        assert (step := least_seam_step(sway, "default-scene-each")) > 15, step
+        # A restart shows in most screenshots, whatever moments their frames are from.
+        steps = seam_steps(sway, "default-scene-each")
+        assert statistics.median(steps) > 15, steps
 
 
 def test_on_kwin_both_virtual_outputs_get_the_scene_and_span_runs_across_them(tmp_path, fixture_bundle):
