@@ -26,11 +26,14 @@ import tempfile
 import time
 
 HERE = pathlib.Path(__file__).resolve().parent
-sys.path[:0] = [str(HERE), str(HERE.parents[1] / "tests" / "e2e")]
+sys.path[:0] = [str(HERE), str(HERE.parents[1] / "tests")]
 
-from conftest import Desktop, DesktopServices, Velmo, wait_until  # noqa: E402
+from harness.services import DesktopServices  # noqa: E402
+from harness.velmo import Velmo  # noqa: E402
+from harness.waiting import wait_until  # noqa: E402
+from harness.wayland import Sway  # noqa: E402
+from harness.x11 import MetacityDesktop  # noqa: E402
 from startup_and_memory import descendants, first_existing  # noqa: E402
-from wayland_sessions import Sway  # noqa: E402
 
 QUIET = 5.0  # seconds between a case's rate line and its window, for the change's own burst to pass
 STOPPED = "rate 0 (not on screen)"
@@ -125,8 +128,7 @@ class SwayCases(Cases):
 def measure_session(session, bundle, seconds, by_thread, cases_class):
     services = DesktopServices(session)
     try:
-        session.store_defaults(skipOnNote=True)
-        app = Velmo(session, bundle)
+        app = Velmo.quiet(session, bundle)
         app.wait_until_settled()
         time.sleep(QUIET)
         cases = cases_class(session, app)
@@ -155,7 +157,7 @@ def main():
     args = parser.parse_args()
     bundle = args.bundle or first_existing("build*/bundle")
 
-    kinds = {"x11": ("X11 (metacity)", Desktop, X11Cases), "sway": ("Wayland (sway)", Sway, SwayCases)}
+    kinds = {"x11": ("X11 (metacity)", MetacityDesktop, X11Cases), "sway": ("Wayland (sway)", Sway, SwayCases)}
     figures = {}
     with tempfile.TemporaryDirectory() as scratch:
         for kind in args.sessions.split(","):
