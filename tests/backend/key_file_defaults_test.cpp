@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -328,20 +331,140 @@ TEST_F(KeyFileDefaultsTest, AReadOnlyFileIsReadAndNeverWritten) {
     }
 }
 
-TEST_F(KeyFileDefaultsTest, TheTemporaryFilesOfAnInterruptedSaveAreRemovedAtStart) {
+// The names of the files a save creates in the folder, as the kernel reports them.
+std::vector<std::string> namesCreatedBy(const fs::path& folder, const std::function<void()>& save) {
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    EXPECT_GE(::inotify_add_watch(watch, folder.c_str(), IN_CREATE), 0);
+    save();
+    std::vector<std::string> names;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t got; (got = ::read(watch, buffer, sizeof buffer)) > 0;)
+        for (ssize_t at = 0; at < got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if (event->len > 0) names.emplace_back(event->name);
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    ::close(watch);
+    return names;
+}
+
+// What a save that was killed before its rename leaves: the temporary file it made, found by
+// watching a real save, with other random tails of the same form.
+std::vector<std::string> leftoversOfASave(const fs::path& file) {
+    const auto created = namesCreatedBy(file.parent_path(), [&] { KeyFileDefaults(file).setBool("skipOnNote", true); });
+    EXPECT_EQ(created.size(), 1u);
+    if (created.size() != 1) return {};
+    const std::string name = created.front();
+    const std::string form = name.substr(0, name.size() - 6);
+    return {name, form + "Ab3xY9", form + "QWE123", form + "backup"};
+}
+
+std::vector<std::string> sorted(std::vector<std::string> lines) {
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+// Only a name Velmo's saves alone make counts as a leftover: a person's copies beside the file, in
+// whatever case or with whatever digits, stay, and so do the tails of six letters and digits that
+// older versions gave their temporary files, as those cannot be told from a person's.
+TEST_F(KeyFileDefaultsTest, OnlyTheTemporaryFilesOfVelmosOwnSavesAreRemovedAtStartEachSaidInTheLog) {
     write(file, "skipOnNote=true\n");
-    const std::vector<std::string> leftovers = {"defaults.ini.Ab3xY9", "defaults.ini.QWE123", "defaults.ini.a1b2c3"};
-    const std::vector<std::string> kept = {"defaults.ini.backup", "defaults.ini.corrupt-20261231T101010",
-                                           "defaults.ini.Ab3xY", "other.ini.Ab3xY9", "defaults.ini.Ab3-Y9"};
+    const auto leftovers = leftoversOfASave(file);
+    ASSERT_FALSE(leftovers.empty());
+    const std::string form = leftovers.front().substr(0, leftovers.front().size() - 6);
+    const std::vector<std::string> kept = {
+        "defaults.ini.Backup", "defaults.ini.2024v1",
+        "defaults.ini.bak001", "defaults.ini.ORIG01",
+        "defaults.ini.keep12", "defaults.ini.backup",
+        "defaults.ini.Ab3xY9", "defaults.ini.corrupt-20261231T101010",
+        form + "Ab3xY",        form + "Ab3-Y9",
+        form + "Ab3xY9.mine",  "other.ini" + form.substr(std::string("defaults.ini").size()) + "Ab3xY9"};
     for (const auto& name : leftovers) write(file.parent_path() / name, "[Settings]\nskip");
     for (const auto& name : kept) write(file.parent_path() / name, "mine\n");
-    fs::create_symlink(folder.path() / "elsewhere", file.parent_path() / "defaults.ini.Zz9Zz9");
+    fs::create_symlink(folder.path() / "elsewhere", file.parent_path() / (form + "Zz9Zz9"));
 
-    KeyFileDefaults defaults(file);
+    std::vector<std::string> logged;
+    KeyFileDefaults defaults(file, [&](std::string_view line) { logged.emplace_back(line); });
     EXPECT_EQ(defaults.boolForKey("skipOnNote"), true);
-    for (const auto& name : leftovers) EXPECT_FALSE(fs::exists(file.parent_path() / name)) << name;
+    std::vector<std::string> said;
+    for (const auto& name : leftovers) {
+        EXPECT_FALSE(fs::exists(file.parent_path() / name)) << name;
+        said.push_back("removed " + (file.parent_path() / name).string() +
+                       ", which a save of the settings left when it was interrupted");
+    }
+    EXPECT_EQ(sorted(logged), sorted(said));
     for (const auto& name : kept) EXPECT_EQ(contentsOf(file.parent_path() / name), "mine\n") << name;
-    EXPECT_TRUE(fs::is_symlink(file.parent_path() / "defaults.ini.Zz9Zz9")) << "only regular files go";
+    EXPECT_TRUE(fs::is_symlink(file.parent_path() / (form + "Zz9Zz9"))) << "only regular files go";
+}
+
+// Through a link, the folder of its target is the user's own (a dotfiles folder): nothing there is
+// removed, whatever its name; the settings folder itself is still cleared.
+TEST_F(KeyFileDefaultsTest, NothingIsRemovedInTheFolderALinkedSettingsFileLivesIn) {
+    const fs::path dotfiles = folder.path() / "dotfiles";
+    write(dotfiles / "velmo.ini", "wallpaperView=wide\n");
+    fs::create_directories(file.parent_path());
+    fs::create_symlink("../dotfiles/velmo.ini", file);
+    const auto created = namesCreatedBy(dotfiles, [&] { KeyFileDefaults(file).setBool("skipOnNote", true); });
+    ASSERT_EQ(created.size(), 1u);
+    const std::string form = created.front().substr(0, created.front().size() - 6);
+    const std::vector<std::string> inDotfiles = {"velmo.ini.Backup", "velmo.ini.2024v1", "velmo.ini.bak001",
+                                                 "velmo.ini.Ab3xY9", form + "Ab3xY9"};
+    for (const auto& name : inDotfiles) write(dotfiles / name, "mine\n");
+    const fs::path leftover = file.parent_path() / (form + "Zz9Zz9");
+    write(leftover, "[Settings]\nskip");
+
+    std::vector<std::string> logged;
+    KeyFileDefaults defaults(file, [&](std::string_view line) { logged.emplace_back(line); });
+    EXPECT_EQ(defaults.stringForKey("wallpaperView"), "wide");
+    for (const auto& name : inDotfiles) EXPECT_EQ(contentsOf(dotfiles / name), "mine\n") << name;
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_EQ(logged, std::vector<std::string>{"removed " + leftover.string() +
+                                               ", which a save of the settings left when it was interrupted"});
+}
+
+// What Velmo writes, it reads at its next start: a change that would take the file past the size of
+// a settings file is not written, and the file stays as it was.
+TEST_F(KeyFileDefaultsTest, AChangeThatWouldMakeTheFileTooLargeToReadIsNotWritten) {
+    const std::string choice = "wallpaperScreens=span\n"; // 22 bytes, the line the change adds
+    struct Case {
+        const char* name;
+        std::uintmax_t size;
+        bool written;
+    };
+    const Case cases[] = {
+        {"grows to the limit", largestSettingsFile - choice.size(), true},
+        {"grows one byte past it", largestSettingsFile - choice.size() + 1, false},
+        {"grows 2 bytes past it", 1'048'556, false},
+    };
+    for (const auto& [name, size, written] : cases) {
+        // Comments, then the group line, so that the change is written as one more line at the end.
+        const std::string comment = "# a comment of mine.\n", group = "[Settings]\n";
+        std::string text;
+        while (text.size() + comment.size() + group.size() + 1 <= size) text += comment;
+        text += std::string(size - text.size() - group.size() - 1, '#') + "\n" + group;
+        ASSERT_EQ(text.size(), size) << name;
+        fs::remove_all(file.parent_path());
+        write(file, text);
+
+        std::vector<std::string> logged;
+        KeyFileDefaults defaults(file, [&](std::string_view line) { logged.emplace_back(line); });
+        ASSERT_EQ(defaults.loadProblem(), std::nullopt) << name;
+        defaults.setString("wallpaperScreens", "span");
+        if (written) {
+            EXPECT_TRUE(contentsOf(file) == text + choice) << name; // not printed: a megabyte
+            EXPECT_TRUE(logged.empty()) << name;
+            continue;
+        }
+        defaults.setBool("wallpaperPaused", true);
+        EXPECT_EQ(defaults.stringForKey("wallpaperScreens"), "span") << name << ": kept for this run";
+        EXPECT_TRUE(contentsOf(file) == text) << name << ": as it was";
+        EXPECT_EQ(logged, std::vector<std::string>{"the settings file " + file.string() +
+                                                   " would grow larger than a settings file can be (1 MiB); it stays"
+                                                   " as it was, and choices made in Velmo will not be kept"})
+            << name << ": said once";
+        EXPECT_EQ(KeyFileDefaults(file).loadProblem(), std::nullopt) << name;
+        EXPECT_TRUE(keptAside(file.parent_path()).empty()) << name;
+    }
 }
 
 TEST_F(KeyFileDefaultsTest, AnUnreadableFileIsKeptAsideAndTheSettingsStartEmpty) {
@@ -368,6 +491,19 @@ TEST_F(KeyFileDefaultsTest, AFileThatCannotBeOpenedIsNeverWrittenOver) {
     EXPECT_TRUE(fs::is_directory(file));
     EXPECT_TRUE(keptAside(file.parent_path()).empty());
     EXPECT_EQ(defaults.boolForKey("skipOnNote"), true); // kept for this run
+}
+
+// The new file takes the old one's mode as it is, not as the umask would narrow it.
+TEST_F(KeyFileDefaultsTest, ASavedFileKeepsItsModeAndANewOneIsTheUsersAlone) {
+    const mode_t umaskBefore = ::umask(022);
+    KeyFileDefaults(file).setBool("skipOnNote", true);
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    const auto shared = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                        fs::perms::group_write | fs::perms::others_read;
+    fs::permissions(file, shared);
+    KeyFileDefaults(file).setBool("skipOnNote", false);
+    EXPECT_EQ(fs::status(file).permissions(), shared);
+    ::umask(umaskBefore);
 }
 
 TEST_F(KeyFileDefaultsTest, AChangeThatCannotBeWrittenIsLoggedAndHoldsForThisRun) {

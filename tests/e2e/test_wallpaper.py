@@ -187,6 +187,22 @@ def test_unreadable_settings_are_kept_aside(desktop, fixture_bundle):
     assert f"the settings file {settings} could not be read; it was kept as {kept}" in lines
 
 
+def test_only_an_interrupted_saves_own_file_goes_at_start(desktop, fixture_bundle):
+    folder = desktop.root / "home" / ".config" / "velmo"
+    folder.mkdir(parents=True)
+    (folder / "defaults.ini").write_text("wallpaperView=wide\n")
+    leftover = folder / "defaults.ini.velmo-save-Ab3xY9"
+    leftover.write_text("[Settings]\nwallp")
+    mine = ["defaults.ini.Backup", "defaults.ini.2024v1", "defaults.ini.bak001", "defaults.ini.ORIG01",
+            "defaults.ini.keep12"]
+    for name in mine:
+        (folder / name).write_text("mine\n")
+    lines = Velmo(desktop, fixture_bundle).wait_for_line("rate 60")
+    assert not leftover.exists()
+    assert f"removed {leftover}, which a save of the settings left when it was interrupted" in lines
+    assert [(folder / name).read_text() for name in mine] == ["mine\n"] * len(mine)
+
+
 @pytest.mark.parametrize("stored, launch_line_end, first_rate", [
     ("[Text]\nwallpaperView=night\n[Boolean]\nwallpaperPaused=true\n", "view night paused true", "rate 0 (paused in menu)"),
     # Written by hand: no group line, each key read with its own type.

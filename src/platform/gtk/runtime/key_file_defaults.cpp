@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/app_identity.hpp"
+#include "platform/gtk/runtime/settings_save.hpp"
 
 namespace velmo::gtk {
 namespace {
@@ -67,30 +68,6 @@ bool modeGrants(const struct stat& status, mode_t owner, mode_t group, mode_t ot
     return (status.st_mode & others) != 0;
 }
 
-// A save writes a temporary file beside the settings (GLib names it "<name>.XXXXXX", six letters and
-// digits) and renames it over them; one killed halfway leaves it behind. A tail of lower-case letters
-// alone is spared, as it reads as a person's own copy ("defaults.ini.backup"); GLib's random tails are
-// like that about once in two hundred.
-bool isInterruptedSave(const std::string& name, const std::string& settingsName) {
-    if (name.size() != settingsName.size() + 7 || !name.starts_with(settingsName + ".")) return false;
-    const std::string_view tail = std::string_view(name).substr(settingsName.size() + 1);
-    const bool random = std::all_of(tail.begin(), tail.end(), [](char c) { return g_ascii_isalnum(c); });
-    const bool word = std::all_of(tail.begin(), tail.end(), [](char c) { return g_ascii_islower(c); });
-    return random && !word;
-}
-
-void removeInterruptedSaves(const fs::path& settings) {
-    std::error_code error;
-    const std::string settingsName = settings.filename().string();
-    for (fs::directory_iterator entry(settings.parent_path(), error), end; !error && entry != end;
-         entry.increment(error)) {
-        struct stat status = {};
-        if (!isInterruptedSave(entry->path().filename().string(), settingsName)) continue;
-        if (::lstat(entry->path().c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
-        if (status.st_uid == ::geteuid()) ::unlink(entry->path().c_str());
-    }
-}
-
 // The whole file, unless it is not a regular file or larger than a settings file can be; a FIFO in
 // its place does not hold the start up.
 FileText readSettingsText(const fs::path& file) {
@@ -141,11 +118,11 @@ void KeyFileDefaults::load() {
         settings_ = std::move(*parsed);
         if (!modeGrants(status, S_IWUSR, S_IWGRP, S_IWOTH))
             return refuseToSave(shown + " is read-only; choices made in Velmo will not be kept");
-        return removeInterruptedSaves(real_);
+        return clearInterruptedSaves();
     }
     // A link is written through only to a settings file; whatever else it names stays as it is.
     if (real_ != file_) return setLinkAside(shown);
-    if (reading == Reading::missing) return removeInterruptedSaves(real_);
+    if (reading == Reading::missing) return clearInterruptedSaves();
     if (reading == Reading::notAFile) return refuseToSave(shown + " is not a file; settings will not be saved");
     // Unreadable for another reason (permissions, I/O): leave it where it is, untouched.
     if (reading == Reading::cannotOpen) return refuseToSave(shown + " cannot be opened; settings will not be saved");
@@ -168,7 +145,13 @@ void KeyFileDefaults::setLinkAside(const std::string& shown) {
     real_ = file_;
     report(shown + " is a link to " + target.string() +
            ", which is not a settings file Velmo can read; the link was kept as " + aside.string());
-    removeInterruptedSaves(real_);
+    clearInterruptedSaves();
+}
+
+// Only in the settings folder: the folder a link leads to is the user's, and what is there stays.
+void KeyFileDefaults::clearInterruptedSaves() const {
+    for (const auto& removed : removeInterruptedSaves(file_.parent_path(), file_.filename().string()))
+        say("removed " + removed.string() + ", which a save of the settings left when it was interrupted");
 }
 
 std::optional<std::string> KeyFileDefaults::stringForKey(std::string_view key) const {
@@ -197,21 +180,27 @@ void KeyFileDefaults::set(std::string_view key, std::string value) {
     save();
 }
 
-void KeyFileDefaults::save() const {
+void KeyFileDefaults::save() {
     if (!writable_) return;
+    const std::string data = settings_.text();
+    // A file past the limit would be set aside unread at the next start, with every choice in it.
+    if (data.size() > largestSettingsFile) {
+        writable_ = false;
+        return say("the settings file " + file_.string() +
+                   " would grow larger than a settings file can be (1 MiB); it stays as it was, and choices made in"
+                   " Velmo will not be kept");
+    }
     if (real_ == file_) g_mkdir_with_parents(file_.parent_path().c_str(), 0700);
     // A file the user made keeps its permissions; a new one is the user's alone.
     struct stat existing = {};
-    const int mode = ::stat(real_.c_str(), &existing) == 0 ? int(existing.st_mode & 07777) : 0600;
-    const std::string data = settings_.text();
-    g_autoptr(GError) error = nullptr;
-    // Through a temporary file in the same folder, renamed over the old one.
-    if (!g_file_set_contents_full(real_.c_str(), data.data(), static_cast<gssize>(data.size()),
-                                  G_FILE_SET_CONTENTS_CONSISTENT, mode, &error)) {
-        const std::string problem = "the settings could not be saved: " + std::string(error->message);
-        std::fprintf(stderr, "velmo: %s\n", problem.c_str());
-        if (log_) log_(problem);
-    }
+    const mode_t mode = ::stat(real_.c_str(), &existing) == 0 ? existing.st_mode & 07777 : 0600;
+    if (const auto problem = replaceSettingsFile(real_, file_.filename().string(), data, mode))
+        say("the settings could not be saved: " + *problem);
+}
+
+void KeyFileDefaults::say(const std::string& line) const {
+    std::fprintf(stderr, "velmo: %s\n", line.c_str());
+    if (log_) log_(line);
 }
 
 void KeyFileDefaults::refuseToSave(const std::string& problem) {

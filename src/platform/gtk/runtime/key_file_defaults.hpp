@@ -16,8 +16,10 @@ namespace velmo::gtk {
 // the same way and the settings start empty; one that cannot be opened, or cannot be moved, is left
 // alone and nothing is written over it, and one whose mode makes it read-only is read but never
 // written. Every such case is said once, in loadProblem(). The temporary files of a save that was
-// interrupted are removed at start. A change that cannot be written (a full disk, a folder that cannot
-// be made) is said in the log and holds for this run only.
+// interrupted are removed at start from the settings folder, each said in the log. A change that cannot
+// be written (a full disk, a folder that cannot be made) is said in the log and holds for this run only;
+// one that would make the file larger than a settings file can be is not written, and from then on
+// the run's choices are not kept, which the log says once.
 class KeyFileDefaults final : public platform::UserDefaults {
 public:
     explicit KeyFileDefaults(std::filesystem::path file, BackendLog log = {});
@@ -37,8 +39,11 @@ private:
     void setLinkAside(const std::string& shown);
     void refuseToSave(const std::string& problem);
     void report(const std::string& problem);
+    void clearInterruptedSaves() const;
     void set(std::string_view key, std::string value);
-    void save() const;
+    void save();
+    // A line for the log, on stderr as well.
+    void say(const std::string& line) const;
 
     std::filesystem::path file_;
     std::filesystem::path real_; // where the settings are written: the file a link points at, or the file
