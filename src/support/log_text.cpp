@@ -1,0 +1,87 @@
+#include "support/log_text.hpp"
+
+#include <cstdint>
+#include <cstdio>
+
+namespace velmo {
+namespace {
+
+// The length of the valid UTF-8 sequence that starts `text`, and the code point it encodes; a length
+// of zero when the first byte starts no valid sequence (a stray continuation byte, an overlong form,
+// a surrogate, a code point past U+10FFFF, a sequence cut short).
+struct Decoded {
+    std::size_t length;
+    char32_t codePoint;
+};
+
+Decoded decodeUtf8(std::string_view text) {
+    const auto byte = [&](std::size_t index) { return std::uint8_t(text[index]); };
+    const std::uint8_t lead = byte(0);
+    if (lead < 0x80) return {1, lead};
+    std::size_t length = 0;
+    char32_t codePoint = 0;
+    char32_t smallest = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, codePoint = lead & 0x1F, smallest = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, codePoint = lead & 0x0F, smallest = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, codePoint = lead & 0x07, smallest = 0x10000;
+    } else {
+        return {0, 0};
+    }
+    if (text.size() < length) return {0, 0};
+    for (std::size_t index = 1; index < length; ++index) {
+        if ((byte(index) & 0xC0) != 0x80) return {0, 0};
+        codePoint = codePoint << 6 | (byte(index) & 0x3F);
+    }
+    const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
+    if (codePoint < smallest || surrogate || codePoint > 0x10FFFF) return {0, 0};
+    return {length, codePoint};
+}
+
+bool needsEscape(char32_t codePoint) {
+    return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F) || codePoint == 0x2028 ||
+           codePoint == 0x2029 || codePoint == U'\\';
+}
+
+void appendEscape(std::string& out, char32_t codePoint) {
+    switch (codePoint) {
+    case U'\\': out += "\\\\"; return;
+    case U'\n': out += "\\n"; return;
+    case U'\r': out += "\\r"; return;
+    case U'\t': out += "\\t"; return;
+    default: break;
+    }
+    char escape[8];
+    if (codePoint < 0x80)
+        std::snprintf(escape, sizeof escape, "\\x%02x", unsigned(codePoint));
+    else
+        std::snprintf(escape, sizeof escape, "\\u%04x", unsigned(codePoint));
+    out += escape;
+}
+
+} // namespace
+
+std::string logText(std::string_view message) {
+    std::string out;
+    out.reserve(message.size());
+    while (!message.empty()) {
+        const auto [length, codePoint] = decodeUtf8(message);
+        if (length == 0) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\x%02x", unsigned(std::uint8_t(message.front())));
+            out += escape;
+            message.remove_prefix(1);
+            continue;
+        }
+        if (needsEscape(codePoint))
+            appendEscape(out, codePoint);
+        else
+            out += message.substr(0, length);
+        message.remove_prefix(length);
+    }
+    return out;
+}
+
+} // namespace velmo
