@@ -1,7 +1,7 @@
 #include "support/log_text.hpp"
 
 #include <cstdint>
-#include <cstdio>
+#include <utility>
 
 namespace velmo {
 namespace {
@@ -41,24 +41,23 @@ Decoded decodeUtf8(std::string_view text) {
 }
 
 bool needsEscape(char32_t codePoint) {
-    return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F) || codePoint == 0x2028 ||
-           codePoint == 0x2029 || codePoint == U'\\';
+    return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F) || codePoint == 0x2028 || codePoint == 0x2029 ||
+           codePoint == U'\\';
 }
 
+void appendHex(std::string& out, const char* prefix, unsigned value, int digits) {
+    out += prefix;
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += "0123456789abcdef"[(value >> shift) & 0xF];
+}
+
+// The common controls and the backslash by their C names, other ASCII controls as `\x` and two hex
+// digits, a code point past ASCII as `\u` and four.
 void appendEscape(std::string& out, char32_t codePoint) {
-    switch (codePoint) {
-    case U'\\': out += "\\\\"; return;
-    case U'\n': out += "\\n"; return;
-    case U'\r': out += "\\r"; return;
-    case U'\t': out += "\\t"; return;
-    default: break;
-    }
-    char escape[8];
-    if (codePoint < 0x80)
-        std::snprintf(escape, sizeof escape, "\\x%02x", unsigned(codePoint));
-    else
-        std::snprintf(escape, sizeof escape, "\\u%04x", unsigned(codePoint));
-    out += escape;
+    const std::pair<char32_t, const char*> named[] = {{U'\\', "\\\\"}, {U'\n', "\\n"}, {U'\r', "\\r"}, {U'\t', "\\t"}};
+    for (const auto& [character, escape] : named)
+        if (codePoint == character) return void(out += escape);
+    if (codePoint < 0x80) appendHex(out, "\\x", unsigned(codePoint), 2);
+    else appendHex(out, "\\u", unsigned(codePoint), 4);
 }
 
 } // namespace
@@ -69,16 +68,12 @@ std::string logText(std::string_view message) {
     while (!message.empty()) {
         const auto [length, codePoint] = decodeUtf8(message);
         if (length == 0) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\x%02x", unsigned(std::uint8_t(message.front())));
-            out += escape;
+            appendHex(out, "\\x", std::uint8_t(message.front()), 2);
             message.remove_prefix(1);
             continue;
         }
-        if (needsEscape(codePoint))
-            appendEscape(out, codePoint);
-        else
-            out += message.substr(0, length);
+        if (needsEscape(codePoint)) appendEscape(out, codePoint);
+        else out += message.substr(0, length);
         message.remove_prefix(length);
     }
     return out;
