@@ -67,6 +67,8 @@ std::string whyNotOpened(int error) {
         return "it is a folder";
     case ENXIO:
         return "it is not a regular file";
+    case ENOENT:
+        return "its folder is missing";
     default:
         return std::strerror(error);
     }
@@ -138,7 +140,7 @@ void append(const fs::path& logFile, const std::string& stamp, const std::string
         state.lost = 0;
         state.endsMidLine = false;
     } else {
-        if (written > 0 && !takeBack(fd, written)) state.endsMidLine = true;
+        if (written > 0 && !takeBack(fd, written)) state.endsMidLine = text[written - 1] != '\n';
         loseLine(state, std::strerror(error));
     }
     ::close(fd);

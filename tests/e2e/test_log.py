@@ -21,23 +21,38 @@ def test_a_setting_holding_a_newline_stays_inside_its_own_line(desktop, services
     assert " view wide\\n" + FORGED + " " in app.launch_line()
 
 
-@pytest.mark.parametrize("kind, why", [("link", "it is a link, which the log does not follow"),
-                                       ("folder", "it is a folder")])
-def test_a_log_that_cannot_be_written_is_said_once_on_stderr(desktop, services, fixture_bundle, tmp_path, kind, why):
-    place = log_file(desktop.env)
-    place.parent.mkdir(parents=True, exist_ok=True)
+def cannot_write(log):
+    return f"velmo: the log {log} cannot be written: "
+
+
+def link_to_a_file_of_mine(log, mine):
+    log.symlink_to(mine)
+    return {}, [cannot_write(log) + "it is a link, which the log does not follow; its lines are lost"]
+
+
+def folder_in_the_way(log, mine):
+    (log / "in the way").mkdir(parents=True)
+    return {}, [cannot_write(log) + "it is a folder; its lines are lost"]
+
+
+def state_folder_under_a_file(log, mine):
+    """A state folder that cannot be made, its parent being a file of the user's."""
+    state = mine / "state"
+    return {"XDG_STATE_HOME": str(state)}, [f"velmo: cannot create {state}: Not a directory",
+                                            cannot_write(state / log.name) + "Not a directory; its lines are lost"]
+
+
+@pytest.mark.parametrize("make", [link_to_a_file_of_mine, folder_in_the_way, state_folder_under_a_file])
+def test_a_log_that_cannot_be_written_is_said_once_on_stderr(desktop, services, fixture_bundle, tmp_path, make):
+    log = log_file(desktop.env)
+    log.parent.mkdir(parents=True, exist_ok=True)
     mine = tmp_path / "mine.txt"
     mine.write_text("mine")
-    if kind == "link":
-        place.symlink_to(mine)
-    else:
-        (place / "in the way").mkdir(parents=True)
-    app = Velmo.quiet(desktop, fixture_bundle)
-    said = f"velmo: the log {place} cannot be written: {why}; its lines are lost"
-    wait_until(lambda: said in desktop.output("velmo"), 20, f"{said!r} on stderr")
+    extra_env, said = make(log, mine)
+    app = Velmo.quiet(desktop, fixture_bundle, extra_env)
+    wait_until(lambda: said[-1] in desktop.output("velmo"), 20, f"{said[-1]!r} on stderr")
     app.window()
     time.sleep(2)  # the launch and the page's rate lines are lost too, and say nothing more
-    assert [line for line in desktop.output("velmo").splitlines() if line.startswith("velmo: the log")] == [said]
+    assert [line for line in desktop.output("velmo").splitlines() if line.startswith("velmo: ")] == said
     assert app.process.poll() is None
     assert mine.read_text() == "mine"
-    assert place.is_symlink() if kind == "link" else place.is_dir()

@@ -135,9 +135,11 @@ TEST(Log, ALogThatCannotBeOpenedIsSaidOnceOnStderrAndItsLostLinesCounted) {
     };
     const auto link = [](const fs::path& file, const fs::path& outside) { fs::create_symlink(outside, file); };
     const auto folder = [](const fs::path& file, const fs::path&) { fs::create_directories(file / "in the way"); };
+    const auto noFolder = [](const fs::path& file, const fs::path&) { fs::remove_all(file.parent_path()); };
     const Case cases[] = {
         {"a link", link, "it is a link, which the log does not follow"},
         {"a folder", folder, "it is a folder"},
+        {"no folder", noFolder, "its folder is missing"},
     };
     for (const auto& c : cases) {
         fake::FakePlatform fake;
@@ -154,6 +156,7 @@ TEST(Log, ALogThatCannotBeOpenedIsSaidOnceOnStderrAndItsLostLinesCounted) {
         EXPECT_EQ(contents(outside), "mmmm") << c.kind;
 
         fs::remove_all(fake.logFile());
+        fs::create_directories(fake.folders.logFolder());
         log("back");
         EXPECT_EQ(contents(fake.logFile()), std::string("2026-12-31T05:29:00Z 2 earlier lines of the log could not be "
                                                         "written (") +
