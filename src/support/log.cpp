@@ -6,10 +6,16 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
 #include <system_error>
+#include <utility>
 
 #include "platform/app_identity.hpp"
 #include "platform/platform.hpp"
+#include "support/log_text.hpp"
 
 namespace velmo {
 namespace {
@@ -38,21 +44,104 @@ void rotateWhenFull(const fs::path& logFile, const fs::path& oldLogFile) {
     fs::rename(logFile, oldLogFile, error);
 }
 
-// Appends to the log's own file, or writes the line as a new file when there is none; a missing
-// folder is never created, so the line is lost. Whatever else stands in the file's place (a link to a
-// file elsewhere, a pipe) is not written to, and the line is lost too.
-void append(const fs::path& logFile, const std::string& line) {
-    const int fd = ::open(logFile.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0) return;
+// What the log knows of its file between lines: how many it could not write and why, whether its
+// last write left part of a line behind, and whether it has said on stderr that it cannot open it.
+struct FileState {
+    std::size_t lost = 0;
+    std::string whyLost;
+    bool endsMidLine = false;
+    bool saidCannotOpen = false;
+};
+
+std::mutex stateLock;
+std::map<fs::path, FileState>& fileStates() {
+    static std::map<fs::path, FileState> states;
+    return states;
+}
+
+std::string whyNotOpened(int error) {
+    switch (error) {
+    case ELOOP:
+        return "it is a link, which the log does not follow";
+    case EISDIR:
+        return "it is a folder";
+    case ENXIO:
+        return "it is not a regular file";
+    case ENOENT:
+        return "its folder is missing";
+    default:
+        return std::strerror(error);
+    }
+}
+
+// Said once until the file opens again: a log that cannot be opened is otherwise silent.
+void sayCannotOpen(const fs::path& logFile, const std::string& why, FileState& state) {
+    if (state.saidCannotOpen) return;
+    state.saidCannotOpen = true;
+    std::fprintf(stderr, "velmo: the log %s cannot be written: %s; its lines are lost\n", logFile.c_str(), why.c_str());
+}
+
+void loseLine(FileState& state, const std::string& why) {
+    if (state.lost++ == 0) state.whyLost = why;
+}
+
+std::string lostLinesLine(const std::string& stamp, const FileState& state) {
+    const std::string count = state.lost == 1 ? "1 earlier line" : std::to_string(state.lost) + " earlier lines";
+    return stamp + " " + count + " of the log could not be written (" + state.whyLost + ")\n";
+}
+
+// Writes all of `text` unless the file refuses; the count written and the last error.
+std::pair<std::size_t, int> writeAll(int fd, const std::string& text) {
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t wrote = ::write(fd, text.data() + written, text.size() - written);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote < 0) return {written, errno};
+        if (wrote == 0) return {written, ENOSPC};
+        written += std::size_t(wrote);
+    }
+    return {written, 0};
+}
+
+// Takes back the part of a line a full disk let through, so that no torn line stays in the log; only
+// while the file still ends with it (another writer may have appended since). Whether it is gone.
+bool takeBack(int fd, std::size_t written) {
+    const off_t end = ::lseek(fd, 0, SEEK_CUR);
     struct stat status = {};
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
-        std::size_t written = 0;
-        while (written < line.size()) {
-            const ssize_t wrote = ::write(fd, line.data() + written, line.size() - written);
-            if (wrote < 0 && errno == EINTR) continue;
-            if (wrote <= 0) break;
-            written += std::size_t(wrote);
-        }
+    if (end < 0 || ::fstat(fd, &status) != 0 || status.st_size != end) return false;
+    return ::ftruncate(fd, end - off_t(written)) == 0;
+}
+
+// Appends to the log's own file, or writes the line as a new file when there is none; a missing
+// folder is never created. Whatever else stands in the file's place (a link to a file elsewhere, a
+// folder, a pipe) is not written to. A line that is not written whole is lost, and the first line
+// written after it says how many were.
+void append(const fs::path& logFile, const std::string& stamp, const std::string& line, FileState& state) {
+    const int fd = ::open(logFile.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const std::string why = whyNotOpened(errno);
+        sayCannotOpen(logFile, why, state);
+        return loseLine(state, why);
+    }
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        const std::string why = whyNotOpened(ENXIO);
+        sayCannotOpen(logFile, why, state);
+        return loseLine(state, why);
+    }
+    state.saidCannotOpen = false;
+
+    std::string text = state.endsMidLine ? "\n" : "";
+    if (state.lost > 0) text += lostLinesLine(stamp, state);
+    text += line;
+    const auto [written, error] = writeAll(fd, text);
+    if (written == text.size()) {
+        state.lost = 0;
+        state.endsMidLine = false;
+    } else {
+        if (written > 0 && !takeBack(fd, written)) state.endsMidLine = text[written - 1] != '\n';
+        loseLine(state, std::strerror(error));
     }
     ::close(fd);
 }
@@ -86,13 +175,12 @@ void log(std::string_view message, const platform::Bundle& bundle, const platfor
         const fs::path oldLogFile = folder / (name + ".old.log");
 
         const auto now = clock.now();
-        std::string line = internetDateTime(now, clock.utcOffsetSeconds(now));
-        line += ' ';
-        line += message;
-        line += '\n';
+        const std::string stamp = internetDateTime(now, clock.utcOffsetSeconds(now));
+        const std::string line = stamp + " " + logText(message) + "\n";
 
+        const std::lock_guard lock(stateLock);
         rotateWhenFull(logFile, oldLogFile);
-        append(logFile, line);
+        append(logFile, stamp, line, fileStates()[logFile]);
     } catch (...) {
         // A log line must never take the application down; it is lost instead.
     }

@@ -11,8 +11,10 @@
 
 namespace velmo {
 
-// Appends one time-stamped line to the log file of the installed platform. Never fails outward:
-// a line that cannot be written is lost.
+// Appends one time-stamped line to the log file of the installed platform, the message escaped to one
+// line (log_text.hpp). Never fails outward: a line that cannot be written whole is lost, the first
+// line written after it says how many were, and a log file that cannot be opened is said once on
+// stderr.
 void log(std::string_view message);
 
 // The same, with the services named, for callers and tests that hold them.

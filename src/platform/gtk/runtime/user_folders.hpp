@@ -10,7 +10,8 @@ public:
     explicit XdgUserFolders(std::filesystem::path stateHome) : logFolder_(std::move(stateHome)) {}
     std::filesystem::path logFolder() const override { return logFolder_; }
 
-    // The log itself never makes folders; the backend makes this one once, at start-up.
+    // The log itself never makes folders; the backend makes this one at start-up and before each of
+    // its own lines. A failure is said once on stderr.
     void createLogFolder() const;
 
 private:
