@@ -38,19 +38,21 @@ int onXIOError(Display*) { exitForLostDisplay(); }
 struct HangupSource {
     GSource source;
     int fd;
+    gpointer tag; // the socket as the loop polls it
 };
 
-bool hungUp(int fd) {
-    pollfd watched = {fd, 0, 0};
+constexpr auto hangup = GIOCondition(G_IO_HUP | G_IO_ERR);
+
+// Asked before the loop polls, so that the round GDK would flush into a closed socket is this one's.
+gboolean prepareHangup(GSource* source, gint* timeout) {
+    *timeout = -1;
+    pollfd watched = {reinterpret_cast<HangupSource*>(source)->fd, 0, 0};
     return ::poll(&watched, 1, 0) > 0 && (watched.revents & (POLLHUP | POLLERR));
 }
 
-gboolean prepareHangup(GSource* source, gint* timeout) {
-    *timeout = -1;
-    return hungUp(reinterpret_cast<HangupSource*>(source)->fd);
+gboolean checkHangup(GSource* source) {
+    return (g_source_query_unix_fd(source, reinterpret_cast<HangupSource*>(source)->tag) & hangup) != 0;
 }
-
-gboolean checkHangup(GSource* source) { return hungUp(reinterpret_cast<HangupSource*>(source)->fd); }
 
 gboolean dispatchHangup(GSource*, GSourceFunc, gpointer) { exitForLostDisplay(); }
 
@@ -58,9 +60,9 @@ GSourceFuncs hangupFuncs = {prepareHangup, checkHangup, dispatchHangup, nullptr,
 
 void watchWaylandSocket(wl_display* display) {
     GSource* source = g_source_new(&hangupFuncs, sizeof(HangupSource));
-    auto* hangup = reinterpret_cast<HangupSource*>(source);
-    hangup->fd = wl_display_get_fd(display);
-    g_source_add_unix_fd(source, hangup->fd, GIOCondition(G_IO_HUP | G_IO_ERR));
+    auto* watch = reinterpret_cast<HangupSource*>(source);
+    watch->fd = wl_display_get_fd(display);
+    watch->tag = g_source_add_unix_fd(source, watch->fd, hangup);
     g_source_set_priority(source, G_PRIORITY_HIGH);
     g_source_set_name(source, "the Wayland display's hangup");
     g_source_attach(source, nullptr);
