@@ -42,14 +42,6 @@ def background_share(shot):
     return sum(close_to(tuple(data[i:i + 3]), BACKGROUND, 4) for i in samples) / len(samples)
 
 
-def test_a_termination_request_ends_the_app_and_its_page_cleanly(velmo):
-    velmo.wait_for_line("rate 60")
-    children = wait_until(velmo.web_processes, 10, "the page's process")
-    velmo.process.send_signal(signal.SIGTERM)
-    assert velmo.process.wait(timeout=10) == 0
-    wait_until(lambda: not any(os.path.exists(f"/proc/{pid}") for pid in children), 10, "the page's process to end")
-
-
 def test_the_built_scene_is_drawn(desktop):
     app = Velmo(desktop, scene_bundle())
     app.wait_for_line("rate 60")

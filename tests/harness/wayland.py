@@ -38,15 +38,16 @@ class Compositor(Session):
 
 class Sway(Compositor):
     """sway headless with one output of the screen's size. sway refuses to run as root, so it runs in a
-    user namespace as another user; clients running as root still reach its socket."""
+    user namespace as another user; clients running as root still reach its socket. `compositor` is its
+    process."""
 
     def _start_compositor(self):
         config = self.root / "sway.config"
         config.write_text(f"output HEADLESS-1 resolution {self.screen[0]}x{self.screen[1]}\n"
                           "xwayland disable\ndefault_border none\n")
         env = dict(self.env, WLR_BACKENDS="headless", WLR_RENDERER="pixman", WLR_LIBINPUT_NO_DEVICES="1")
-        sway = self.spawn(["unshare", "-U", "--map-user=1000", "--map-group=1000", "sway", "-c", str(config)],
-                          log="sway", env=env)
+        self.compositor = sway = self.spawn(
+            ["unshare", "-U", "--map-user=1000", "--map-group=1000", "sway", "-c", str(config)], log="sway", env=env)
         # sway names its socket itself; should it end first, the wait below says so with its output.
         found = wait_until(lambda: next(self.runtime.glob("wayland-*[0-9]"), None) or sway.poll() is not None, 20,
                            "sway's socket")

@@ -91,7 +91,7 @@ private:
     const Session session_;
     BackendLog log_;
     const StartValues start_;
-    DesktopApplication application_{start_.environment.launchedAtLogin};
+    DesktopApplication application_{start_.environment.launchedAtLogin, log_};
     GlibRunLoop runLoop_;
     SystemEventCenter systemEvents_{runLoop_};
     // Every source of screens off, locked or blanked makes one fact.

@@ -13,6 +13,7 @@
 #include "platform/gtk/runtime/command_line.hpp"
 #include "platform/gtk/runtime/system_clock.hpp"
 #include "platform/gtk/runtime/user_folders.hpp"
+#include "platform/gtk/session/display_loss.hpp"
 #include "platform/gtk/session/session_choice.hpp"
 #include "support/log.hpp"
 
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
     g_set_application_name(velmo::identity::displayName);
     if (!gtk_init_check(&argc, &argv)) return refuse("cannot start: the display cannot be opened");
     gdk_set_program_class(velmo::identity::bundleIdentifier);
+    velmo::gtk::exitLoggedWhenDisplayIsLost(*choice.session, writeLog);
     velmo::gtk::continueStartupNotification(*choice.session, environment.startupId);
     writeLog(choice.line);
     if (webRendering.line) writeLog(*webRendering.line);

@@ -1,17 +1,12 @@
 #include "platform/gtk/runtime/desktop_application.hpp"
 
-#include <glib-unix.h>
 #include <gtk/gtk.h>
 
-#include <csignal>
+#include <string>
+#include <utility>
 
 namespace velmo::gtk {
 namespace {
-
-gboolean quitOnSignal(gpointer data) {
-    static_cast<DesktopApplication*>(data)->terminate();
-    return G_SOURCE_CONTINUE;
-}
 
 bool isModalDialog(gpointer window) { return GTK_IS_DIALOG(window) && gtk_window_get_modal(GTK_WINDOW(window)); }
 
@@ -25,11 +20,10 @@ void dismissModalDialogs() {
 
 } // namespace
 
-void DesktopApplication::run() {
-    // SIGTERM and SIGINT end the loop through the ordinary path, so the process exits 0.
-    g_unix_signal_add(SIGTERM, quitOnSignal, this);
-    g_unix_signal_add(SIGINT, quitOnSignal, this);
+DesktopApplication::DesktopApplication(bool launchedAtLogin, BackendLog log)
+    : launchedAtLogin_(launchedAtLogin), log_(std::move(log)) {}
 
+void DesktopApplication::run() {
     launching_ = true;
     if (delegate_) delegate_->applicationWillFinishLaunching();
     if (delegate_) delegate_->applicationDidFinishLaunching();
@@ -45,6 +39,14 @@ void DesktopApplication::terminate() {
     if (!running_) return;
     gtk_main_quit();
     dismissModalDialogs();
+}
+
+// The loop ends through the ordinary path, as Quit does: the views and their web processes end with the
+// controller, and the process exits 0. A signal that comes again while it ends asks for nothing more.
+void DesktopApplication::quitOnSignal(std::string_view name) {
+    if (terminated_) return;
+    log_("quit on " + std::string(name));
+    terminate();
 }
 
 void DesktopApplication::activateIgnoringOtherApps(bool) {

@@ -4,15 +4,18 @@
 #include <string>
 
 #include "platform/application.hpp"
+#include "platform/gtk/runtime/backend_log.hpp"
+#include "platform/gtk/runtime/quit_signals.hpp"
 
 namespace velmo::gtk {
 
 // The application object over gtk_main. An accessory application has no taskbar entry; its windows
-// say so themselves (skip-taskbar), so the activation policy changes nothing here.
+// say so themselves (skip-taskbar), so the activation policy changes nothing here. A termination signal
+// quits it as its Quit command does, once, with a log line that names the signal.
 class DesktopApplication final : public platform::Application {
 public:
     // `launchedAtLogin`: the login entry started this process (ProcessEnvironment).
-    explicit DesktopApplication(bool launchedAtLogin) : launchedAtLogin_(launchedAtLogin) {}
+    DesktopApplication(bool launchedAtLogin, BackendLog log);
 
     void setActivationPolicy(platform::ActivationPolicy) override {}
     void setDelegate(platform::ApplicationDelegate* delegate) override { delegate_ = delegate; }
@@ -30,11 +33,16 @@ public:
     bool performAction(std::string_view action, const std::optional<std::string>& parameter);
 
 private:
+    void quitOnSignal(std::string_view name);
+
     platform::ApplicationDelegate* delegate_ = nullptr;
     const bool launchedAtLogin_;
+    BackendLog log_;
     bool launching_ = false;
     bool running_ = false;
     bool terminated_ = false;
+    // Last: a signal is handled only while everything it reaches is there.
+    QuitSignals quitSignals_{[this](std::string_view name) { quitOnSignal(name); }};
 };
 
 } // namespace velmo::gtk
