@@ -7,7 +7,6 @@
 #include "platform/url.hpp"
 #include "platform/web_view.hpp"
 #include "platform/window.hpp"
-#include "playback/recovery_policy.hpp"
 #include "surface/wallpaper_window.hpp"
 
 namespace velmo {
@@ -33,13 +32,17 @@ private:
 };
 
 // The wallpaper of one screen: its desktop window, its web view, the rate its page was told last and
-// its own budget of reloads, so that one page's crashes cannot stop another's.
+// whether its page waits to be loaded again after its web process stopped. The reload budget belongs
+// to the web process, which several screens' views may share (see WallpaperApp).
 struct ScreenWallpaper {
     platform::Screen screen;
     std::unique_ptr<WallpaperWindow> window;
     std::unique_ptr<platform::WebView> viewer;
     std::optional<int> appliedRate;
-    RecoveryPolicy recovery;
+    bool pageStopped = false;
+    bool toldWaiting = false; // the log said the stopped page waits for the budget
+    // Another view's stop told of the process this one shares: this view's own stop is the same one.
+    bool stopAlreadyCounted = false;
     std::optional<platform::Url> loadedEntry; // the entry URL last loaded, to load again when it changes
     // Where the events go for every screen but the first, whose events the controller receives itself.
     std::unique_ptr<ScreenWallpaperEvents> events;

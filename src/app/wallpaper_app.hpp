@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -11,6 +12,7 @@
 #include "app/screens_mode.hpp"
 #include "assets/orvane_scheme_handler.hpp"
 #include "platform/platform.hpp"
+#include "playback/recovery_policy.hpp"
 
 namespace velmo {
 
@@ -82,7 +84,8 @@ public:
     bool displaysSleeping() const { return displaysSleeping_; }
     bool sessionActive() const { return sessionActive_; }
     std::optional<int> appliedRate() const { return first_.appliedRate; }
-    const RecoveryPolicy& recovery() const { return first_.recovery; }
+    // The reload budget of the first screen's web process.
+    RecoveryPolicy recovery() const;
     bool atLogin() const { return atLogin_; }
     platform::WindowLevel wallpaperLevel() const { return wallpaperLevel_; }
     const OrvaneSchemeHandler& handler() const { return handler_; }
@@ -107,6 +110,9 @@ private:
     void showAndLoad(ScreenWallpaper& wallpaper);
     void loadEntry(ScreenWallpaper& wallpaper);
     void refreshRate(ScreenWallpaper& wallpaper, int ceiling);
+    // Loads a stopped page again once it can be seen and its web process's budget allows.
+    void reloadIfStopped(ScreenWallpaper& wallpaper);
+    RecoveryPolicy& reloadBudget(const ScreenWallpaper& wallpaper);
     bool onScreen(const ScreenWallpaper& wallpaper) const;
     // Whether refreshRate gives some wallpaper a rate above zero.
     bool anyWallpaperPlays() const;
@@ -120,9 +126,12 @@ private:
 
     OrvaneSchemeHandler handler_;
     const std::string name_;
-    // The first screen's window, view, applied rate and reload budget.
+    // The first screen's window, view and applied rate.
     ScreenWallpaper first_;
     std::vector<std::unique_ptr<ScreenWallpaper>> otherScreens_;
+    // By web process (WebView::webProcessKey): one stop of a process that serves several screens is
+    // one stop against its budget, and a screen's wallpaper made again keeps the budget it had.
+    std::map<std::uintptr_t, RecoveryPolicy> reloadBudgets_;
     std::unique_ptr<platform::StatusItem> statusItem_;
     const std::shared_ptr<platform::MenuItem> pauseItem_;
     const std::shared_ptr<platform::MenuItem> loginItem_;

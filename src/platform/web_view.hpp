@@ -81,6 +81,8 @@ public:
     // Runs a statement in the page's main frame; its result is not reported.
     virtual void evaluateJavaScript(const std::string& statement) = 0;
     virtual void loadRequest(const UrlRequest& request) = 0;
+    // Views with the same key show their pages from one web process: when it stops, they all stop.
+    virtual std::uintptr_t webProcessKey() const = 0;
 };
 
 class WebViewFactory {

@@ -66,10 +66,7 @@ void WallpaperApp::refreshRate(ScreenWallpaper& wallpaper, int ceiling) {
         wallpaper.appliedRate = rate;
         wallpaper.viewer->evaluateJavaScript("window.__wallpaperSetRate?.(" + std::to_string(rate) + ")");
     }
-    if (wallpaper.recovery.consume(onScreen(wallpaper), platform_.processInfo.systemUptime())) {
-        log("reloading after the page stopped" + screenSuffix(wallpaper));
-        loadEntry(wallpaper);
-    }
+    reloadIfStopped(wallpaper);
 }
 
 } // namespace velmo

@@ -4,9 +4,9 @@
 
 namespace velmo {
 
-// The budget of automatic reloads after the page's process stopped: at most three in a window of
-// 600 seconds that opens with its first grant, and only while the wallpaper can be seen. Times are
-// seconds of system uptime.
+// The budget of automatic reloads after a web process stopped: at most three in a window of 600
+// seconds that opens with its first grant, and only while a wallpaper it served can be seen. Times
+// are seconds of system uptime.
 class RecoveryPolicy {
 public:
     static constexpr double windowLength = 600;
@@ -23,6 +23,9 @@ public:
     // Grants (true) or refuses (false) the pending reload. A true result obliges the caller to
     // reload at once.
     bool consume(bool awake, double now);
+
+    // The uptime after which a request refused for the budget is granted.
+    double refusedUntil() const { return began + windowLength; }
 
     std::int64_t attempts = 0;
     bool pending = false;

@@ -39,6 +39,8 @@ void WallpaperApp::showAndLoad(ScreenWallpaper& wallpaper) {
 void WallpaperApp::loadEntry(ScreenWallpaper& wallpaper) {
     const auto request = entryRequest(wallpaper);
     wallpaper.appliedRate.reset();
+    wallpaper.pageStopped = false;
+    wallpaper.toldWaiting = false;
     wallpaper.loadedEntry = request.url;
     wallpaper.viewer->loadRequest(request);
 }

@@ -1,8 +1,11 @@
 """The wallpaper on every screen, and one scene across them, on the desktops that have several screens:
 sway with headless outputs (one added while Velmo runs), kwin with two virtual outputs, and X11 through
 mutter's XWayland with two virtual monitors. Each screen gets its own wallpaper and its own rate; a
-window over one screen stops that screen's scene only; in span mode the picture runs on across the seam."""
+window over one screen stops that screen's scene only; in span mode the picture runs on across the seam.
+Starts on two and three outputs, Screens switches and output hot-plugs keep the one web process that
+every screen's page shares."""
 
+import json
 import re
 import statistics
 import time
@@ -52,8 +55,15 @@ def band(shot, x):
 
 def add_second_output(sway):
     """A second headless output of the same size, right of the first, before Velmo starts."""
-    sway.swaymsg("create_output")
-    sway.swaymsg("output", "HEADLESS-2", "resolution", f"{WIDTH}x{HEIGHT}", "position", str(WIDTH), "0")
+    add_outputs(sway, 2)
+
+
+def add_outputs(sway, screens):
+    """Headless outputs of the same size side by side, up to `screens` of them, before Velmo starts."""
+    for index in range(2, screens + 1):
+        sway.swaymsg("create_output")
+        sway.swaymsg("output", f"HEADLESS-{index}", "resolution", f"{WIDTH}x{HEIGHT}",
+                     "position", str((index - 1) * WIDTH), "0")
     sway.swaymsg("output", "HEADLESS-1", "position", "0", "0")
 
 
@@ -224,3 +234,79 @@ def test_on_x11_through_xwayland_each_monitor_gets_a_desktop_window_and_its_own_
                            "one scene across both windows")
         save(mutter, "x11-span-left", shots[0])
         save(mutter, "x11-span-right", shots[1])
+
+
+def one_web_process(app):
+    """The screens' views still share one web process, and it is the one that ran from the start."""
+    return wait_until(lambda: len(found := app.web_processes()) == 1 and found, 10,
+                      f"one web process ({app.web_processes()})")
+
+
+@pytest.mark.parametrize("screens", [2, 3])
+@pytest.mark.parametrize("mode", ["each", "span"])
+def test_a_start_on_several_outputs_keeps_the_one_web_process(tmp_path, fixture_bundle, mode, screens):
+    with Sway(tmp_path, screen=(WIDTH, HEIGHT)) as sway:
+        add_outputs(sway, screens)
+        app = start_on_every_screen(sway, fixture_bundle, mode, screens)
+        started = one_web_process(app)
+        time.sleep(3)  # the web process used to go down within a second of the second page
+        assert one_web_process(app) == started
+        # Each page paints: in span mode each screen shows its part, a band of the scene across its middle.
+        def painted(shot):
+            return shows_scene(shot) if mode == "each" else band(shot, WIDTH // 2) is not None
+        for index in range(1, screens + 1):
+            wait_until(lambda: painted(sway.screenshot(f"HEADLESS-{index}")), 15, f"the page on HEADLESS-{index}")
+
+
+def test_twenty_screens_switches_on_three_outputs_keep_the_one_web_process(tmp_path, fixture_bundle):
+    with Sway(tmp_path, screen=(WIDTH, HEIGHT)) as sway:
+        add_outputs(sway, 3)
+        app = start_on_every_screen(sway, fixture_bundle, "each", 3)
+        started = one_web_process(app)
+        third = list(screen_rates(app))[-1]
+        chosen = {"span": 0, "first": 0, "each": 0}
+        for switch in range(20):
+            mode = list(chosen)[switch % len(chosen)]
+            chosen[mode] += 1
+            loads = app.lines().count(f"rate 60 on {third}")
+            choose_screens(app, mode)
+            app.wait_for_line(f"screens {mode}", count=chosen[mode])
+            if mode != "first":
+                # The third screen's page is made (or, from each to span, loaded) again and plays.
+                wait_until(lambda: app.lines().count(f"rate 60 on {third}") > loads, 20,
+                           f"the third screen playing after switch {switch + 1} to {mode} ({app.rate_lines()})")
+        time.sleep(2)
+        assert one_web_process(app) == started
+        assert app.process.poll() is None
+
+
+def active_outputs(sway):
+    return [output["name"] for output in json.loads(sway.swaymsg("-t", "get_outputs")) if output["active"]]
+
+
+def test_ten_output_hot_plugs_keep_the_one_web_process(tmp_path, fixture_bundle):
+    """sway 1.10 unplugs a headless output again; sway 1.7 cannot (disabling one leaves it to its clients), so
+    there each plug adds one more output and one more page to the shared process."""
+    with Sway(tmp_path, screen=(WIDTH, HEIGHT)) as sway:
+        add_outputs(sway, 2)
+        app = start_on_every_screen(sway, fixture_bundle, "each", 2)
+        started = one_web_process(app)
+        version = sway.run(["sway", "--version"]).stdout.split()[-1]
+        can_unplug = tuple(int(part) for part in version.split(".")[:2]) >= (1, 10)
+        known = set(screen_rates(app))
+
+        def new_screens_playing():
+            return sum(found is not None and found.group(1) not in known
+                       for found in (re.match(r"rate 60 on (.+?)(?: \(|$)", line) for line in app.rate_lines()))
+        for plug in range(10):
+            playing = new_screens_playing()
+            sway.swaymsg("create_output")
+            wait_until(lambda: new_screens_playing() > playing, 30,
+                       f"a wallpaper playing on the output of plug {plug + 1} ({app.rate_lines()})")
+            if can_unplug:
+                plugged, = (name for name in active_outputs(sway) if name not in ("HEADLESS-1", "HEADLESS-2"))
+                sway.swaymsg("output", plugged, "unplug")
+                wait_until(lambda: plugged not in active_outputs(sway), 10, f"{plugged} gone")
+            time.sleep(1)
+        assert one_web_process(app) == started
+        assert app.process.poll() is None

@@ -144,7 +144,9 @@ def test_the_page_is_reloaded_three_times_then_left_down(velmo, desktop):
     velmo.wait_for_line("the page's process stopped", count=4)
     time.sleep(3)
     lines = velmo.lines()
-    assert lines[-1] == "the page's process stopped"
+    # The page says once that it waits for its budget.
+    assert lines[-2] == "the page's process stopped"
+    assert re.fullmatch(r"the page waits until \d+ s from now to reload \(3 reloads in 600 s are spent\)", lines[-1])
     assert sum(line == "reloading after the page stopped" for line in lines) == 3
 
 

@@ -91,9 +91,15 @@ void FakeWebView::loadRequest(const platform::UrlRequest& request) {
 std::unique_ptr<platform::WebView>
 FakeWebViewFactory::makeWebView(platform::Rect frame, const platform::WebViewConfiguration& configuration) {
     journal_.record("webView.make " + describe(frame));
-    auto view = std::make_unique<FakeWebView>(journal_, frame, configuration, views);
+    auto view =
+        std::make_unique<FakeWebView>(journal_, frame, configuration, views, oneProcess ? 1 : ++processesStarted_);
     lastView = view.get();
     return view;
+}
+
+void FakeWebViewFactory::stopProcessOf(const FakeWebView& view) {
+    for (FakeWebView* each : views)
+        if (each->processKey == view.processKey) each->terminateContentProcess();
 }
 
 } // namespace velmo::fake

@@ -85,8 +85,8 @@ private:
 class FakeWebView final : public platform::WebView {
 public:
     FakeWebView(Journal& journal, platform::Rect frame, const platform::WebViewConfiguration& configuration,
-                std::vector<FakeWebView*>& live)
-        : frame(frame), configuration(configuration), journal_(journal), live_(live) {
+                std::vector<FakeWebView*>& live, std::uintptr_t processKey)
+        : frame(frame), configuration(configuration), processKey(processKey), journal_(journal), live_(live) {
         live_.push_back(this);
     }
     ~FakeWebView() override;
@@ -97,6 +97,7 @@ public:
     void setNavigationDelegate(platform::NavigationDelegate* delegate) override;
     void evaluateJavaScript(const std::string& statement) override;
     void loadRequest(const platform::UrlRequest& request) override;
+    std::uintptr_t webProcessKey() const override { return processKey; }
 
     // Test controls: what the web view would report.
     void finishLoading() { delegate_->didFinishNavigation(); }
@@ -106,6 +107,7 @@ public:
 
     const platform::Rect frame;
     const platform::WebViewConfiguration configuration;
+    const std::uintptr_t processKey;
     std::optional<platform::Color> underPageBackgroundColor;
     std::vector<std::string> evaluatedStatements;
     std::vector<platform::UrlRequest> loadedRequests;
@@ -121,11 +123,17 @@ public:
     explicit FakeWebViewFactory(Journal& journal) : journal_(journal) {}
     std::unique_ptr<platform::WebView> makeWebView(platform::Rect frame,
                                                    const platform::WebViewConfiguration& configuration) override;
+    // Test control: every view shows its page from one web process, as WebKitGTK's related views do.
+    // Otherwise each view has its own.
+    bool oneProcess = false;
+    // Test control: the process of `view` stops, and so every view it serves does.
+    void stopProcessOf(const FakeWebView& view);
     FakeWebView* lastView = nullptr;
     std::vector<FakeWebView*> views; // the views that exist, oldest first
 
 private:
     Journal& journal_;
+    std::uintptr_t processesStarted_ = 0;
 };
 
 } // namespace velmo::fake

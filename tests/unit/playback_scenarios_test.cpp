@@ -141,7 +141,10 @@ TEST(PlaybackScenarios, FourthCrashInAWindowWaitsUntilTheWindowHasPassed) {
 
     crash(running);
     wait(600 - 180 - 1)(running); // the window opened with the first reload, 180 s ago
-    EXPECT_EQ(running.newLogLines(), Lines{"the page's process stopped"});
+    EXPECT_EQ(running.newLogLines(),
+              (Lines{"the page's process stopped",
+                     "the page waits until 420 s from now to reload (3 reloads in 600 s are spent)"}))
+        << "said once, not at every poll";
     EXPECT_EQ(running.loadCount(), 4u);
 
     wait(16)(running); // the first poll more than 600 s after the window began grants it

@@ -18,9 +18,11 @@ const Rect wide{{3840, -200}, {2560, 1440}};
 // Velmo launched quietly on the named screens with the stored setting, its first pages loaded.
 struct Desk {
     explicit Desk(std::vector<Rect> frames, std::vector<std::string> names,
-                  std::optional<platform::PropertyValue> setting = platform::PropertyValue{std::string("each")})
+                  std::optional<platform::PropertyValue> setting = platform::PropertyValue{std::string("each")},
+                  bool oneWebProcess = false)
         : running([&](fake::FakePlatform& f) {
               testing::quietLaunch(f);
+              f.webViews.oneProcess = oneWebProcess;
               f.windowServer.screens_ = std::move(frames);
               f.windowServer.screenNames_ = std::move(names);
               if (setting) f.userDefaults.values["wallpaperScreens"] = *setting;
@@ -177,6 +179,78 @@ TEST(Screens, EachViewHasItsOwnReloadBudget) {
     desk.running.app->reload();
     EXPECT_EQ(first.loadedRequests.size(), 3u);
     EXPECT_EQ(second.loadedRequests.size(), 5u) << "Reload reloads every screen";
+}
+
+// As WebKitGTK's related views do, every screen's view shows its page from one web process.
+struct SharedProcessDesk : Desk {
+    SharedProcessDesk()
+        : Desk({left, right, wide}, {"DP-1", "HDMI-1", "HDMI-2"}, platform::PropertyValue{std::string("each")}, true) {}
+    void stopTheProcess() {
+        running.fake.webViews.stopProcessOf(*views()[0]);
+        for (auto* view : views()) view->finishLoading();
+        running.fake.runLoop.advance(1);
+    }
+    std::vector<std::size_t> loads() const {
+        std::vector<std::size_t> loads;
+        for (const auto* view : views()) loads.push_back(view->loadedRequests.size());
+        return loads;
+    }
+};
+
+TEST(Screens, OneStopOfASharedProcessIsOneStopAgainstItsBudget) {
+    SharedProcessDesk desk;
+    desk.stopTheProcess();
+    EXPECT_EQ(desk.running.app->recovery().attempts, 1);
+    EXPECT_EQ(desk.loads(), (std::vector<std::size_t>{2, 2, 2})) << "every screen's page is loaded again";
+    desk.running.newLogLines();
+
+    // Two more stops spend the budget; the fourth waits, and each screen says so once.
+    desk.stopTheProcess();
+    desk.stopTheProcess();
+    EXPECT_EQ(desk.running.app->recovery().attempts, 3);
+    desk.running.newLogLines();
+    desk.running.fake.webViews.stopProcessOf(*desk.views()[0]); // 3 s after the window began
+    desk.running.fake.runLoop.advance(60);                      // polls of the rate on the way
+    EXPECT_EQ(desk.loads(), (std::vector<std::size_t>{4, 4, 4}));
+    const std::string waits = " waits until 597 s from now to reload (3 reloads in 600 s are spent)";
+    EXPECT_EQ(
+        desk.running.newLogLines(),
+        (Lines{"the page's process stopped on DP-1", "the page on DP-1" + waits, "the page's process stopped on HDMI-1",
+               "the page on HDMI-1" + waits, "the page's process stopped on HDMI-2", "the page on HDMI-2" + waits}));
+
+    desk.running.fake.runLoop.advance(600 - 63 + 16);
+    EXPECT_EQ(desk.loads(), (std::vector<std::size_t>{5, 5, 5}));
+    EXPECT_EQ(desk.running.app->recovery().attempts, 1) << "one grant after the window reloaded all three";
+}
+
+TEST(Screens, AScreenMadeAgainKeepsTheBudgetOfItsProcess) {
+    SharedProcessDesk desk;
+    for (int stop = 0; stop < 3; ++stop) desk.stopTheProcess();
+    desk.running.app->chooseScreens(ScreensMode::first);
+    desk.running.app->chooseScreens(ScreensMode::each);
+    for (auto* view : desk.views()) view->finishLoading();
+    EXPECT_EQ(desk.loads(), (std::vector<std::size_t>{4, 1, 1}));
+    desk.running.newLogLines();
+
+    desk.stopTheProcess();
+    EXPECT_EQ(desk.loads(), (std::vector<std::size_t>{4, 1, 1})) << "no screen reloads past the budget";
+}
+
+TEST(Screens, AScreenStoppedOutOfSightReloadsWhenSeenWithoutSpendingMore) {
+    SharedProcessDesk desk;
+    desk.windows()[1]->setVisible(false);
+    desk.stopTheProcess();
+    EXPECT_EQ(desk.loads(), (std::vector<std::size_t>{2, 1, 2}));
+    desk.windows()[1]->setVisible(true);
+    EXPECT_EQ(desk.loads(), (std::vector<std::size_t>{2, 2, 2}));
+    EXPECT_EQ(desk.running.app->recovery().attempts, 1);
+
+    // Reload gives the process a fresh budget and loads every page.
+    desk.stopTheProcess();
+    desk.stopTheProcess();
+    desk.running.app->reload();
+    EXPECT_EQ(desk.running.app->recovery().attempts, 0);
+    EXPECT_EQ(desk.loads(), (std::vector<std::size_t>{5, 5, 5}));
 }
 
 TEST(Screens, ShowWallpaperRaisesEveryScreenAndPutsThemAllBack) {

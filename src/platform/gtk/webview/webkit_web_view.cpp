@@ -111,6 +111,10 @@ void WebKitView::loadRequest(const platform::UrlRequest& request) {
     g_object_unref(uriRequest);
 }
 
+std::uintptr_t WebKitView::webProcessKey() const {
+    return reinterpret_cast<std::uintptr_t>(webkit_web_view_get_context(view_));
+}
+
 void WebKitView::onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
     auto* view = static_cast<WebKitView*>(self);
     switch (event) {

@@ -29,6 +29,8 @@ public:
     void evaluateJavaScript(const std::string& statement) override;
     // WebKitGTK has neither a per-request timeout nor a per-request cache policy; its defaults apply.
     void loadRequest(const platform::UrlRequest& request) override;
+    // Related views share their context, and with it the web process.
+    std::uintptr_t webProcessKey() const override;
 
     GtkWidget* widget() const override { return GTK_WIDGET(view_); }
 
