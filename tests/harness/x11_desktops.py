@@ -50,6 +50,8 @@ class X11Desktop:
     has_icons: bool = False   # an icon host whose icons stand in front of the scene
     tiling: bool = False      # the window manager tiles ordinary windows
     tray_in_top_panel: bool = False  # a panel along the top draws the tray's icon from the item's icon name
+    system_tray: str = None   # WM_CLASS of the bar whose X11 system tray shows an item that falls back to it,
+                              # "" where nothing owns the tray; None where it is not checked
     stacking_way: str = "desktop window"
     package: str = ""         # whose version the session table gives
     settings: list = dataclasses.field(default_factory=list)  # gsettings the session needs beforehand
@@ -128,10 +130,10 @@ DESKTOPS = {
         lets_wallpaper_through=["pcmanfm-qt", "--desktop-off"]),
     "i3": X11Desktop(
         "i3", ["i3", "i3bar", "i3status"], [(i3_config, "i3", wait_for_window_manager)],
-        tiling=True, stacking_way="override-redirect", package="i3-wm", session_name="i3"),
+        tiling=True, stacking_way="override-redirect", package="i3-wm", session_name="i3", system_tray="i3bar"),
     "xmonad": X11Desktop(
         "xmonad", ["xmonad"], [(["xmonad"], "xmonad", None)],
-        tiling=True, stacking_way="override-redirect", package="xmonad"),
+        tiling=True, stacking_way="override-redirect", package="xmonad", system_tray=""),
 }
 
 
