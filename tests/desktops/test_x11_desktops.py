@@ -153,7 +153,7 @@ def system_tray_holds_the_leaf(session, bar_class):
     return False
 
 
-@pytest.mark.parametrize("watcher", ["none", "without a host"])
+@pytest.mark.parametrize("watcher", ["no_watcher", "watcher_without_host"])
 def test_the_tray_item_is_said_to_show_where_the_system_tray_shows_it(session, fixture_bundle, watcher):
     """The item of the first-run note's question, on a session bus of its own: with no StatusNotifierWatcher
     there, the indicator falls back to the X11 system tray, which i3bar shows; with a watcher that has no host
@@ -165,14 +165,14 @@ def test_the_tray_item_is_said_to_show_where_the_system_tray_shows_it(session, f
     started = [daemon]
     try:
         env = dict(session.env, DBUS_SESSION_BUS_ADDRESS=address)
-        if watcher == "without a host":
+        if watcher == "watcher_without_host":
             process, mock = start_watcher(dbus.bus.BusConnection(address), env)
             started.append(process)
             mock.Set(WATCHER, "IsStatusNotifierHostRegistered", False, dbus_interface=dbus.PROPERTIES_IFACE)
         probe = start_probe("tray", str(fixture_bundle / "share" / "velmo" / "LeafMark.png"), env=env,
                             program=os.environ["VELMO_SERVICES_PROBE"])
         started.insert(0, probe.process)
-        shown = bool(spec.system_tray) and watcher == "none"
+        shown = bool(spec.system_tray) and watcher == "no_watcher"
         if shown:
             wait_until(lambda: system_tray_holds_the_leaf(session, spec.system_tray), 10,
                        f"the leaf in {spec.system_tray}'s tray")

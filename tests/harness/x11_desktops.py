@@ -127,6 +127,7 @@ DESKTOPS = {
         [(["openbox"], "openbox", wait_for_window_manager),
          (["pcmanfm-qt", "--desktop"], "pcmanfm-qt", lambda s: desktop_window_of(s, "pcmanfm-qt", 30))],
         icon_host="pcmanfm-qt", icon_host_name="pcmanfm-qt", package="pcmanfm-qt", session_name="LXQt",
+        system_tray="",
         lets_wallpaper_through=["pcmanfm-qt", "--desktop-off"]),
     "i3": X11Desktop(
         "i3", ["i3", "i3bar", "i3status"], [(i3_config, "i3", wait_for_window_manager)],
