@@ -16,6 +16,7 @@ from harness.probes import start_probe
 from harness.processes import stop_processes
 from harness.tray import WATCHER, ExportedMenu, registered_menu, start_watcher
 from harness.waiting import wait_until
+from harness.x11_desktops import system_tray_holds_the_leaf
 
 # The tray's leaf as drawn from its symbolic icon: one flat grey, which neither the panel, its clock
 # text nor the missing-image icon a host draws in its place has.
@@ -136,21 +137,6 @@ def test_the_panel_draws_the_trays_leaf_from_the_bundle_as_built(session):
         pytest.skip(f"{session.spec.name} has no panel along the top that draws the tray's icon")
     tray_menu(session, session.app)
     save(session, "tray", screenshot_when(session, leaf_in_top_panel, "the leaf in the panel's notification area"))
-
-
-def system_tray_holds_the_leaf(session, bar_class):
-    """Whether a window of the item (named by its indicator's id) lies in a window of `bar_class`."""
-    tree = session.run(["xwininfo", "-root", "-tree"]).stdout.splitlines()
-    for index, line in enumerate(tree):
-        if f'"{bar_class}")' not in line:
-            continue
-        depth = len(line) - len(line.lstrip())
-        for inner in tree[index + 1:]:
-            if inner.strip() and len(inner) - len(inner.lstrip()) <= depth:
-                break
-            if '("app.velmo.wallpaper" ' in inner:
-                return True
-    return False
 
 
 @pytest.mark.parametrize("watcher", ["no_watcher", "watcher_without_host"])

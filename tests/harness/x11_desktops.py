@@ -85,6 +85,21 @@ class X11Desktop:
         return package_version(self.package)
 
 
+def system_tray_holds_the_leaf(session, bar_class):
+    """Whether a window of the item (named by its indicator's id) lies in a window of `bar_class`."""
+    tree = session.run(["xwininfo", "-root", "-tree"]).stdout.splitlines()
+    for index, line in enumerate(tree):
+        if f'"{bar_class}")' not in line:
+            continue
+        depth = len(line) - len(line.lstrip())
+        for inner in tree[index + 1:]:
+            if inner.strip() and len(inner) - len(inner.lstrip()) <= depth:
+                break
+            if '("app.velmo.wallpaper" ' in inner:
+                return True
+    return False
+
+
 def i3_config(session):
     config = session.root / "i3.config"
     # The first line tells i3 the file is in its current format, so that it does not try to migrate it.
