@@ -31,7 +31,8 @@ class StatusBar {
 public:
     virtual ~StatusBar() = default;
     virtual std::unique_ptr<StatusItem> statusItemWithLength(double length) = 0;
-    // Whether the desktop has a tray or panel that shows status items now.
+    // Whether a tray or panel of the desktop shows status items now: a host of status items, or the
+    // system tray that an item falls back to where the desktop has no such host.
     virtual bool hasHost() const = 0;
 };
 

@@ -2,16 +2,21 @@
 maximised, fullscreen and tiled windows and playing again once they close, and shown over them by
 Show Wallpaper. One session per desktop; the checks run in order within it."""
 
+import os
 import re
 import time
 
 import dbus
 import pytest
 
+from harness.buses import start_bus_daemon
 from harness.pixels import close_to, icons_in_view, pixel, save, scene_in_view, screenshot_when
 from harness.session import SCREEN
-from harness.tray import WATCHER, ExportedMenu, registered_menu
+from harness.probes import start_probe
+from harness.processes import stop_processes
+from harness.tray import WATCHER, ExportedMenu, registered_menu, start_watcher
 from harness.waiting import wait_until
+from harness.x11_desktops import system_tray_holds_the_leaf
 
 # The tray's leaf as drawn from its symbolic icon: one flat grey, which neither the panel, its clock
 # text nor the missing-image icon a host draws in its place has.
@@ -132,6 +137,37 @@ def test_the_panel_draws_the_trays_leaf_from_the_bundle_as_built(session):
         pytest.skip(f"{session.spec.name} has no panel along the top that draws the tray's icon")
     tray_menu(session, session.app)
     save(session, "tray", screenshot_when(session, leaf_in_top_panel, "the leaf in the panel's notification area"))
+
+
+@pytest.mark.parametrize("watcher", ["no_watcher", "watcher_without_host"])
+def test_the_tray_item_is_said_to_show_where_the_system_tray_shows_it(session, fixture_bundle, watcher):
+    """The item of the first-run note's question, on a session bus of its own: with no StatusNotifierWatcher
+    there, the indicator falls back to the X11 system tray, which i3bar shows; with a watcher that has no host
+    it stays registered with the watcher and shows nowhere."""
+    spec = session.spec
+    if spec.system_tray is None:
+        pytest.skip(f"{spec.name}'s system tray is not checked here")
+    daemon, address = start_bus_daemon(session.env)
+    started = [daemon]
+    try:
+        env = dict(session.env, DBUS_SESSION_BUS_ADDRESS=address)
+        if watcher == "watcher_without_host":
+            process, mock = start_watcher(dbus.bus.BusConnection(address), env)
+            started.append(process)
+            mock.Set(WATCHER, "IsStatusNotifierHostRegistered", False, dbus_interface=dbus.PROPERTIES_IFACE)
+        probe = start_probe("tray", str(fixture_bundle / "share" / "velmo" / "LeafMark.png"), env=env,
+                            program=os.environ["VELMO_SERVICES_PROBE"])
+        started.insert(0, probe.process)
+        shown = bool(spec.system_tray) and watcher == "no_watcher"
+        if shown:
+            wait_until(lambda: system_tray_holds_the_leaf(session, spec.system_tray), 10,
+                       f"the leaf in {spec.system_tray}'s tray")
+        else:
+            time.sleep(1)  # the indicator falls back a tenth of a second after it finds no watcher
+            assert not (spec.system_tray and system_tray_holds_the_leaf(session, spec.system_tray))
+        assert probe.ask("shown", "shown ") == ("shown yes" if shown else "shown no")
+    finally:
+        stop_processes(started)
 
 
 def test_show_wallpaper_shows_it_over_windows_for_a_moment(session):

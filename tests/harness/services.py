@@ -99,10 +99,14 @@ class DesktopServices:
 
     def __init__(self, session):
         self.session_bus = dbus.bus.BusConnection(session.env["DBUS_SESSION_BUS_ADDRESS"])
-        watcher_process, self.watcher = start_watcher(self.session_bus, session.env)
-        session.processes.append(watcher_process)
+        self.watcher_process, self.watcher = start_watcher(self.session_bus, session.env)
+        session.processes.append(self.watcher_process)
         self.system = SystemServices(session.env)
         session.env.update(self.system.client_env())
+
+    def stop_watcher(self):
+        """The tray host leaves the bus, as on a desktop that runs no StatusNotifierWatcher."""
+        stop_processes([self.watcher_process])
 
     def menu(self, app):
         """The tray menu that `app` exports."""

@@ -50,6 +50,8 @@ class X11Desktop:
     has_icons: bool = False   # an icon host whose icons stand in front of the scene
     tiling: bool = False      # the window manager tiles ordinary windows
     tray_in_top_panel: bool = False  # a panel along the top draws the tray's icon from the item's icon name
+    system_tray: str = None   # WM_CLASS of the bar whose X11 system tray shows an item that falls back to it,
+                              # "" where nothing owns the tray; None where it is not checked
     stacking_way: str = "desktop window"
     package: str = ""         # whose version the session table gives
     settings: list = dataclasses.field(default_factory=list)  # gsettings the session needs beforehand
@@ -81,6 +83,21 @@ class X11Desktop:
 
     def version(self):
         return package_version(self.package)
+
+
+def system_tray_holds_the_leaf(session, bar_class):
+    """Whether a window of the item (named by its indicator's id) lies in a window of `bar_class`."""
+    tree = session.run(["xwininfo", "-root", "-tree"]).stdout.splitlines()
+    for index, line in enumerate(tree):
+        if f'"{bar_class}")' not in line:
+            continue
+        depth = len(line) - len(line.lstrip())
+        for inner in tree[index + 1:]:
+            if inner.strip() and len(inner) - len(inner.lstrip()) <= depth:
+                break
+            if '("app.velmo.wallpaper" ' in inner:
+                return True
+    return False
 
 
 def i3_config(session):
@@ -125,13 +142,14 @@ DESKTOPS = {
         [(["openbox"], "openbox", wait_for_window_manager),
          (["pcmanfm-qt", "--desktop"], "pcmanfm-qt", lambda s: desktop_window_of(s, "pcmanfm-qt", 30))],
         icon_host="pcmanfm-qt", icon_host_name="pcmanfm-qt", package="pcmanfm-qt", session_name="LXQt",
+        system_tray="",
         lets_wallpaper_through=["pcmanfm-qt", "--desktop-off"]),
     "i3": X11Desktop(
         "i3", ["i3", "i3bar", "i3status"], [(i3_config, "i3", wait_for_window_manager)],
-        tiling=True, stacking_way="override-redirect", package="i3-wm", session_name="i3"),
+        tiling=True, stacking_way="override-redirect", package="i3-wm", session_name="i3", system_tray="i3bar"),
     "xmonad": X11Desktop(
         "xmonad", ["xmonad"], [(["xmonad"], "xmonad", None)],
-        tiling=True, stacking_way="override-redirect", package="xmonad"),
+        tiling=True, stacking_way="override-redirect", package="xmonad", system_tray=""),
 }
 
 

@@ -36,6 +36,26 @@ TEST(FirstRunNote, NamesTheLauncherEntrysActionsWhereNoTrayShowsTheLeaf) {
     EXPECT_EQ(running.fake.alerts.shown[0].messageText, "Velmo is on");
 }
 
+// The tray can come or go while Velmo runs (a bar started later, a panel restarted): each note asks anew.
+TEST(FirstRunNote, PointsToTheTrayOnlyWhileOneShowsTheLeaf) {
+    constexpr const char* toTheList = "It plays on your desktop, behind your windows. Right-click Velmo in your "
+                                      "desktop's application list to pause it or quit.";
+    struct Case {
+        bool shownAtStart;
+        bool shownAtReopening;
+    };
+    const Case cases[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+    for (const auto& c : cases) {
+        RunningApp running([&](auto& f) { f.statusBar.hostShowsItems = c.shownAtStart; });
+        running.fake.runLoop.advance(0.6);
+        running.fake.statusBar.hostShowsItems = c.shownAtReopening;
+        running.fake.application.reopen();
+        ASSERT_EQ(running.fake.alerts.shown.size(), 2u);
+        EXPECT_EQ(running.fake.alerts.shown[0].informativeText, c.shownAtStart ? informative : toTheList);
+        EXPECT_EQ(running.fake.alerts.shown[1].informativeText, c.shownAtReopening ? informative : toTheList);
+    }
+}
+
 TEST(FirstRunNote, ButtonsAndCheckbox) {
     struct Case {
         std::int64_t button;

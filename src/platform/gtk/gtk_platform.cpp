@@ -32,7 +32,7 @@ std::unique_ptr<platform::StatusItem> GtkPlatform::statusItemWithLength(double) 
     return std::make_unique<TrayStatusItem>(bundleIdentifier_, session_ == Session::x11, log_);
 }
 
-bool GtkPlatform::hasHost() const { return trayHost_.isRegistered(); }
+bool GtkPlatform::hasHost() const { return trayHost_.showsItem(); }
 
 std::unique_ptr<platform::WebView> GtkPlatform::makeWebView(platform::Rect frame,
                                                             const platform::WebViewConfiguration& configuration) {

@@ -141,7 +141,8 @@ private:
     ScreenSaverServiceMonitor freedesktopScreenSaver_{
         freedesktopScreenSaver,
         displaysAsleep_.source("the screen locker or saver (org.freedesktop.ScreenSaver ActiveChanged)")};
-    TrayHostWatch trayHost_;
+    // Where the status item falls back to the X11 system tray, as statusItemWithLength lets it.
+    TrayHostWatch trayHost_{session_ == Session::x11 ? gdk_display_get_default() : nullptr};
     // On X11, what GNOME Shell says covers the wallpaper, where its extension is enabled.
     ShellExtensionCoverage shellCoverage_{log_};
     // Screen blanking from the X server on X11 (made with the first window), from the seat's

@@ -1,5 +1,6 @@
 #include <gtk/gtk.h>
 
+#include "platform/gtk/tray/tray_host.hpp"
 #include "platform/gtk/tray/tray_status_item.hpp"
 #include "platform/menu.hpp"
 #include "probes/probe_console.hpp"
@@ -61,10 +62,13 @@ int runTray(int argc, char** argv) {
 
     ModelMenu model;
     item->setMenu(model.menu);
+    // Whether a tray shows the item, as the application's first-run note asks it.
+    const gtk::TrayHostWatch host(x11Fallback ? gdk_display_get_default() : nullptr);
     serveCommands([&](const std::string& command) {
         // The state changes behind the menu's back, as the user's settings can.
         if (command == "pause") model.paused = true;
         else if (command == "login") model.loginOn = true;
+        else if (command == "shown") return say(host.showsItem() ? "shown yes" : "shown no");
         else return say("unknown " + command);
         say("ok");
     });
