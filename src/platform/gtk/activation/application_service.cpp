@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include <unistd.h>
-
 #include "platform/gtk/bus/bus_interfaces.hpp"
 
 namespace velmo::gtk {
@@ -20,8 +18,9 @@ ApplicationService::ApplicationService(const SessionBusConnection& bus, std::str
     if (!bus_) return;
     const InterfaceInfo interfaceInfo = applicationInterfaceInfo();
     callers_ = std::make_unique<CallerCheck>(
-        bus_, names_.applicationObjectPath(), interfaceInfo->name, methodSignatures(interfaceInfo.get()),
-        [this](GDBusMethodInvocation* invocation, const BusPeer& caller) { callerChecked(invocation, caller); });
+        bus_,
+        CheckedMethods{names_.applicationObjectPath(), interfaceInfo->name, methodSignatures(interfaceInfo.get())},
+        log_, CallerCheck::Served([this](GDBusMethodInvocation* invocation) { serve(invocation); }));
     static const GDBusInterfaceVTable vtable{&ApplicationService::methodCalled, nullptr, nullptr, {}};
     registration_ = {bus_, g_dbus_connection_register_object(bus_, names_.applicationObjectPath().c_str(),
                                                              interfaceInfo.get(), &vtable, this, nullptr, nullptr)};
@@ -73,26 +72,6 @@ void ApplicationService::nameChanged(GDBusConnection*, const gchar*, const gchar
 void ApplicationService::methodCalled(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
                                       GVariant*, GDBusMethodInvocation* invocation, gpointer data) {
     static_cast<ApplicationService*>(data)->callers_->check(invocation);
-}
-
-void ApplicationService::callerChecked(GDBusMethodInvocation* invocation, const BusPeer& caller) {
-    if (caller.isThisUser()) serve(invocation);
-    else refuse(invocation, caller);
-}
-
-// Not told who called, nothing runs and the caller hears why; another user is denied.
-void ApplicationService::refuse(GDBusMethodInvocation* invocation, const BusPeer& caller) {
-    const std::string sender = g_dbus_method_invocation_get_sender(invocation);
-    const std::string who = caller.user ? "user " + std::to_string(*caller.user) : "the bus connection " + sender;
-    if (refusedCallers_.insert(who).second)
-        log_("refused " + methodOf(invocation) + " from " + who +
-             (caller.user ? ": only the user running Velmo may control it" : ", whose user the bus cannot tell"));
-    if (caller.user)
-        g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.AccessDenied",
-                                                   "Only the user running the application may control it");
-    else
-        g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.Failed",
-                                                   "The bus cannot tell who called");
 }
 
 void ApplicationService::serve(GDBusMethodInvocation* invocation) {

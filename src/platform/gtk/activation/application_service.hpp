@@ -3,14 +3,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 
 #include <gio/gio.h>
 
-#include "platform/gtk/activation/caller_check.hpp"
 #include "platform/gtk/bus/bus_registrations.hpp"
+#include "platform/gtk/bus/caller_check.hpp"
 #include "platform/gtk/bus/session_bus_connection.hpp"
 #include "platform/gtk/copies/copy_names.hpp"
 #include "platform/gtk/runtime/backend_log.hpp"
@@ -55,8 +54,6 @@ private:
     static gboolean activateWhenIdle(gpointer self);
 
     void requestName();
-    void callerChecked(GDBusMethodInvocation* invocation, const BusPeer& caller);
-    void refuse(GDBusMethodInvocation* invocation, const BusPeer& caller);
     void serve(GDBusMethodInvocation* invocation);
     void activateAction(GDBusMethodInvocation* invocation);
     // The one string an action's parameter list holds; none for an empty list or anything else.
@@ -75,8 +72,6 @@ private:
     bool ownsName_ = false;
     // Started by the bus to answer an Activate, the copy takes that first one for its launch.
     bool startedForActivation_;
-    // Each refused caller is logged once: by its user when the bus told it, else by its bus name.
-    std::set<std::string> refusedCallers_;
 };
 
 } // namespace velmo::gtk
