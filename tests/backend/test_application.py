@@ -10,6 +10,7 @@ import dbus
 import pytest
 
 from harness.buses import NOBODY, as_user
+from harness.paths import PYTHON
 from harness.probes import start_probe
 
 NAME = "app.velmo.wallpaper"
@@ -146,3 +147,30 @@ def test_the_bus_starter_variable_alone_is_no_bus_start(shared_bus, start_servic
     service = start_service(DBUS_STARTER_BUS_TYPE="session")
     assert call(shared_bus, "Activate", "{}") == (0, "()\n")
     service.expect("activated")
+
+
+
+# Owns the name on the bus named in the environment until its input ends.
+SQUATTER = """
+import os, sys, dbus
+bus = dbus.bus.BusConnection(os.environ["DBUS_SESSION_BUS_ADDRESS"])
+bus.request_name(sys.argv[1], dbus.bus.NAME_FLAG_DO_NOT_QUEUE)
+print("owned", flush=True)
+sys.stdin.read()
+"""
+
+
+@pytest.mark.skipif(os.geteuid() != 0, reason="owning the name as another user needs root")
+def test_a_name_owned_by_another_user_is_logged_with_that_user(shared_bus, start_service):
+    squatter = subprocess.Popen(as_user([PYTHON, "-c", SQUATTER, NAME], NOBODY), cwd="/", text=True,
+                                env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=shared_bus), stdin=subprocess.PIPE,
+                                stdout=subprocess.PIPE)
+    try:
+        assert squatter.stdout.readline() == "owned\n"
+        service = start_service()
+        assert service.expect("log the bus name") == (
+            f"log the bus name {NAME} is owned by process {squatter.pid} of user {NOBODY}, not by this one: "
+            "reopen and the launcher actions go to that process, and reach this copy only once it lets the name go")
+    finally:
+        squatter.stdin.close()
+        squatter.wait(timeout=10)

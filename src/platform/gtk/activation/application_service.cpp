@@ -48,9 +48,15 @@ void ApplicationService::requestName() {
     if (ownsName_) return;
     if (request.reply == NameRequestReply::inQueue) {
         askBusPeer(bus_, name, ownerQuestion_.get(), [this, name](const BusPeer& owner) {
-            log_("the bus name " + name + " is owned by " +
-                 (owner.process ? "process " + std::to_string(*owner.process) : std::string("another process")) +
-                 ": reopen and the launcher actions reach this copy once it lets the name go");
+            const std::string process =
+                owner.process ? "process " + std::to_string(*owner.process) : std::string("another process");
+            if (owner.user && !owner.isThisUser())
+                log_("the bus name " + name + " is owned by " + process + " of user " + std::to_string(*owner.user) +
+                     ", not by this one: reopen and the launcher actions go to that process, and reach this copy "
+                     "only once it lets the name go");
+            else
+                log_("the bus name " + name + " is owned by " + process +
+                     ": reopen and the launcher actions reach this copy once it lets the name go");
         });
     } else {
         log_("cannot own the bus name " + name + " (" + (request.reply ? "refused" : request.error) +
