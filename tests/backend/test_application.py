@@ -171,6 +171,7 @@ def test_a_name_owned_by_another_user_is_logged_with_that_user(shared_bus, start
         assert service.expect("log the bus name") == (
             f"log the bus name {NAME} is owned by process {squatter.pid} of user {NOBODY}, not by this one: "
             "reopen and the launcher actions go to that process, and reach this copy only once it lets the name go")
+        service.expect("held by another user")
     finally:
         squatter.stdin.close()
         squatter.wait(timeout=10)

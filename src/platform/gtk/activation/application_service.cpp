@@ -50,7 +50,9 @@ void ApplicationService::requestName() {
         askBusPeer(bus_, name, ownerQuestion_.get(), [this, name](const BusPeer& owner) {
             const std::string process =
                 owner.process ? "process " + std::to_string(*owner.process) : std::string("another process");
-            if (owner.user && !owner.isThisUser())
+            const bool anotherUser = owner.user && !owner.isThisUser();
+            handlers_.heldByAnotherUser(anotherUser);
+            if (anotherUser)
                 log_("the bus name " + name + " is owned by " + process + " of user " + std::to_string(*owner.user) +
                      ", not by this one: reopen and the launcher actions go to that process, and reach this copy "
                      "only once it lets the name go");
@@ -71,6 +73,7 @@ void ApplicationService::nameChanged(GDBusConnection*, const gchar*, const gchar
     const bool acquired = g_strcmp0(signal, "NameAcquired") == 0;
     if (acquired == self->ownsName_ || (!acquired && g_strcmp0(signal, "NameLost") != 0)) return;
     self->ownsName_ = acquired;
+    if (acquired) self->handlers_.heldByAnotherUser(false);
     self->log_(acquired ? "the bus name " + name + " is now this copy's"
                         : "lost the bus name " + name + ": reopen and the launcher actions no longer reach this copy");
 }

@@ -35,6 +35,8 @@ public:
         // False when the name is none of the application's actions, or the action does not take the
         // parameter (none, or one text).
         std::function<bool(std::string_view action, const std::optional<std::string>& parameter)> activateAction;
+        // Another user's program holds the name, so that reopen and the actions go to it; or no longer.
+        std::function<void(bool held)> heldByAnotherUser;
     };
 
     // `startedByBus`: the bus started this process to deliver an Activate, so the first one is the
