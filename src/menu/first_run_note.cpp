@@ -14,6 +14,12 @@ void WallpaperApp::tellItIsOn(bool again) {
                            (platform_.statusBar.hasHost()
                                 ? "Use the leaf icon in the tray or panel to pause it or quit."
                                 : "Right-click " + name_ + " in your desktop's application list to pause it or quit.");
+    // Opening it again and the launcher's actions are sent by name, which then reach another program.
+    if (!platform_.application.controlsReachThisCopy())
+        note.informativeText += " Another user's program holds " + name_ +
+                                "'s name on the bus, so the launcher's "
+                                "actions and opening " +
+                                name_ + " again reach that program, not this copy.";
     note.buttons = {"OK", "Show Me"};
     if (!again) {
         note.showsSuppressionButton = true;

@@ -36,6 +36,9 @@ public:
     // Whether the platform started this launch because the application is a login item. Asked before
     // launch has finished; false once it has.
     virtual bool launchedAtLogin() const = 0;
+    // Whether reopening and the launcher's actions reach this copy: false while another user's
+    // program holds the name they are sent to.
+    virtual bool controlsReachThisCopy() const = 0;
 };
 
 } // namespace velmo::platform

@@ -3,12 +3,14 @@ or not the caller waits, a name nobody can take away, and the first Activate of 
 started for it."""
 
 import os
+import signal
 import subprocess
 
 import dbus
 import pytest
 
-from harness.buses import NOBODY
+from harness.buses import NOBODY, as_user
+from harness.paths import PYTHON
 from harness.probes import start_probe
 
 NAME = "app.velmo.wallpaper"
@@ -32,9 +34,7 @@ def start_service(shared_bus):
 def call(address, method, *arguments, user=None):
     command = ["gdbus", "call", "--session", "--dest", NAME, "--object-path", "/app/velmo/wallpaper",
                "--method", f"org.freedesktop.Application.{method}", *arguments]
-    if user is not None:
-        command = ["setpriv", f"--reuid={user}", f"--regid={user}", "--clear-groups", *command]
-    done = subprocess.run(command, env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=address), capture_output=True,
+    done = subprocess.run(as_user(command, user), env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=address), capture_output=True,
                           text=True, timeout=30)
     return done.returncode, done.stdout + done.stderr
 
@@ -66,19 +66,23 @@ def test_a_caller_that_waits_for_no_reply_is_served(shared_bus, start_service):
     caller.close()
 
 
-def test_a_call_whose_caller_has_gone_is_carried_out_or_refused_in_the_log_never_lost(shared_bus, start_service):
-    # busctl writes its hello, its call and its end at once: the bus may have forgotten it before anyone
-    # can ask who it was. Such a call is refused (its user is unknown), and each such caller is logged.
+def test_a_call_whose_caller_has_gone_is_refused_in_the_log_never_lost(shared_bus, start_service):
+    # busctl writes its hello, its call and its end at once. With the service stopped meanwhile, the bus
+    # has forgotten each caller before the service can ask who it was: the bus cannot vouch for its user
+    # (a session bus may admit other users), so each call is refused, and each such caller logged once.
     service = start_service()
-    for _ in range(5):
-        subprocess.run(["busctl", f"--address={shared_bus}", "--expect-reply=no", "call", NAME, "/app/velmo/wallpaper",
-                        "org.freedesktop.Application", "ActivateAction", "sava{sv}", "pause", "0", "0"],
-                       check=True, timeout=30)
+    service.process.send_signal(signal.SIGSTOP)
+    try:
+        for _ in range(5):
+            subprocess.run(["busctl", f"--address={shared_bus}", "--expect-reply=no", "call", NAME,
+                            "/app/velmo/wallpaper", "org.freedesktop.Application", "ActivateAction", "sava{sv}",
+                            "pause", "0", "0"], check=True, timeout=30)
+    finally:
+        service.process.send_signal(signal.SIGCONT)
     outcomes = [service.expect("") for _ in range(5)]
-    refusals = [line for line in outcomes if line != "action pause"]
     assert all(line.startswith("log refused ActivateAction from the bus connection :") and
-               line.endswith(", whose user the bus cannot tell") for line in refusals), outcomes
-    assert len(set(refusals)) == len(refusals)
+               line.endswith(", whose user the bus cannot tell") for line in outcomes), outcomes
+    assert len(set(outcomes)) == len(outcomes)
     service.absent("", wait=0.5)
 
 
@@ -143,3 +147,31 @@ def test_the_bus_starter_variable_alone_is_no_bus_start(shared_bus, start_servic
     service = start_service(DBUS_STARTER_BUS_TYPE="session")
     assert call(shared_bus, "Activate", "{}") == (0, "()\n")
     service.expect("activated")
+
+
+
+# Owns the name on the bus named in the environment until its input ends.
+SQUATTER = """
+import os, sys, dbus
+bus = dbus.bus.BusConnection(os.environ["DBUS_SESSION_BUS_ADDRESS"])
+bus.request_name(sys.argv[1], dbus.bus.NAME_FLAG_DO_NOT_QUEUE)
+print("owned", flush=True)
+sys.stdin.read()
+"""
+
+
+@pytest.mark.skipif(os.geteuid() != 0, reason="owning the name as another user needs root")
+def test_a_name_owned_by_another_user_is_logged_with_that_user(shared_bus, start_service):
+    squatter = subprocess.Popen(as_user([PYTHON, "-c", SQUATTER, NAME], NOBODY), cwd="/", text=True,
+                                env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=shared_bus), stdin=subprocess.PIPE,
+                                stdout=subprocess.PIPE)
+    try:
+        assert squatter.stdout.readline() == "owned\n"
+        service = start_service()
+        assert service.expect("log the bus name") == (
+            f"log the bus name {NAME} is owned by process {squatter.pid} of user {NOBODY}, not by this one: "
+            "reopen and the launcher actions go to that process, and reach this copy only once it lets the name go")
+        service.expect("held by another user")
+    finally:
+        squatter.stdin.close()
+        squatter.wait(timeout=10)

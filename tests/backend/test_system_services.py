@@ -1,5 +1,6 @@
 """Power source, low power, thermal state, sleep and session, read from mocked system services."""
 
+import os
 import subprocess
 import time
 
@@ -7,7 +8,8 @@ import dbus
 import dbusmock
 import pytest
 
-from harness.buses import session_bus, system_bus
+from harness.buses import NOBODY, session_bus, system_bus
+from harness.mocks import mock_object, spawn_mock
 
 NAMES = {
     "will-sleep": "posted machineWillSleep",
@@ -348,3 +350,47 @@ def test_without_the_extension_under_gnome_shell_the_log_says_so_once(session_mo
     probe = probes("system", str(sysfs))
     probe.expect("log coverage by Wayland windows cannot be known here")
     probe.absent("log coverage")
+
+
+@pytest.fixture
+def foreign_mock(shared_bus):
+    """Starts python-dbusmock services as another user, on a bus that admits them; each is stopped after the
+    test."""
+    env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS=shared_bus)
+    bus = dbus.bus.BusConnection(shared_bus)
+    started = []
+
+    def start(name, path, interface):
+        started.append(spawn_mock(["--session", name, path, interface], name, bus, env, user=NOBODY))
+        return mock_object(bus, name, path)
+
+    yield start
+    for process in started:
+        process.terminate()
+        process.wait()
+
+
+@pytest.mark.skipif(os.geteuid() != 0, reason="serving as another user needs root")
+def test_a_shell_of_another_user_is_not_heard(foreign_mock, shared_bus, probes, sysfs):
+    shell = foreign_mock("org.gnome.Shell", "/org/gnome/Shell", "org.gnome.Shell")
+    shell.AddObject(SHELL_EXTENSION[0], SHELL_EXTENSION[1],
+                    {"CoveredMonitors": dbus.Array([(0, 0, 640, 480)], signature="(iiii)"),
+                     "RevealedMonitors": dbus.Array([], signature="(iiii)")}, [])
+    probe = probes("system", str(sysfs), env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=shared_bus))
+    assert probe.expect("log the bus name") == (
+        f"log the bus name org.gnome.Shell is owned by user {NOBODY}, not by this one: "
+        "it counts as absent while that process has it")
+    assert probe.ask("covers 0 0 640 480", "covers") == "covers no"
+    probe.absent("log coverage", wait=0.5)
+
+
+@pytest.mark.skipif(os.geteuid() != 0, reason="serving as another user needs root")
+@pytest.mark.parametrize("which", SCREEN_SAVERS)
+def test_a_screen_saver_of_another_user_is_not_heard(foreign_mock, shared_bus, probes, sysfs, which):
+    name, path = SCREEN_SAVERS[which]
+    service = foreign_mock(name, path, name)
+    service.AddMethod("", "GetActive", "", "b", "ret = True")
+    probe = probes("system", str(sysfs), env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=shared_bus))
+    service.EmitSignal(name, "ActiveChanged", "b", [True])
+    probe.absent(f"log displays asleep from {which}", wait=1.5)
+    probe.absent("posted displaysDidSleep", wait=0)

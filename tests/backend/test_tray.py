@@ -1,11 +1,16 @@
 """The tray menu as a StatusNotifierItem host sees it: exported over com.canonical.dbusmenu."""
 
 import os
+import re
+import signal
+import subprocess
 import time
 
+import dbus
 import pytest
 
-from harness.buses import session_bus
+from harness.buses import NOBODY, as_user, session_bus
+from harness.probes import start_probe
 from harness.tray import registered_menu, start_watcher
 
 
@@ -97,3 +102,65 @@ def test_without_a_host_or_an_x11_fallback_the_item_says_once_that_it_waits(disp
     # The library tries again as the bus changes; the log does not repeat it.
     probe.ask("pause", "ok")
     probe.absent("log: ", wait=1.5)
+
+
+@pytest.fixture
+def shared_tray(display, shared_bus):
+    """The tray item on a bus that other users may join, with its watcher there."""
+    env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS=shared_bus)
+    bus = dbus.bus.BusConnection(shared_bus)
+    process, watcher = start_watcher(bus, env)
+    probe = start_probe("tray", os.environ.get("VELMO_TRAY_ICON", "/nonexistent/LeafMark.png"), env=env)
+    try:
+        menu = registered_menu(watcher, bus, probe.pid)
+        probe.absent("nothing", wait=0.5)
+        probe.mark_all_read()
+        yield probe, menu
+    finally:
+        probe.close()
+        process.terminate()
+        process.wait()
+
+
+def click_by_command(address, menu, entry_id, user=None, wait_for_reply=True):
+    """Clicks the entry `entry_id` from a process of its own (as `user`); its status and output."""
+    command = ["gdbus", "call", "--session", "--dest", menu.owner, "--object-path", menu.menu_path, "--method",
+               "com.canonical.dbusmenu.Event", str(entry_id), "clicked", '<"">', "0"]
+    if not wait_for_reply:
+        command = ["busctl", f"--address={address}", "--expect-reply=no", "call", menu.owner, menu.menu_path,
+                   "com.canonical.dbusmenu", "Event", "isvu", str(entry_id), "clicked", "s", "", "0"]
+    done = subprocess.run(as_user(command, user), env=dict(os.environ, DBUS_SESSION_BUS_ADDRESS=address),
+                          capture_output=True, text=True, timeout=30)
+    return done.returncode, done.stdout + done.stderr
+
+
+@pytest.mark.skipif(os.geteuid() != 0, reason="calling as another user needs root")
+def test_another_user_cannot_click_the_menu(shared_bus, shared_tray):
+    probe, menu = shared_tray
+    for label in ("Pause Wallpaper", "Open at Login", "Quit Velmo"):
+        status, output = click_by_command(shared_bus, menu, menu.id_of(label), user=NOBODY)
+        assert status != 0 and "org.freedesktop.DBus.Error.AccessDenied" in output, output
+    # Logged once for that user, however often it calls (gdbus may be refused as it reads the object first).
+    assert re.fullmatch(f"log: refused (Event|Introspect) from user {NOBODY}: only the user running Velmo may control it",
+                        probe.expect("log: refused"))
+    probe.absent("performed", wait=0.5)
+    probe.absent("log: ", wait=0)
+    # The same click of this user's is performed.
+    assert click_by_command(shared_bus, menu, menu.id_of("Pause Wallpaper")) == (0, "()\n")
+    probe.expect("performed togglePause")
+
+
+def test_a_click_whose_sender_has_gone_is_refused(shared_bus, shared_tray):
+    # As for the application's calls: with the probe stopped, the bus forgets the sender before the
+    # probe can ask who it was, and cannot vouch for its user.
+    probe, menu = shared_tray
+    pause = menu.id_of("Pause Wallpaper")
+    probe.process.send_signal(signal.SIGSTOP)
+    try:
+        assert click_by_command(shared_bus, menu, pause, wait_for_reply=False)[0] == 0
+    finally:
+        probe.process.send_signal(signal.SIGCONT)
+    line = probe.expect("log: refused")
+    assert line.startswith("log: refused Event from the bus connection :") and \
+        line.endswith(", whose user the bus cannot tell"), line
+    probe.absent("performed", wait=0.5)

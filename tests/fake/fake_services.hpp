@@ -112,6 +112,7 @@ public:
     void terminate() override;
     void activateIgnoringOtherApps(bool ignoring) override;
     bool launchedAtLogin() const override { return launching && launchedAsLoginItem; }
+    bool controlsReachThisCopy() const override { return !controlsElsewhere; }
 
     // The user opens the running application again.
     bool reopen() { return delegate->applicationShouldHandleReopen(false); }
@@ -122,6 +123,7 @@ public:
     }
 
     bool launchedAsLoginItem = false;
+    bool controlsElsewhere = false;
     std::optional<platform::ActivationPolicy> policy;
     platform::ApplicationDelegate* delegate = nullptr;
     bool terminated = false;

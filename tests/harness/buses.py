@@ -25,6 +25,13 @@ SHARED_BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus
 """
 
 
+def as_user(command, user):
+    """`command` run as `user` (with that user's group and no other), or as the tests' user for None."""
+    if user is None:
+        return command
+    return ["setpriv", f"--reuid={user}", f"--regid={user}", "--clear-groups", *command]
+
+
 def start_bus_daemon(env=None, config=None):
     """A dbus-daemon configured as a session bus (or by the file `config`), and its address."""
     daemon = subprocess.Popen(["dbus-daemon", f"--config-file={config}" if config else "--session", "--nofork",

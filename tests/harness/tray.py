@@ -47,8 +47,9 @@ class ExportedMenu:
     def __init__(self, bus, owner, item_path):
         item = bus.get_object(owner, item_path)
         self.properties = dbus.Interface(item, dbus.PROPERTIES_IFACE)
-        menu_path = self.properties.Get(ITEM, "Menu")
-        self.menu = dbus.Interface(bus.get_object(owner, menu_path), DBUSMENU)
+        self.owner = owner
+        self.menu_path = str(self.properties.Get(ITEM, "Menu"))
+        self.menu = dbus.Interface(bus.get_object(owner, self.menu_path), DBUSMENU)
 
     def item(self, name):
         return self.properties.Get(ITEM, name)
@@ -60,11 +61,14 @@ class ExportedMenu:
 
     def submenu(self, label):
         """(id, properties) of the entries in the submenu of the entry labelled `label`."""
-        return self.entries(next(i for i, props in self.entries() if props.get("label") == label))
+        return self.entries(self.id_of(label))
 
     def click_in(self, submenu, label):
         entry_id = next(i for i, props in self.submenu(submenu) if props.get("label") == label)
         self.menu.Event(entry_id, "clicked", dbus.String("", variant_level=1), dbus.UInt32(0))
+
+    def id_of(self, label):
+        return next(i for i, props in self.entries() if props.get("label") == label)
 
     def entry(self, label):
         return next(props for _, props in self.entries() if props.get("label") == label)
@@ -83,6 +87,5 @@ class ExportedMenu:
     def click(self, label, expect_reply=True):
         """Clicks the entry as a host does. An entry that ends the app may end it before it answers, so
         its click is sent without waiting for the reply; messages on one connection keep their order."""
-        entry_id = next(i for i, props in self.entries() if props.get("label") == label)
-        self.menu.Event(entry_id, "clicked", dbus.String("", variant_level=1), dbus.UInt32(0),
+        self.menu.Event(self.id_of(label), "clicked", dbus.String("", variant_level=1), dbus.UInt32(0),
                         ignore_reply=not expect_reply)

@@ -56,6 +56,16 @@ TEST(FirstRunNote, PointsToTheTrayOnlyWhileOneShowsTheLeaf) {
     }
 }
 
+TEST(FirstRunNote, SaysWhenTheLauncherActionsGoToAnotherUsersProgram) {
+    RunningApp running([](auto& f) { f.application.controlsElsewhere = true; });
+    running.fake.runLoop.advance(0.6);
+    ASSERT_EQ(running.fake.alerts.shown.size(), 1u);
+    EXPECT_EQ(running.fake.alerts.shown[0].informativeText,
+              std::string(informative) +
+                  " Another user's program holds Velmo's name on the bus, so the launcher's actions and opening "
+                  "Velmo again reach that program, not this copy.");
+}
+
 TEST(FirstRunNote, ButtonsAndCheckbox) {
     struct Case {
         std::int64_t button;

@@ -14,7 +14,8 @@ GtkPlatform::GtkPlatform(Session session, BackendLog log, const SessionBusConnec
                           {[this] { application_.reopen(); },
                            [this](std::string_view action, const std::optional<std::string>& parameter) {
                                return application_.performAction(action, parameter);
-                           }},
+                           },
+                           [this](bool held) { application_.setControlsElsewhere(held); }},
                           log_, start_.startedByBus),
       distributedCenter_(sessionBus, bundleIdentifier_),
       runningApplications_(sessionBus, bundleIdentifier_, bundle_.bundlePath()),

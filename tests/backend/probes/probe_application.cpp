@@ -16,7 +16,8 @@ int runApplication(int argc, char** argv) {
              if (action != "pause" || parameter) return false;
              say("action pause");
              return true;
-         }},
+         },
+         [](bool held) { say(held ? "held by another user" : "not held by another user"); }},
         [](std::string_view line) { say("log " + std::string(line)); }, startedByBus);
     serveCommands([](const std::string& command) { say("unknown " + command); });
     return 0;

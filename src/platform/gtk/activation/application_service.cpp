@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include <unistd.h>
-
 #include "platform/gtk/bus/bus_interfaces.hpp"
 
 namespace velmo::gtk {
@@ -20,8 +18,9 @@ ApplicationService::ApplicationService(const SessionBusConnection& bus, std::str
     if (!bus_) return;
     const InterfaceInfo interfaceInfo = applicationInterfaceInfo();
     callers_ = std::make_unique<CallerCheck>(
-        bus_, names_.applicationObjectPath(), interfaceInfo->name, methodSignatures(interfaceInfo.get()),
-        [this](GDBusMethodInvocation* invocation, const BusPeer& caller) { callerChecked(invocation, caller); });
+        bus_,
+        CheckedMethods{names_.applicationObjectPath(), interfaceInfo->name, methodSignatures(interfaceInfo.get())},
+        log_, CallerCheck::Served([this](GDBusMethodInvocation* invocation) { serve(invocation); }));
     static const GDBusInterfaceVTable vtable{&ApplicationService::methodCalled, nullptr, nullptr, {}};
     registration_ = {bus_, g_dbus_connection_register_object(bus_, names_.applicationObjectPath().c_str(),
                                                              interfaceInfo.get(), &vtable, this, nullptr, nullptr)};
@@ -49,9 +48,17 @@ void ApplicationService::requestName() {
     if (ownsName_) return;
     if (request.reply == NameRequestReply::inQueue) {
         askBusPeer(bus_, name, ownerQuestion_.get(), [this, name](const BusPeer& owner) {
-            log_("the bus name " + name + " is owned by " +
-                 (owner.process ? "process " + std::to_string(*owner.process) : std::string("another process")) +
-                 ": reopen and the launcher actions reach this copy once it lets the name go");
+            const std::string process =
+                owner.process ? "process " + std::to_string(*owner.process) : std::string("another process");
+            const bool anotherUser = owner.user && !owner.isThisUser();
+            handlers_.heldByAnotherUser(anotherUser);
+            if (anotherUser)
+                log_("the bus name " + name + " is owned by " + process + " of user " + std::to_string(*owner.user) +
+                     ", not by this one: reopen and the launcher actions go to that process, and reach this copy "
+                     "only once it lets the name go");
+            else
+                log_("the bus name " + name + " is owned by " + process +
+                     ": reopen and the launcher actions reach this copy once it lets the name go");
         });
     } else {
         log_("cannot own the bus name " + name + " (" + (request.reply ? "refused" : request.error) +
@@ -66,6 +73,7 @@ void ApplicationService::nameChanged(GDBusConnection*, const gchar*, const gchar
     const bool acquired = g_strcmp0(signal, "NameAcquired") == 0;
     if (acquired == self->ownsName_ || (!acquired && g_strcmp0(signal, "NameLost") != 0)) return;
     self->ownsName_ = acquired;
+    if (acquired) self->handlers_.heldByAnotherUser(false);
     self->log_(acquired ? "the bus name " + name + " is now this copy's"
                         : "lost the bus name " + name + ": reopen and the launcher actions no longer reach this copy");
 }
@@ -73,26 +81,6 @@ void ApplicationService::nameChanged(GDBusConnection*, const gchar*, const gchar
 void ApplicationService::methodCalled(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*,
                                       GVariant*, GDBusMethodInvocation* invocation, gpointer data) {
     static_cast<ApplicationService*>(data)->callers_->check(invocation);
-}
-
-void ApplicationService::callerChecked(GDBusMethodInvocation* invocation, const BusPeer& caller) {
-    if (caller.isThisUser()) serve(invocation);
-    else refuse(invocation, caller);
-}
-
-// Not told who called, nothing runs and the caller hears why; another user is denied.
-void ApplicationService::refuse(GDBusMethodInvocation* invocation, const BusPeer& caller) {
-    const std::string sender = g_dbus_method_invocation_get_sender(invocation);
-    const std::string who = caller.user ? "user " + std::to_string(*caller.user) : "the bus connection " + sender;
-    if (refusedCallers_.insert(who).second)
-        log_("refused " + methodOf(invocation) + " from " + who +
-             (caller.user ? ": only the user running Velmo may control it" : ", whose user the bus cannot tell"));
-    if (caller.user)
-        g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.AccessDenied",
-                                                   "Only the user running the application may control it");
-    else
-        g_dbus_method_invocation_return_dbus_error(invocation, "org.freedesktop.DBus.Error.Failed",
-                                                   "The bus cannot tell who called");
 }
 
 void ApplicationService::serve(GDBusMethodInvocation* invocation) {

@@ -3,14 +3,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 
 #include <gio/gio.h>
 
-#include "platform/gtk/activation/caller_check.hpp"
 #include "platform/gtk/bus/bus_registrations.hpp"
+#include "platform/gtk/bus/caller_check.hpp"
 #include "platform/gtk/bus/session_bus_connection.hpp"
 #include "platform/gtk/copies/copy_names.hpp"
 #include "platform/gtk/runtime/backend_log.hpp"
@@ -36,6 +35,8 @@ public:
         // False when the name is none of the application's actions, or the action does not take the
         // parameter (none, or one text).
         std::function<bool(std::string_view action, const std::optional<std::string>& parameter)> activateAction;
+        // Another user's program holds the name, so that reopen and the actions go to it; or no longer.
+        std::function<void(bool held)> heldByAnotherUser;
     };
 
     // `startedByBus`: the bus started this process to deliver an Activate, so the first one is the
@@ -55,8 +56,6 @@ private:
     static gboolean activateWhenIdle(gpointer self);
 
     void requestName();
-    void callerChecked(GDBusMethodInvocation* invocation, const BusPeer& caller);
-    void refuse(GDBusMethodInvocation* invocation, const BusPeer& caller);
     void serve(GDBusMethodInvocation* invocation);
     void activateAction(GDBusMethodInvocation* invocation);
     // The one string an action's parameter list holds; none for an empty list or anything else.
@@ -75,8 +74,6 @@ private:
     bool ownsName_ = false;
     // Started by the bus to answer an Activate, the copy takes that first one for its launch.
     bool startedForActivation_;
-    // Each refused caller is logged once: by its user when the bus told it, else by its bus name.
-    std::set<std::string> refusedCallers_;
 };
 
 } // namespace velmo::gtk

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "platform/gtk/bus/bus_peer.hpp"
+
 namespace velmo::gtk {
 namespace {
 
@@ -28,7 +30,7 @@ void callAnswered(GObject* source, GAsyncResult* result, gpointer data) {
 } // namespace
 
 BusProxy::BusProxy(GBusType bus, BusObject object, Handlers handlers, Properties properties)
-    : handlers_(std::move(handlers)) {
+    : busType_(bus), handlers_(std::move(handlers)) {
     g_dbus_proxy_new_for_bus(bus, proxyFlags(properties, bool(handlers_.signalled)), nullptr, object.busName,
                              object.objectPath.c_str(), object.interfaceName, cancellable_.get(), &BusProxy::created,
                              this);
@@ -40,19 +42,18 @@ BusProxy::~BusProxy() {
 }
 
 GVariant* BusProxy::property(const char* name) const {
-    return proxy_ ? g_dbus_proxy_get_cached_property(proxy_.get(), name) : nullptr;
+    return trusted_ ? g_dbus_proxy_get_cached_property(proxy_.get(), name) : nullptr;
 }
 
-bool BusProxy::hasOwner() const {
-    g_autofree gchar* owner = proxy_ ? g_dbus_proxy_get_name_owner(proxy_.get()) : nullptr;
-    return owner != nullptr;
-}
+bool BusProxy::hasOwner() const { return trusted_; }
 
 void BusProxy::call(const char* method, GVariant* arguments, int timeoutMs,
                     std::function<void(GVariant* reply)> answered) const {
-    if (!proxy_) {
+    if (!trusted_) {
         // Floating arguments are the call's to consume.
         [[maybe_unused]] g_autoptr(GVariant) consumed = arguments ? g_variant_ref_sink(arguments) : nullptr;
+        // No owner that counts: nobody to ask.
+        if (proxy_) answered(nullptr);
         return;
     }
     g_dbus_proxy_call(proxy_.get(), method, arguments, G_DBUS_CALL_FLAGS_NO_AUTO_START, timeoutMs, cancellable_.get(),
@@ -60,7 +61,7 @@ void BusProxy::call(const char* method, GVariant* arguments, int timeoutMs,
 }
 
 void BusProxy::refresh(const char* property, int timeoutMs) {
-    if (!proxy_) return;
+    if (!trusted_) return;
     const std::string name = property;
     call("org.freedesktop.DBus.Properties.Get",
          g_variant_new("(ss)", g_dbus_proxy_get_interface_name(proxy_.get()), property), timeoutMs,
@@ -88,23 +89,46 @@ void BusProxy::created(GObject*, GAsyncResult* result, gpointer data) {
     g_signal_connect(proxy, "g-properties-changed", G_CALLBACK(&BusProxy::propertiesChangedThunk), self);
     g_signal_connect(proxy, "notify::g-name-owner", G_CALLBACK(&BusProxy::ownerChangedThunk), self);
     if (self->handlers_.signalled) g_signal_connect(proxy, "g-signal", G_CALLBACK(&BusProxy::signalledThunk), self);
-    if (self->handlers_.ownerChanged) self->handlers_.ownerChanged(self->hasOwner());
-    if (self->handlers_.propertiesChanged) self->handlers_.propertiesChanged();
+    self->ownerMoved(true);
+}
+
+void BusProxy::ownerMoved(bool first) {
+    ownerQuestion_ = std::make_unique<Cancellable>();
+    g_autofree gchar* owner = g_dbus_proxy_get_name_owner(proxy_.get());
+    if (!owner || busType_ != G_BUS_TYPE_SESSION) return setTrusted(owner != nullptr, first);
+    // The new owner counts from the bus's word on it.
+    if (trusted_) setTrusted(false, false);
+    askBusPeer(g_dbus_proxy_get_connection(proxy_.get()), owner, ownerQuestion_->get(),
+               [this, first, owner = std::string(owner)](const BusPeer& peer) {
+                   if (peer.user && !peer.isThisUser() && handlers_.log && toldForeignOwner_ != owner) {
+                       toldForeignOwner_ = owner;
+                       handlers_.log(std::string("the bus name ") + g_dbus_proxy_get_name(proxy_.get()) +
+                                     " is owned by user " + std::to_string(*peer.user) +
+                                     ", not by this one: it counts as absent while that process has it");
+                   }
+                   setTrusted(peer.isThisUser(), first);
+               });
+}
+
+void BusProxy::setTrusted(bool trusted, bool first) {
+    if (!first && trusted == trusted_) return;
+    trusted_ = trusted;
+    if (handlers_.ownerChanged) handlers_.ownerChanged(trusted_);
+    if (handlers_.propertiesChanged) handlers_.propertiesChanged();
 }
 
 void BusProxy::propertiesChangedThunk(GDBusProxy*, GVariant*, GStrv, gpointer data) {
     auto* self = static_cast<BusProxy*>(data);
-    if (self->handlers_.propertiesChanged) self->handlers_.propertiesChanged();
+    if (self->trusted_ && self->handlers_.propertiesChanged) self->handlers_.propertiesChanged();
 }
 
 void BusProxy::ownerChangedThunk(GObject*, GParamSpec*, gpointer data) {
-    auto* self = static_cast<BusProxy*>(data);
-    if (self->handlers_.ownerChanged) self->handlers_.ownerChanged(self->hasOwner());
+    static_cast<BusProxy*>(data)->ownerMoved(false);
 }
 
 void BusProxy::signalledThunk(GDBusProxy*, const gchar*, const gchar* signal, GVariant* parameters, gpointer data) {
     auto* self = static_cast<BusProxy*>(data);
-    self->handlers_.signalled(signal, parameters);
+    if (self->trusted_) self->handlers_.signalled(signal, parameters);
 }
 
 } // namespace velmo::gtk

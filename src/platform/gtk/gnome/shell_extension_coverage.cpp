@@ -32,7 +32,7 @@ std::vector<platform::Rect> monitorRects(GVariant* value) {
 ShellExtensionCoverage::ShellExtensionCoverage(BackendLog log)
     : log_(std::move(log)),
       extension_(G_BUS_TYPE_SESSION, {"org.gnome.Shell", "/app/velmo/wallpaper/Shell", "app.velmo.wallpaper.Shell"},
-                 {.propertiesChanged = [this] { changed(); }}) {}
+                 {.propertiesChanged = [this] { changed(); }, .log = log_}) {}
 
 bool ShellExtensionCoverage::covers(const ScreenPlace& screen) const { return hidesScreen(covered_, screen); }
 

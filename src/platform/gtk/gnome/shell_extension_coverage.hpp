@@ -16,7 +16,9 @@ std::vector<platform::Rect> monitorRects(GVariant* value);
 // (app.velmo.wallpaper.Shell), and beside it RevealedMonitors, those on which the overview shows the
 // wallpaper behind its workspaces, whatever windows stand in front of it. Each covered monitor stands in
 // the list of other windows as one shown window of its size. It is heard only from the connection that
-// owns org.gnome.Shell, the shell itself: another client of the session bus exporting the same object is not. Without
+// owns org.gnome.Shell, the shell itself, and only while that is this user's (BusProxy): another client of
+// the session bus exporting the same object is not. A process of this user could stand in for the shell,
+// but it could as well change Velmo's settings or its files, so its name is not checked further. Without
 // the extension nothing counts as covered, and under GNOME Shell the log says once that coverage by Wayland windows
 // cannot be known.
 class ShellExtensionCoverage final : public Coverage {

@@ -6,7 +6,7 @@ namespace velmo::gtk {
 PlasmaDesktop::PlasmaDesktop(BackendLog log)
     : log_(std::move(log)),
       shell_(G_BUS_TYPE_SESSION, {"org.kde.plasmashell", "/PlasmaShell", "org.kde.PlasmaShell"},
-             {.ownerChanged = [this](bool owned) { setRunning(owned); }}, BusProxy::Properties::ignored) {}
+             {.ownerChanged = [this](bool owned) { setRunning(owned); }, .log = log_}, BusProxy::Properties::ignored) {}
 
 void PlasmaDesktop::setRunning(bool running) {
     if (answered_ && running == running_) return;

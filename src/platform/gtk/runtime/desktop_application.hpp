@@ -23,6 +23,9 @@ public:
     void terminate() override;
     void activateIgnoringOtherApps(bool ignoring) override;
     bool launchedAtLogin() const override { return launching_ && launchedAtLogin_; }
+    bool controlsReachThisCopy() const override { return !controlsElsewhere_; }
+    // Another user's program holds the application's bus name (ApplicationService), or no longer does.
+    void setControlsElsewhere(bool elsewhere) { controlsElsewhere_ = elsewhere; }
 
     // The application opened again (a second start, a launcher), passed to the delegate once the
     // application runs, also while one of its alerts waits for the user (the delegate brings that
@@ -41,6 +44,7 @@ private:
     bool launching_ = false;
     bool running_ = false;
     bool terminated_ = false;
+    bool controlsElsewhere_ = false;
     // Last: a signal is handled only while everything it reaches is there.
     QuitSignals quitSignals_{[this](std::string_view name) { quitOnSignal(name); }};
 };

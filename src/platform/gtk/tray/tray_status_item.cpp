@@ -84,6 +84,7 @@ void TrayStatusItem::watchMenuOpening() {
     g_object_get(indicator_.get(), "dbus-menu-server", &exported, nullptr);
     const ObjectRef<DbusmenuServer> server(exported);
     if (!server) return;
+    events_ = std::make_unique<MenuEventCheck>(server.get(), log_);
     DbusmenuMenuitem* root = nullptr;
     g_object_get(server.get(), DBUSMENU_SERVER_PROP_ROOT_NODE, &root, nullptr);
     if (!root) return;

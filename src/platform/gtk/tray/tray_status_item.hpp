@@ -7,6 +7,7 @@
 
 #include "platform/gtk/runtime/backend_log.hpp"
 #include "platform/gtk/runtime/glib_owner.hpp"
+#include "platform/gtk/tray/menu_event_check.hpp"
 #include "platform/gtk/tray/tray_menu.hpp"
 #include "platform/status_bar.hpp"
 
@@ -19,7 +20,8 @@ namespace velmo::gtk {
 // becomes the indicator's icon theme path), named "<indicatorId>-symbolic" where that SVG lies beside it,
 // as the application's symbolic icon does in its bundle; the title is the label that hosts able to show text
 // put beside or instead of the icon; the tooltip is the indicator's title, which hosts show as
-// the item's name and which screen readers read as the icon's description.
+// the item's name and which screen readers read as the icon's description. Only this user's
+// processes may click the exported menu's entries (MenuEventCheck).
 class TrayStatusItem final : public platform::StatusItem, private platform::StatusBarButton {
 public:
     // `indicatorId` names the item for the host (the bundle identifier does well).
@@ -53,6 +55,7 @@ private:
     std::string iconName_;
     std::string name_;        // the tooltip, which also describes the icon
     ObjectRef<GObject> root_; // the exported menu's root item, while watched
+    std::unique_ptr<MenuEventCheck> events_;
 };
 
 } // namespace velmo::gtk
