@@ -218,23 +218,25 @@ GDBusMessage* messageArrived(GDBusConnection*, GDBusMessage* message, gboolean i
 } // namespace
 
 CallerCheck::CallerCheck(GDBusConnection* bus, CheckedMethods methods, BackendLog log, Served served)
-    : ledger_(std::make_shared<Ledger>()) {
-    ledger_->methods = std::move(methods);
-    ledger_->log = std::move(log);
+    : CallerCheck(bus, std::move(methods), std::move(log)) {
     ledger_->served = std::move(served);
     start(bus);
 }
 
 CallerCheck::CallerCheck(GDBusConnection* bus, CheckedMethods methods, BackendLog log, Answer answer)
-    : ledger_(std::make_shared<Ledger>()) {
-    ledger_->methods = std::move(methods);
-    ledger_->log = std::move(log);
+    : CallerCheck(bus, std::move(methods), std::move(log)) {
     ledger_->answer = std::move(answer);
     start(bus);
 }
 
-void CallerCheck::start(GDBusConnection* bus) {
+CallerCheck::CallerCheck(GDBusConnection* bus, CheckedMethods methods, BackendLog log)
+    : ledger_(std::make_shared<Ledger>()) {
     ledger_->bus = bus;
+    ledger_->methods = std::move(methods);
+    ledger_->log = std::move(log);
+}
+
+void CallerCheck::start(GDBusConnection* bus) {
     if (!bus) return;
     filter_ = {bus, g_dbus_connection_add_filter(
                         bus, messageArrived, new std::shared_ptr<Ledger>(ledger_),

@@ -60,6 +60,8 @@ public:
     struct Ledger;
 
 private:
+    // What both forms share; each then says how calls are passed on, and starts.
+    CallerCheck(GDBusConnection* bus, CheckedMethods methods, BackendLog log);
     void start(GDBusConnection* bus);
 
     std::shared_ptr<Ledger> ledger_;
