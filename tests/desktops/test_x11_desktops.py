@@ -184,20 +184,20 @@ def test_show_wallpaper_shows_it_over_windows_for_a_moment(session):
         probe.close()
 
 
-def test_the_readmes_command_for_an_opaque_icon_host_lets_the_scene_through(session):
+def test_the_documented_command_for_an_opaque_icon_host_lets_the_scene_through(session):
     app, spec = session.app, session.spec
     if not spec.lets_wallpaper_through:
-        pytest.skip(f"{spec.name} has no opaque icon host for the README to take away")
+        pytest.skip(f"{spec.name} has no opaque icon host for docs/desktops.md to take away")
     session.run(spec.lets_wallpaper_through)
     rate_is(app, "rate 60")
     save(session, "icon-host-gone",
          screenshot_when(session, scene_in_view, "the scene once the icon host's desktop is gone"))
 
 
-def test_the_readmes_restart_of_a_see_through_icon_host_brings_its_icons_back_in_front(session):
+def test_the_documented_restart_of_a_see_through_icon_host_brings_its_icons_back_in_front(session):
     app, spec = session.app, session.spec
     if not spec.restarts_icon_host:
-        pytest.skip(f"{spec.name} has no see-through icon host for the README to start again")
+        pytest.skip(f"{spec.name} has no see-through icon host for docs/desktops.md to start again")
     stop, start = spec.restarts_icon_host
     session.run(stop)
     wait_until(lambda: not icons_in_view(session.screenshot()), 15, "the icons gone with their host")

@@ -165,7 +165,7 @@ class GnomeShell(Mutter):
             ("StartUnit", "ss", "o", job), ("StopUnit", "ss", "o", job)])
 
     def enable_extension(self):
-        """Enables the extension as the README says, and returns its state once the shell runs it: ENABLED
+        """Enables the extension as the README and docs/desktops.md say, and returns its state once the shell runs it: ENABLED
         up to GNOME Shell 44, ACTIVE from 45 on."""
         self.run(["gnome-extensions", "enable", EXTENSION_UUID])
         return wait_until(lambda: re.search(r"State: (ENABLED|ACTIVE)",

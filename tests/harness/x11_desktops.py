@@ -57,8 +57,8 @@ class X11Desktop:
     settings: list = dataclasses.field(default_factory=list)  # gsettings the session needs beforehand
     session_name: str = ""    # XDG_CURRENT_DESKTOP, as the display manager sets it for the whole session
     after_wallpaper: list = dataclasses.field(default_factory=list)  # started once Velmo is up, as at login
-    lets_wallpaper_through: list = None  # the README's command that takes an opaque icon host's desktop away
-    restarts_icon_host: list = None      # the README's commands that start a see-through icon host again
+    lets_wallpaper_through: list = None  # docs/desktops.md's command that takes an opaque icon host's desktop away
+    restarts_icon_host: list = None      # docs/desktops.md's commands that start a see-through icon host again
 
     def start(self, session):
         desktop_icons(session)
