@@ -16,64 +16,46 @@ const auto* const secondOutput = reinterpret_cast<const wl_output*>(0x2000);
 const Rect screenArea{{0, 0}, {1280, 720}};
 const ScreenPlace screen{firstOutput, screenArea};
 
-struct Window {
-    std::optional<Rect> area;
-    bool active = false, minimised = false, fullscreen = false, maximised = false, shownWorkspace = false;
-    std::vector<const wl_output*> outputs;
-
-    operator OtherWindow() const {
-        OtherWindow window;
-        window.area = area;
-        window.active = active;
-        window.minimised = minimised;
-        window.fullscreen = fullscreen;
-        window.maximised = maximised;
-        window.onShownWorkspace = shownWorkspace;
-        window.outputs = outputs;
-        return window;
-    }
-};
-
-Window onOutputs(std::vector<const wl_output*> outputs) {
-    Window window;
+OtherWindow onOutputs(std::vector<const wl_output*> outputs) {
+    OtherWindow window;
     window.outputs = std::move(outputs);
     return window;
 }
 
-Window at(Rect area) {
-    Window window;
+OtherWindow at(Rect area) {
+    OtherWindow window;
     window.area = area;
     return window;
 }
 
-Window active(Window window) {
+OtherWindow active(OtherWindow window) {
     window.active = true;
     return window;
 }
 
-Window fullscreen(Window window) {
+OtherWindow fullscreen(OtherWindow window) {
     window.fullscreen = true;
     return window;
 }
 
-Window maximised(Window window) {
+OtherWindow maximised(OtherWindow window) {
     window.maximised = true;
     return window;
 }
 
-Window minimised(Window window) {
+OtherWindow minimised(OtherWindow window) {
     window.minimised = true;
     return window;
 }
 
-Window shown(Window window) {
-    window.shownWorkspace = true;
+OtherWindow shown(OtherWindow window) {
+    window.onShownWorkspace = true;
     return window;
 }
 
 struct Case {
     const char* name;
-    std::vector<Window> windows;
+    std::vector<OtherWindow> windows;
     std::optional<Rect> workArea;
     double gapAllowance;
     bool hidden;
@@ -117,7 +99,11 @@ TEST(HidesScreen, ByTheStateOfAShownWindowOnThatScreenOrByTheAreasOfShownWindows
          0,
          false},
         {"named outputs win over the area", {active(fullscreen(onOutputs({secondOutput})))}, std::nullopt, 0, false},
-        {"active and fullscreen, neither output nor area told", {active(fullscreen(Window{}))}, std::nullopt, 0, false},
+        {"active and fullscreen, neither output nor area told",
+         {active(fullscreen(OtherWindow{}))},
+         std::nullopt,
+         0,
+         false},
         {"a shown window over the whole screen", {shown(at(screenArea))}, std::nullopt, 0, true},
         {"an active window over the whole screen, workspace unknown", {active(at(screenArea))}, std::nullopt, 0, false},
         {"a minimised shown window over the whole screen", {minimised(shown(at(screenArea)))}, std::nullopt, 0, false},
@@ -142,7 +128,7 @@ TEST(HidesScreen, ByTheStateOfAShownWindowOnThatScreenOrByTheAreasOfShownWindows
     };
     for (const auto& c : cases) {
         OtherWindows others;
-        others.windows.assign(c.windows.begin(), c.windows.end());
+        others.windows = c.windows;
         others.workArea = c.workArea;
         others.gapAllowance = c.gapAllowance;
         EXPECT_EQ(hidesScreen(others, screen), c.hidden) << c.name;
